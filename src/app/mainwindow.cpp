@@ -1,0 +1,219 @@
+#include "mainwindow.h"
+
+#include "app/desktop.h"
+#include "app/rundirectory.h"
+#include "runner/fileops.h"
+#include "runner/globaltooloptions.h"
+#include "runner/toolrunner.h"
+#include "ui/convertpage.h"
+#include "ui/editpage.h"
+#include "ui/mergepage.h"
+#include "ui/progressarea.h"
+#include "ui/widgetnames.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon ProgramIcon()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1e, 0x6f, 0xd9));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(picture.rect(), 12, 12);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("澜"));
+    return QIcon(picture);
+}
+
+QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* parent)
+{
+    auto* link = Named(new QLabel(parent), formName);
+    link->setText(QStringLiteral("<a href=\"readme\">") + title.toHtmlEscaped() +
+                  QStringLiteral("</a>"));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // The tutorials are the project's own notes, shipped beside the program: nothing is
+    // fetched from the network.
+    QObject::connect(link, &QLabel::linkActivated, link, [] {
+        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
+    });
+    return link;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_settings(SettingsPath())
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowIcon(ProgramIcon());
+    resize(1020, 645);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    m_tabs = Named(new QTabWidget(central), QStringLiteral("选择夹1"));
+    const QStringList tabButtons{"批量转换视频", "批量合并视频", "批量剪辑视频"};
+    for (int i = 0; i < tabButtons.size(); ++i) {
+        auto* button = Named(new QPushButton(tabButtons[i], central),
+                             QStringLiteral("超级按钮") + QString::number(i + 1));
+        button->setMinimumSize(130, 36);
+        connect(button, &QPushButton::clicked, m_tabs, [this, i] { m_tabs->setCurrentIndex(i); });
+        top->addWidget(button);
+    }
+    top->addStretch(1);
+    m_multiThread = Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
+    m_threadCount = Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
+    m_threadCount->setFixedWidth(40);
+    m_threadCount->setEnabled(false);
+    m_hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
+                               QStringLiteral("选择框32"));
+    top->addWidget(m_multiThread);
+    top->addWidget(m_threadCount);
+    top->addWidget(Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
+    top->addSpacing(12);
+    top->addWidget(m_hardwareDecoding);
+    layout->addLayout(top);
+
+    m_convertPage = new ConvertPage(m_tabs);
+    m_mergePage = new MergePage(m_tabs);
+    m_editPage = new EditPage(m_tabs);
+    m_tabs->addTab(m_convertPage, QStringLiteral("视频转换"));
+    m_tabs->addTab(m_mergePage, QStringLiteral("合并视频"));
+    m_tabs->addTab(m_editPage, QStringLiteral("剪辑视频"));
+    layout->addWidget(m_tabs, 1);
+
+    m_progress = new ProgressArea(central);
+    layout->addWidget(m_progress);
+
+    auto* links = new QHBoxLayout;
+    links->addWidget(TutorialLink(QStringLiteral("超级链接框1"),
+                                  QStringLiteral("怎么给MV去掉原声换上新的背景音乐"), central));
+    links->addSpacing(30);
+    links->addWidget(TutorialLink(QStringLiteral("超级链接框2"),
+                                  QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"), central));
+    links->addStretch(1);
+    layout->addLayout(links);
+    setCentralWidget(central);
+
+    buildTray();
+    restoreChoices();
+    setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
+}
+
+MainWindow::~MainWindow()
+{
+    shutDown();
+}
+
+void MainWindow::restoreChoices()
+{
+    m_choices = ReadStartupChoices(m_settings, DefaultSaveFolder());
+    m_convertPage->saveFolderBox()->setText(m_choices.convertSaveFolder);
+    if (m_choices.convertSaveBesideSource)
+        m_convertPage->besideSourceButton()->setChecked(true);
+    else
+        m_convertPage->intoFolderButton()->setChecked(true);
+    m_mergePage->saveFolderBox()->setText(m_choices.mergeSaveFolder);
+    m_editPage->saveFolderBox()->setText(m_choices.editSaveFolder);
+}
+
+void MainWindow::buildTray()
+{
+    m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
+    m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] {
+        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
+    });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] {
+        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
+    });
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
+
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("澜影工坊"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    toggleVisible();
+            });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->show();
+}
+
+QString MainWindow::globalToolOptions() const
+{
+    return GlobalToolOptions(m_multiThread->isChecked(), m_threadCount->text(),
+                             m_hardwareDecoding->isChecked());
+}
+
+void MainWindow::keepWorker(QThread* worker)
+{
+    m_workers << worker;
+    connect(worker, &QObject::destroyed, this, [this, worker] { m_workers.removeAll(worker); });
+}
+
+void MainWindow::toggleVisible()
+{
+    setVisible(!isVisible());
+}
+
+void MainWindow::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    // Tools end cleanly (their output file is closed properly); the workers then finish the
+    // step they are in instead of being killed mid-write.
+    RequestToolShutdown();
+    for (QThread* worker : std::as_const(m_workers))
+        worker->wait();
+    emit closing();
+}
+
+void MainWindow::quitWithoutAsking()
+{
+    m_quitting = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_quitting) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("友情提示："),
+                                                  QStringLiteral("是否要退出软件？"),
+                                                  QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    shutDown();
+    event->accept();
+    if (m_tray)
+        m_tray->hide();
+    QCoreApplication::quit();
+}

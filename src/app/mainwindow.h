@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/settingsfile.h"
+#include "app/startupchoices.h"
+
+#include <QMainWindow>
+
+class ConvertPage;
+class EditPage;
+class MergePage;
+class ProgressArea;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QSystemTrayIcon;
+class QTabWidget;
+class QThread;
+
+// The program's one long-lived window: the three job tabs, the shared progress area, the
+// global tool options, the tray icon and the two tutorial links.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SettingsFile& settings() { return m_settings; }
+    const StartupChoices& startupChoices() const { return m_choices; }
+    ConvertPage* convertPage() const { return m_convertPage; }
+    MergePage* mergePage() const { return m_mergePage; }
+    EditPage* editPage() const { return m_editPage; }
+    ProgressArea* progressArea() const { return m_progress; }
+    QTabWidget* tabs() const { return m_tabs; }
+    // " -threads N -hwaccel auto" as the two global options say.
+    QString globalToolOptions() const;
+
+    // A worker the window must see to its end before the program closes.
+    void keepWorker(QThread* worker);
+    // Ends the running tools this program started, waits for the workers and saves the
+    // options; what closing the window and "退出软件" both do.
+    void shutDown();
+
+signals:
+    // The options are about to be saved for the last time.
+    void closing();
+
+public slots:
+    void toggleVisible();
+    void quitWithoutAsking();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildTray();
+    void restoreChoices();
+
+    SettingsFile m_settings;
+    StartupChoices m_choices;
+    QTabWidget* m_tabs;
+    ConvertPage* m_convertPage;
+    MergePage* m_mergePage;
+    EditPage* m_editPage;
+    ProgressArea* m_progress;
+    QCheckBox* m_multiThread;
+    QLineEdit* m_threadCount;
+    QCheckBox* m_hardwareDecoding;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QList<QThread*> m_workers;
+    bool m_shutDown = false;
+    bool m_quitting = false;
+};

@@ -1,0 +1,44 @@
+#include "rundirectory.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString RunDirectory()
+{
+    const QString home = qEnvironmentVariable("LANYING_HOME");
+    QString dir = !home.isEmpty() ? home : QCoreApplication::applicationDirPath();
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
+}
+
+QString ToolFolder()
+{
+    return RunDirectory() + QStringLiteral("/bin/");
+}
+
+QString DataFolder()
+{
+    return RunDirectory() + QStringLiteral("/data/");
+}
+
+QString SettingsPath()
+{
+    return RunDirectory() + QStringLiteral("/data/config.ini");
+}
+
+QString DefaultSaveFolder()
+{
+    return RunDirectory() + QStringLiteral("/新媒体");
+}
+
+QString ToolPath()
+{
+    const QString bundled = ToolFolder() + QStringLiteral("ffmpeg");
+    const QFileInfo info(bundled);
+    if (info.isFile() && info.isExecutable())
+        return bundled;
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    return onPath.isEmpty() ? bundled : onPath;
+}

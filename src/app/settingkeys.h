@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Every section and key of the settings file, in one place.
+namespace SettingKeys {
+
+inline const QString ConvertSection = QStringLiteral("批量转换视频");
+inline const QString MergeSection = QStringLiteral("批量合并视频");
+inline const QString EditSection = QStringLiteral("批量剪辑视频");
+inline const QString SourceSection = QStringLiteral("原视频");
+inline const QString DelogoEditorSection = QStringLiteral("智能编辑水印");
+inline const QString CropEditorSection = QStringLiteral("智能编辑裁切");
+inline const QString WatermarkEditorSection = QStringLiteral("智能编辑图片");
+
+inline const QString SaveFolder = QStringLiteral("保存位置");
+inline const QString SaveMode = QStringLiteral("保存方式"); // "a" beside the source, "b" folder
+inline const QString EditorVideoFolder = QStringLiteral("视频位置");
+// "打开位置1" .. "打开位置4": the add dialogs of the four source lists.
+inline QString OpenFolder(int listNumber)
+{
+    return QStringLiteral("打开位置") + QString::number(listNumber);
+}
+
+// Section "批量剪辑视频" outside the option set saved together.
+inline const QString SubtitleFont = QStringLiteral("z1");
+inline const QString MergeTitle = QStringLiteral("hbtitle");
+inline const QString MergeTransition = QStringLiteral("zctx");
+inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
+
+inline const QString Ticked = QStringLiteral("y");
+inline const QString Unticked = QStringLiteral("n");
+
+} // namespace SettingKeys

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// The INI file of the user's choices. Every access reads or rewrites the file, so the last write
+// of a key wins whichever thread made it. Written as UTF-8; a file carried over from Windows in
+// GBK is read as such and rewritten as UTF-8 by the next write.
+class SettingsFile
+{
+public:
+    using Entries = QList<std::pair<QString, QString>>;
+
+    explicit SettingsFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The stored text with blanks around it and one pair of enclosing double quotes dropped,
+    // cut to the reader's 10240-byte buffer; the default when the file or key is missing.
+    QString ReadSetting(const QString& section, const QString& key,
+                        const QString& defaultValue = QString()) const;
+    // Stores one value; the file is created by the first write. Other sections and lines stay
+    // as they are. Returns whether the file was written.
+    bool WriteSetting(const QString& section, const QString& key, const QString& value);
+    // Stores several values of one section with one rewrite of the file.
+    bool WriteSettings(const QString& section, const Entries& entries);
+
+    // The text of a settings file: UTF-8 when its bytes are valid UTF-8, else GBK.
+    static QString DecodeText(const QByteArray& bytes);
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,119 @@
+#include "sourcelistview.h"
+
+#include "videofiles.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent), m_kind(kind)
+{
+    QStringList titles;
+    QList<int> widths;
+    switch (kind) {
+    case Kind::Convert:
+        titles = {"序号", "原视频地址", "状态"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::MergeA:
+        titles = {"序号", "原视频１的地址", "视频时长"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::MergeB:
+        titles = {"序号", "原视频２的地址", "视频时长"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::Edit:
+        titles = {"序号", "原视频地址", "时长", "状态"};
+        widths = {60, 703, 100, 100};
+        break;
+    }
+    setColumnCount(static_cast<int>(titles.size()));
+    setHeaderLabels(titles);
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+}
+
+void SourceListView::appendPaths(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        auto* item = new QTreeWidgetItem(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, path);
+    }
+}
+
+QStringList SourceListView::paths() const
+{
+    QStringList result;
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        result << topLevelItem(row)->text(1);
+    return result;
+}
+
+void SourceListView::setCell(int row, int column, const QString& text)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        item->setText(column, text);
+        if (column == statusColumn())
+            scrollToItem(item);
+    }
+}
+
+QString SourceListView::cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+int SourceListView::statusColumn() const
+{
+    switch (m_kind) {
+    case Kind::Convert:
+        return 2;
+    case Kind::Edit:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+int SourceListView::durationColumn() const
+{
+    return m_kind == Kind::Convert ? -1 : 2;
+}
+
+void SourceListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void SourceListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void SourceListView::dropEvent(QDropEvent* event)
+{
+    QStringList videos;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && IsVideoFile(path))
+            videos << path;
+    }
+    event->acceptProposedAction();
+    if (videos.isEmpty())
+        return;
+    appendPaths(videos);
+    emit rowsDropped();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeWidget>
+
+// One of the four source lists. Rows are the job inputs: column 0 the number given when the row
+// was added, column 1 the path, later columns status or duration written by the jobs.
+class SourceListView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Convert, MergeA, MergeB, Edit };
+
+    SourceListView(Kind kind, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    // Appends rows numbered by the row count after each append.
+    void appendPaths(const QStringList& paths);
+    QStringList paths() const;
+    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const;
+    int statusColumn() const;
+    int durationColumn() const; // -1 where there is none
+
+signals:
+    // Files were dropped and added (only videos are taken).
+    void rowsDropped();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    Kind m_kind;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+// Status words of a tool run, in the order they are tested against each piece of output.
+namespace RunStatus {
+inline const QString Done = QStringLiteral("任务完成");
+inline const QString InputOutputError = QStringLiteral("输入输出错误");
+inline const QString FileMissing = QStringLiteral("文件不存在");
+inline const QString Running = QStringLiteral("正常运行");
+} // namespace RunStatus
+
+struct ConsoleReport
+{
+    QString status;
+    QString elapsed; // the last good "time=" text, HH:MM:SS
+};
+
+// Turns the tool's output, piece by piece as it was read, into status reports and the whole
+// console text. Each piece is handled once, so the cost grows with the output's length only.
+class ConsoleParser
+{
+public:
+    // Returns false when the piece gave no text (nothing to report).
+    bool feed(const QByteArray& piece, ConsoleReport* report);
+
+    const QString& consoleText() const { return m_consoleText; }
+    const QString& elapsed() const { return m_elapsed; }
+
+    // The status word of the text from newFrom on; a marker that begins before newFrom counts
+    // when it ends after it.
+    static QString StatusOf(const QString& text, qsizetype newFrom = 0);
+
+private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QString m_consoleText;
+    QString m_elapsed;
+    QString m_carried; // the end of the previous piece
+};

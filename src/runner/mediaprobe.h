@@ -1,0 +1,14 @@
+#pragma once
+
+#include "toolrunner.h"
+
+#include <QString>
+
+// The duration text ("Duration: HH:MM:SS") the tool prints about an input, as HH:MM:SS; empty
+// when there is none or the tool says N/A.
+QString DurationFromConsole(const QString& consoleText);
+
+// Runs the tool with only an input. The console text is handed back for callers that read the
+// picture size from it.
+QString ProbeDuration(ToolRunner& runner, const QString& globalToolOptions, const QString& path,
+                      QString* consoleText = nullptr);

@@ -1,0 +1,131 @@
+#include "toolrunner.h"
+
+#include "consoleparser.h"
+#include "fileops.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <atomic>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<bool> g_shutdown{false};
+// The tool finishes writing its file when asked to end; after this it is killed.
+constexpr int kEndGraceMs = 3000;
+constexpr int kPollMs = 100;
+constexpr std::size_t kPieceBytes = 1023;
+} // namespace
+
+void RequestToolShutdown()
+{
+    g_shutdown = true;
+}
+
+bool ToolShutdownRequested()
+{
+    return g_shutdown;
+}
+
+void ResetToolShutdown()
+{
+    g_shutdown = false;
+}
+
+ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder)
+    : m_toolPath(std::move(toolPath)), m_workingFolder(std::move(workingFolder))
+{
+}
+
+RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const ProgressCallback& progress)
+{
+    RunResult result;
+    const QFileInfo tool(m_toolPath);
+    if (!tool.isFile()) {
+        result.outcome = RunResult::Outcome::ToolMissing;
+        result.consoleText = m_toolPath + QStringLiteral(" 不存在");
+        if (progress)
+            progress(QString(), QString());
+        return result;
+    }
+
+    EnsureFolder(m_workingFolder);
+    // The tool's output goes into a pipe of our own that is read to its end: the end of the
+    // pipe, not the news of the process's death, ends the reading, so nothing the tool wrote
+    // last (its closing statistics) can be lost.
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        result.outcome = RunResult::Outcome::FailedToStart;
+        return result;
+    }
+    const int readEnd = pipeEnds[0];
+    const int writeEnd = pipeEnds[1];
+
+    QProcess process;
+    process.setProgram(m_toolPath);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(m_workingFolder);
+    // A tool that asks a question must read end-of-file and stop, not wait for an answer.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([writeEnd] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+    });
+    process.start(QIODevice::NotOpen);
+    const bool started = process.waitForStarted(-1);
+    ::close(writeEnd);
+    if (!started) {
+        ::close(readEnd);
+        result.outcome = RunResult::Outcome::FailedToStart;
+        return result;
+    }
+
+    ConsoleParser parser;
+    ConsoleReport report;
+    bool endRequested = false;
+    QElapsedTimer endClock;
+    char buffer[kPieceBytes];
+    for (;;) {
+        pollfd waiting{readEnd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, kPollMs);
+        if (ready > 0) {
+            const ssize_t count = ::read(readEnd, buffer, sizeof buffer);
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                break;
+            }
+            if (parser.feed(QByteArray(buffer, count), &report)) {
+                result.lastStatus = report.status;
+                if (progress)
+                    progress(report.status, report.elapsed);
+            }
+        }
+        if (ToolShutdownRequested() && !endRequested) {
+            endRequested = true;
+            endClock.start();
+            process.terminate();
+        } else if (endRequested && endClock.elapsed() > kEndGraceMs) {
+            process.kill();
+        }
+    }
+    ::close(readEnd);
+    process.waitForFinished(-1);
+
+    result.consoleText = parser.consoleText();
+    result.exitCode = process.exitCode();
+    if (endRequested)
+        result.outcome = RunResult::Outcome::Ended;
+    else if (process.exitStatus() == QProcess::CrashExit)
+        result.outcome = RunResult::Outcome::Crashed;
+    return result;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Called for every piece of the tool's output with its status word and the last good elapsed
+// time; called once with two empty texts when the tool is missing.
+using ProgressCallback = std::function<void(const QString& status, const QString& elapsed)>;
+
+struct RunResult
+{
+    enum class Outcome {
+        Finished,      // the tool ran and exited by itself
+        ToolMissing,   // nothing to start at the tool path
+        FailedToStart, // the system refused to start it
+        Crashed,       // it ended on a signal
+        Ended,         // the program is closing and ended it
+    };
+
+    Outcome outcome = Outcome::Finished;
+    int exitCode = -1;
+    QString consoleText;
+    QString lastStatus; // the status word of the last report, empty when there was none
+
+    bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }
+};
+
+// The one place where the media tool runs. Jobs get one of these, so that they can run in tests
+// with a runner that only records what they asked for.
+class ToolRunner
+{
+public:
+    virtual ~ToolRunner() = default;
+    // Runs the tool to its end; synchronous.
+    virtual RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) = 0;
+};
+
+// Runs the real tool as a child process with standard output and error merged and standard
+// input closed, in the tool folder.
+class ProcessToolRunner : public ToolRunner
+{
+public:
+    ProcessToolRunner(QString toolPath, QString workingFolder);
+    RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) override;
+
+    const QString& toolPath() const { return m_toolPath; }
+
+private:
+    QString m_toolPath;
+    QString m_workingFolder;
+};
+
+// The program is closing: every running tool that this program started is asked to end (and
+// made to, after a grace period). Nothing started by others is touched.
+void RequestToolShutdown();
+bool ToolShutdownRequested();
+// For tests that end a run and then go on.
+void ResetToolShutdown();

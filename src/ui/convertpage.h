@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SourceListView;
+
+// The "视频转换" tab: source list, target format, save place, start button.
+class ConvertPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ConvertPage(QWidget* parent = nullptr);
+
+    SourceListView* list() const { return m_list; }
+    QLineEdit* saveFolderBox() const { return m_saveFolder; }
+    QRadioButton* besideSourceButton() const { return m_besideSource; }
+    QRadioButton* intoFolderButton() const { return m_intoFolder; }
+    QCheckBox* deleteSourceBox() const { return m_deleteSource; }
+    QPushButton* startButton() const { return m_start; }
+    // "mp4" .. "wmv" from the first selected format button, else "mp3".
+    QString targetFormat() const;
+    void setTargetFormat(const QString& format);
+    // The controls that change the job's input; disabled while it runs.
+    QList<QWidget*> inputControls() const;
+
+private:
+    SourceListView* m_list;
+    QList<QRadioButton*> m_formats;
+    QRadioButton* m_besideSource;
+    QRadioButton* m_intoFolder;
+    QLineEdit* m_saveFolder;
+    QCheckBox* m_deleteSource;
+    QPushButton* m_start;
+    QList<QWidget*> m_listButtons;
+};

@@ -1,0 +1,65 @@
+#include "progressarea.h"
+
+#include "widgetnames.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
+{
+    m_batchBar = Named(new QProgressBar(this), QStringLiteral("进度条2"));
+    m_batchLabel = Named(new QLabel(QStringLiteral("0 / 0"), this), QStringLiteral("透明标签5"));
+    m_runBar = Named(new QProgressBar(this), QStringLiteral("进度条1"));
+    m_runLabel = Named(new QLabel(QStringLiteral("0 %"), this), QStringLiteral("透明标签4"));
+    for (QProgressBar* bar : {m_batchBar, m_runBar}) {
+        bar->setTextVisible(false);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    m_batchLabel->setMinimumWidth(80);
+    m_runLabel->setMinimumWidth(60);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_batchBar, 1);
+    layout->addWidget(m_batchLabel);
+    layout->addSpacing(20);
+    layout->addWidget(m_runBar, 1);
+    layout->addWidget(m_runLabel);
+    setPartsVisible(false);
+}
+
+void ProgressArea::start(int entryCount)
+{
+    m_runLabel->setText(QStringLiteral("0 %"));
+    m_runBar->setValue(0);
+    m_batchBar->setRange(0, qMax(entryCount, 1));
+    m_batchBar->setValue(0);
+    m_batchLabel->setText(QStringLiteral("1 / ") + QString::number(entryCount));
+    setPartsVisible(true);
+}
+
+void ProgressArea::setBatch(int entry, int entryCount)
+{
+    m_batchBar->setValue(entry);
+    m_batchLabel->setText(QString::number(entry) + QStringLiteral(" / ") +
+                          QString::number(entryCount));
+}
+
+void ProgressArea::setRunPercent(int percent)
+{
+    m_runBar->setValue(percent);
+    m_runLabel->setText(QString::number(percent) + QStringLiteral(" %"));
+}
+
+void ProgressArea::finish()
+{
+    setPartsVisible(false);
+}
+
+void ProgressArea::setPartsVisible(bool visible)
+{
+    const QList<QWidget*> parts{m_batchBar, m_batchLabel, m_runBar, m_runLabel};
+    for (QWidget* part : parts)
+        part->setVisible(visible);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The shared progress area: entries of the batch ("{n} / {m}") and percent of the current run.
+class ProgressArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProgressArea(QWidget* parent = nullptr);
+
+public slots:
+    void start(int entryCount);
+    void setBatch(int entry, int entryCount);
+    void setRunPercent(int percent);
+    void finish();
+
+private:
+    void setPartsVisible(bool visible);
+
+    QProgressBar* m_batchBar;
+    QLabel* m_batchLabel;
+    QProgressBar* m_runBar;
+    QLabel* m_runLabel;
+};

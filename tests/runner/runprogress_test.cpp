@@ -1,0 +1,42 @@
+#include "runner/consoleparser.h"
+#include "runner/runprogress.h"
+#include "support/testsupport.h"
+
+namespace {
+struct RecordingView : RunProgressView
+{
+    QList<int> shown;
+    void setRunPercent(int percent) override { shown << percent; }
+};
+} // namespace
+
+TEST(RunProgress, ShowsComputedPercentWhileRunningAndFullOnDone)
+{
+    RecordingView view;
+    RunProgress progress(&view, "00:03:32");
+    progress.ShowRunProgress(RunStatus::Running, "00:01:01");
+    progress.ShowRunProgress(RunStatus::Running, "00:01:01");
+    EXPECT_EQ(view.shown, (QList<int>{28})) << "only changed percents reach the view";
+    progress.ShowRunProgress(RunStatus::Done, "00:01:01");
+    EXPECT_EQ(view.shown.last(), 100);
+    EXPECT_EQ(progress.lastRunStatus(), RunStatus::Done);
+}
+
+TEST(RunProgress, ErrorWords)
+{
+    RecordingView missing;
+    RunProgress missingRun(&missing, "00:00:10");
+    missingRun.ShowRunProgress(RunStatus::FileMissing, "");
+    EXPECT_EQ(missingRun.shownPercent(), 0);
+
+    RecordingView ioError;
+    RunProgress ioErrorRun(&ioError, "00:00:10");
+    ioErrorRun.ShowRunProgress(RunStatus::InputOutputError, "00:00:01");
+    EXPECT_EQ(ioErrorRun.shownPercent(), 100);
+
+    RecordingView unknownTotal;
+    RunProgress unknownTotalRun(&unknownTotal, "");
+    unknownTotalRun.ShowRunProgress(RunStatus::Running, "00:00:05");
+    EXPECT_EQ(unknownTotalRun.shownPercent(), 0);
+    EXPECT_EQ(unknownTotalRun.lastRunStatus(), RunStatus::Running);
+}

@@ -1,0 +1,108 @@
+#include "app/rundirectory.h"
+#include "runner/consoleparser.h"
+#include "runner/mediaprobe.h"
+#include "runner/toolrunner.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <thread>
+
+class ToolRunnerTest : public RunDirectoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunDirectoryFixture::SetUp();
+        m_clip = path("源 视频.mp4");
+        ASSERT_TRUE(MakeClip(m_clip));
+    }
+    ProcessToolRunner runner() const { return ProcessToolRunner(ToolPath(), ToolFolder()); }
+
+    QString m_clip;
+};
+
+TEST_F(ToolRunnerTest, GoodRemuxEndsDone)
+{
+    QStringList statuses;
+    const QString output = path("出 口 \"x\".mkv");
+    RunResult result = runner().RunTool({"-i", m_clip, "-c", "copy", "-y", output},
+                                        [&](const QString& status, const QString&) {
+                                            statuses << status;
+                                        });
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.lastStatus, RunStatus::Done) << result.consoleText.right(400).toStdString();
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last(), RunStatus::Done);
+    EXPECT_EQ(DurationFromConsole(result.consoleText), "00:00:02");
+    EXPECT_GT(QFileInfo(output).size(), 0);
+}
+
+TEST_F(ToolRunnerTest, MissingInputGivesFileMissingAndFailure)
+{
+    const RunResult result = runner().RunTool({"-i", path("无.mp4"), "-y", path("out.mp4")});
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(result.lastStatus, RunStatus::FileMissing);
+}
+
+TEST_F(ToolRunnerTest, MissingToolIsReportedOnce)
+{
+    ProcessToolRunner missing(path("bin/ffmpeg"), ToolFolder());
+    QList<QStringList> reports;
+    const RunResult result = missing.RunTool({"-i", m_clip}, [&](const QString& s, const QString& t) {
+        reports << QStringList{s, t};
+    });
+    EXPECT_EQ(result.outcome, RunResult::Outcome::ToolMissing);
+    EXPECT_EQ(result.consoleText, path("bin/ffmpeg") + " 不存在");
+    EXPECT_EQ(reports, (QList<QStringList>{{"", ""}}));
+    EXPECT_FALSE(result.succeeded());
+}
+
+TEST_F(ToolRunnerTest, QuestionOnStandardInputEndsInsteadOfHanging)
+{
+    const QString output = path("exists.mkv");
+    ASSERT_TRUE(MakeClip(output));
+    const RunResult result = runner().RunTool({"-i", m_clip, "-c", "copy", output});
+    EXPECT_EQ(result.outcome, RunResult::Outcome::Finished);
+    EXPECT_FALSE(result.succeeded());
+}
+
+TEST_F(ToolRunnerTest, RunsInTheToolFolder)
+{
+    const RunResult result = runner().RunTool({"-i", m_clip, "-c", "copy", "-y", "relative.mp4"});
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_TRUE(QFileInfo::exists(ToolFolder() + "relative.mp4"));
+}
+
+TEST_F(ToolRunnerTest, BundledToolIsPreferred)
+{
+    EXPECT_EQ(ToolPath(), TestToolPath());
+    QDir().mkpath(ToolFolder());
+    ASSERT_TRUE(QFile::link(TestToolPath(), ToolFolder() + "ffmpeg"));
+    EXPECT_EQ(ToolPath(), ToolFolder() + "ffmpeg");
+    EXPECT_TRUE(runner().RunTool({"-i", m_clip, "-c", "copy", "-y", path("b.mkv")}).succeeded());
+}
+
+TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
+{
+    const QString output = path("long.mkv");
+    RunResult result;
+    std::thread worker([&] {
+        // Real-time reading keeps the tool busy far longer than the test waits.
+        result = runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25",
+                                   "-t", "60", "-c:v", "libx264", "-preset", "ultrafast", "-y",
+                                   output});
+    });
+    QThread::msleep(1500);
+    RequestToolShutdown();
+    worker.join();
+    ResetToolShutdown();
+    EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
+    // The tool closed its file properly: it has a duration.
+    const QString duration = ProbeWithFfprobe(output, "format=duration").trimmed();
+    EXPECT_GT(duration.section('=', 1).toDouble(), 0.5) << duration.toStdString();
+}

@@ -1,0 +1,134 @@
+#include "app/mainwindow.h"
+#include "runner/toolrunner.h"
+#include "support/testsupport.h"
+#include "ui/convertpage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+class MainWindowTest : public RunDirectoryFixture
+{
+protected:
+    void TearDown() override
+    {
+        ResetToolShutdown();
+        RunDirectoryFixture::TearDown();
+    }
+    void writeSettings(const QByteArray& text)
+    {
+        QDir().mkpath(path("data"));
+        QFile file(path("data/config.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    template <typename T> static T* child(QWidget& window, const QString& name)
+    {
+        T* found = window.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    // Answers the next message box with the given button and returns its text.
+    QString answerNextMessageBox(QMessageBox::StandardButton button)
+    {
+        auto text = std::make_shared<QString>();
+        QTimer::singleShot(0, [text, button] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    *text = box->windowTitle() + "|" + box->text();
+                    box->button(button)->click();
+                }
+            }
+        });
+        m_answered = text;
+        return {};
+    }
+    std::shared_ptr<QString> m_answered;
+};
+
+TEST_F(MainWindowTest, FirstStartShowsTitleTabsAndDefaultSaveFolders)
+{
+    MainWindow window;
+    EXPECT_EQ(window.windowTitle(), "澜影工坊 V9.0");
+    auto* tabs = child<QTabWidget>(window, "选择夹1");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "视频转换");
+    EXPECT_EQ(tabs->tabText(1), "合并视频");
+    EXPECT_EQ(tabs->tabText(2), "剪辑视频");
+    child<QPushButton>(window, "超级按钮3")->click();
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    child<QPushButton>(window, "超级按钮2")->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    child<QPushButton>(window, "超级按钮1")->click();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    const QString saveFolder = path("新媒体");
+    for (const char* box : {"编辑框1", "编辑框2", "编辑框3"})
+        EXPECT_EQ(child<QLineEdit>(window, box)->text(), saveFolder) << box;
+    EXPECT_TRUE(QDir(saveFolder).exists());
+    EXPECT_TRUE(child<QRadioButton>(window, "单选框9")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(window, "单选框8")->isChecked());
+    EXPECT_EQ(child<QLabel>(window, "透明标签5")->text(), "0 / 0");
+    EXPECT_EQ(child<QLabel>(window, "透明标签4")->text(), "0 %");
+    EXPECT_TRUE(child<QLabel>(window, "超级链接框1")->text().contains("怎么给MV去掉原声换上新的背景音乐"));
+    auto* menu = window.findChild<QMenu*>("菜单二");
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(items, (QStringList{"显示|隐藏", "软件官网", "使用教程", "-", "退出软件"}));
+}
+
+TEST_F(MainWindowTest, RestoresSavedFoldersAndSaveMode)
+{
+    writeSettings(("[批量转换视频]\n保存位置=" + path("转 换") + "\n保存方式=a\n[批量合并视频]\n保存位置=" +
+                   path("合并") + "\n[批量剪辑视频]\n保存位置=" + path("剪辑") + "\n")
+                      .toUtf8());
+    MainWindow window;
+    EXPECT_EQ(child<QLineEdit>(window, "编辑框1")->text(), path("转 换"));
+    EXPECT_EQ(child<QLineEdit>(window, "编辑框2")->text(), path("合并"));
+    EXPECT_EQ(child<QLineEdit>(window, "编辑框3")->text(), path("剪辑"));
+    EXPECT_TRUE(QDir(path("转 换")).exists());
+    EXPECT_TRUE(child<QRadioButton>(window, "单选框8")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(window, "单选框9")->isChecked());
+}
+
+TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindowOpen)
+{
+    MainWindow window;
+    window.show();
+    answerNextMessageBox(QMessageBox::No);
+    window.close();
+    EXPECT_EQ(*m_answered, "友情提示：|是否要退出软件？");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(ToolShutdownRequested());
+
+    answerNextMessageBox(QMessageBox::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(ToolShutdownRequested());
+}
+
+TEST_F(MainWindowTest, TrayQuitDoesNotAskAndToggleShowsAgain)
+{
+    MainWindow window;
+    window.show();
+    window.toggleVisible();
+    EXPECT_FALSE(window.isVisible());
+    window.toggleVisible();
+    EXPECT_TRUE(window.isVisible());
+
+    bool closing = false;
+    QObject::connect(&window, &MainWindow::closing, [&] { closing = true; });
+    window.quitWithoutAsking();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(closing);
+}
