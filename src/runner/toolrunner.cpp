@@ -106,6 +106,9 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
             }
             if (parser.feed(QByteArray(buffer, count), &report)) {
                 result.lastStatus = report.status;
+                if (report.status == RunStatus::InputOutputError ||
+                    report.status == RunStatus::FileMissing)
+                    result.errorStatus = report.status;
                 if (progress)
                     progress(report.status, report.elapsed);
             }

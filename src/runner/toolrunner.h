@@ -22,7 +22,8 @@ struct RunResult
     Outcome outcome = Outcome::Finished;
     int exitCode = -1;
     QString consoleText;
-    QString lastStatus; // the status word of the last report, empty when there was none
+    QString lastStatus;  // the status word of the last report, empty when there was none
+    QString errorStatus; // the last error word reported ("输入输出错误", "文件不存在"), or empty
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }
 };
