@@ -15,6 +15,9 @@ inline const QString WatermarkEditorSection = QStringLiteral("智能编辑图片
 
 inline const QString SaveFolder = QStringLiteral("保存位置");
 inline const QString SaveMode = QStringLiteral("保存方式"); // "a" beside the source, "b" folder
+// The stream-host rewrite of playlist addresses; off unless both are set.
+inline const QString StreamHostSuffix = QStringLiteral("改写主机");
+inline const QString StreamReplacementHost = QStringLiteral("替换主机");
 inline const QString EditorVideoFolder = QStringLiteral("视频位置");
 // "打开位置1" .. "打开位置4": the add dialogs of the four source lists.
 inline QString OpenFolder(int listNumber)

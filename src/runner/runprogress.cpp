@@ -38,8 +38,7 @@ ProgressCallback RunProgress::callback()
     };
 }
 
-void RunProgress::finish(const RunResult& result)
+void RunProgress::showComplete()
 {
-    if (result.succeeded())
-        show(100);
+    show(100);
 }

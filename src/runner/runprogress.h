@@ -24,8 +24,8 @@ public:
 
     const QString& lastRunStatus() const { return m_lastRunStatus; }
     int shownPercent() const { return m_shownPercent; }
-    // The run is over: a successful run shows "100 %" whatever the last time said.
-    void finish(const RunResult& result);
+    // The work is complete: "100 %" whatever the last time said.
+    void showComplete();
 
 private:
     void show(int percent);

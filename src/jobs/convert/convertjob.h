@@ -1,0 +1,87 @@
+#pragma once
+
+#include "jobs/jobview.h"
+#include "runner/toolcommand.h"
+#include "runner/toolrunner.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ConvertStatus {
+inline const QString Converting = QStringLiteral("正在转换");
+inline const QString Failed = QStringLiteral("转换失败");
+} // namespace ConvertStatus
+
+// An address of one stream host is rewritten to another host before it is fetched. Off unless
+// both are named.
+struct StreamHostRewrite
+{
+    QString hostSuffix;        // a dot, the host's domain and a slash, as ".example.com/"
+    QString replacementLabel;  // the first label of the host to use instead
+    bool isOn() const { return !hostSuffix.isEmpty() && !replacementLabel.isEmpty(); }
+};
+
+enum class SavePlace { BesideSource, IntoFolder };
+
+struct ConvertOptions
+{
+    QString targetFormat = QStringLiteral("mp4"); // mp4 flv mov mkv ts wmv mp3
+    SavePlace savePlace = SavePlace::IntoFolder;
+    QString saveFolder;
+    bool deleteSource = false;
+    QString globalToolOptions;
+    QString toolFolder; // where relative output names land (the tool runs there)
+    StreamHostRewrite rewrite;
+};
+
+// What one entry needs to choose its command lines.
+struct ConvertPlan
+{
+    QString source;          // after the host rewrite
+    QString outputBase;      // output path without extension
+    QString sourceExtension; // ".m3u8" for playlists, else the source's extension
+    QString targetFormat;
+    QString globalToolOptions;
+    bool sourceSoundIsAac = false;
+    QString outputPath; // outputBase + "." + format
+    QString workPath;   // where the tool writes: the output, or a temporary file beside it
+};
+
+struct ConvertEntryResult
+{
+    QString source;
+    QString output;
+    QString status;
+    bool succeeded = false;
+};
+
+QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite);
+ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options);
+// The tool runs of one entry, in order.
+QList<ToolCommand> ConvertCommands(const ConvertPlan& plan);
+// Runs that encode instead of copying, for sources whose streams the target cannot hold as
+// they are; none for playlists.
+QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan);
+// The muxer that "-f" must name for a target format.
+QString MuxerOf(const QString& targetFormat);
+// Whether the first audio stream the tool described is AAC.
+bool SoundIsAac(const QString& probeConsoleText);
+
+// Converts every entry, one after the other, honouring a stop request between entries.
+class ConvertJob
+{
+public:
+    ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested);
+
+    QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options);
+
+private:
+    ConvertEntryResult convertOne(int row, const QString& listedSource,
+                                  const ConvertOptions& options);
+    bool runAll(const QList<ToolCommand>& commands, RunProgress& progress, QString* errorStatus);
+
+    ToolRunner& m_runner;
+    JobView& m_view;
+    const StopFlag& m_stopRequested;
+};

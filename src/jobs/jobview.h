@@ -1,0 +1,30 @@
+#pragma once
+
+#include "runner/runprogress.h"
+
+#include <QString>
+#include <atomic>
+
+// What a running job tells the user: batch progress, per-row texts and the run percent. The
+// window implements it with queued signals (a job never touches a widget); the command-line
+// program and the tests implement it directly.
+class JobView : public RunProgressView
+{
+public:
+    virtual void setBatch(int entry, int entryCount) = 0;
+    virtual void setRowStatus(int row, const QString& status) = 0;
+    virtual void setRowDuration(int row, const QString& duration)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(duration);
+    }
+    // The entry is done with; its status is final.
+    virtual void entryFinished(int row, const QString& status)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(status);
+    }
+};
+
+// Set by the stop button, read by the job between entries; a running tool is never interrupted.
+using StopFlag = std::atomic<bool>;
