@@ -1,0 +1,232 @@
+#include "jobs/convert/convertjob.h"
+#include "runner/consoleparser.h"
+#include "runner/fileops.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct RecordingView : JobView
+{
+    QMap<int, QString> statuses;
+    QList<std::pair<int, int>> batches;
+    QList<int> percents;
+    std::function<void(int)> onBatch;
+
+    void setBatch(int entry, int count) override
+    {
+        batches << std::pair{entry, count};
+        if (onBatch)
+            onBatch(entry);
+    }
+    void setRowStatus(int row, const QString& status) override { statuses[row] = status; }
+    void setRunPercent(int percent) override { percents << percent; }
+};
+
+QString ContainerOf(const QString& path)
+{
+    return ProbeWithFfprobe(path, "format=format_name").trimmed().section('=', 1);
+}
+
+} // namespace
+
+class ConvertJobTest : public RunDirectoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunDirectoryFixture::SetUp();
+        // Blanks, CJK characters and quotes in every path.
+        m_sources = path("源 文件 'a' \"b\"");
+        m_out = path("输出 目录");
+        QDir().mkpath(m_sources);
+    }
+    QString source(const QString& name)
+    {
+        const QString file = m_sources + "/" + name;
+        if (!QFileInfo::exists(file)) {
+            EXPECT_TRUE(MakeClip(file)) << name.toStdString();
+        }
+        return file;
+    }
+    ConvertOptions options(const QString& format)
+    {
+        ConvertOptions options;
+        options.targetFormat = format;
+        options.saveFolder = m_out;
+        options.toolFolder = path("bin");
+        return options;
+    }
+    QList<ConvertEntryResult> run(const QStringList& sources, const ConvertOptions& options)
+    {
+        ProcessToolRunner runner(TestToolPath(), path("bin"));
+        ConvertJob job(runner, m_view, m_stop);
+        return job.Run(sources, options);
+    }
+
+    QString m_sources;
+    QString m_out;
+    RecordingView m_view;
+    StopFlag m_stop{false};
+};
+
+TEST_F(ConvertJobTest, EveryTargetFromEveryCommonSourceGivesItsContainer)
+{
+    const QStringList sources{source("甲 clip.mp4"), source("乙 clip.mkv"), source("丙 clip.ts"),
+                              source("丁 clip.avi"), source("戊 clip.mp3")};
+    const QMap<QString, QString> containers{
+        {"mp4", "mov,mp4,m4a,3gp,3g2,mj2"}, {"flv", "flv"}, {"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
+        {"mkv", "matroska,webm"},           {"ts", "mpegts"}, {"wmv", "asf"}, {"mp3", "mp3"}};
+    for (const QString& format : containers.keys()) {
+        const QList<ConvertEntryResult> results = run(sources, options(format));
+        ASSERT_EQ(results.size(), sources.size());
+        for (const ConvertEntryResult& result : results) {
+            SCOPED_TRACE((result.source + " -> " + format).toStdString());
+            EXPECT_TRUE(result.succeeded);
+            EXPECT_EQ(result.status, RunStatus::Done);
+            EXPECT_EQ(QFileInfo(result.output).fileName(),
+                      QFileInfo(result.source).completeBaseName() + "." + format);
+            EXPECT_EQ(ContainerOf(result.output), containers[format]);
+            EXPECT_EQ(RunFfmpeg({"-v", "error", "-i", result.output, "-f", "null", "-"}), 0);
+        }
+    }
+    EXPECT_EQ(m_view.percents.last(), 100);
+}
+
+TEST_F(ConvertJobTest, BesideSourceNamesTheOutputNew)
+{
+    ConvertOptions beside = options("flv");
+    beside.savePlace = SavePlace::BesideSource;
+    const QList<ConvertEntryResult> results = run({source("a.mp4")}, beside);
+    ASSERT_TRUE(results.value(0).succeeded);
+    EXPECT_EQ(results[0].output, m_sources + "/a_new.flv");
+    EXPECT_TRUE(QFileInfo::exists(m_sources + "/a_new.flv"));
+}
+
+TEST_F(ConvertJobTest, PlaylistToMp3LeavesNoTemporaryFile)
+{
+    const QString playlistFolder = path("直播 list");
+    QDir().mkpath(playlistFolder);
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-i", source("live.mp4"), "-c", "copy", "-f", "hls",
+                         "-hls_time", "1", "-hls_list_size", "0", playlistFolder + "/list.m3u8"}),
+              0);
+    const QList<ConvertEntryResult> results = run({playlistFolder + "/list.m3u8"}, options("mp3"));
+    ASSERT_TRUE(results.value(0).succeeded) << results.value(0).status.toStdString();
+    EXPECT_EQ(ContainerOf(m_out + "/list.mp3"), "mp3");
+    EXPECT_FALSE(QFileInfo::exists(m_out + "/listtmp.mp4"));
+    EXPECT_EQ(QDir(m_out).entryList(QDir::Files), QStringList{"list.mp3"});
+}
+
+TEST_F(ConvertJobTest, FailedEntriesKeepAFailureWordAndTheJobGoesOn)
+{
+    const QString corrupt = m_sources + "/坏 文件.mp4";
+    QFile file(corrupt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    ConvertOptions withDelete = options("mkv");
+    withDelete.deleteSource = true;
+    const QList<ConvertEntryResult> results =
+        run({m_sources + "/无.mp4", corrupt, source("好.mp4")}, withDelete);
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].status, RunStatus::FileMissing);
+    EXPECT_EQ(m_view.statuses[0], RunStatus::FileMissing);
+    EXPECT_FALSE(results[1].succeeded);
+    EXPECT_EQ(results[1].status, ConvertStatus::Failed);
+    EXPECT_EQ(m_view.statuses[1], ConvertStatus::Failed);
+    EXPECT_TRUE(QFileInfo::exists(corrupt)) << "a source whose conversion failed is kept";
+    EXPECT_FALSE(QFileInfo::exists(m_out + "/坏 文件.mkv")) << "no broken output is left";
+    EXPECT_TRUE(results[2].succeeded);
+    EXPECT_EQ(m_view.statuses[2], RunStatus::Done);
+    EXPECT_FALSE(QFileInfo::exists(m_sources + "/好.mp4")) << "a converted source is deleted";
+}
+
+TEST_F(ConvertJobTest, OutputOntoTheSourceKeepsTheSourceAndReplacesItWhenDone)
+{
+    const QString clip = source("同 名.mkv");
+    ConvertOptions same = options("mkv");
+    same.saveFolder = m_sources;
+    same.deleteSource = true;
+    const QList<ConvertEntryResult> results = run({clip}, same);
+    ASSERT_TRUE(results.value(0).succeeded) << results.value(0).status.toStdString();
+    EXPECT_EQ(ContainerOf(clip), "matroska,webm");
+    EXPECT_EQ(QDir(m_sources).entryList(QDir::Files), QStringList{"同 名.mkv"});
+}
+
+TEST_F(ConvertJobTest, StopDuringThirdOfFiveFinishesItAndLeavesTheRest)
+{
+    QStringList sources;
+    for (int i = 1; i <= 5; ++i)
+        sources << source(QString("第%1个.mp4").arg(i));
+    m_view.onBatch = [this](int entry) {
+        if (entry == 3)
+            m_stop = true;
+    };
+    const QList<ConvertEntryResult> results = run(sources, options("mkv"));
+    EXPECT_EQ(results.size(), 3);
+    EXPECT_EQ(m_view.statuses[2], RunStatus::Done);
+    EXPECT_EQ(m_view.statuses[3], "");
+    EXPECT_EQ(m_view.statuses[4], "");
+    EXPECT_EQ(m_view.batches.last(), (std::pair{3, 5}));
+}
+
+TEST(ConvertCommands, RowsOfTheTable)
+{
+    struct Case
+    {
+        QString source, format;
+        SavePlace place;
+        bool aac;
+        QStringList texts;
+    };
+    const QString opts = " -threads 2";
+    const Case cases[] = {
+        {"/v/a.mp4", "flv", SavePlace::BesideSource, true,
+         {opts + R"( -i "/v/a.mp4" -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
+        {"/v/a.mp4", "mp4", SavePlace::IntoFolder, true,
+         {opts + R"( -i "/v/a.mp4" -vcodec copy -y -bsf:a aac_adtstoasc "/out/a.mp4")"}},
+        {"/v/a.avi", "mkv", SavePlace::IntoFolder, false,
+         {opts + R"( -i "/v/a.avi" -vcodec copy -y "/out/a.mkv")"}},
+        {"/v/clip.TS", "mp4", SavePlace::IntoFolder, true,
+         {opts + R"( -i "/v/clip.TS" -vcodec copy -y "/out/clip.mp4")"}},
+        {"/v/song.wmv", "mp4", SavePlace::IntoFolder, false,
+         {opts + R"( -i "/v/song.wmv" -f mp4 "/out/song.mp4")"}},
+        {"/v/song.mp3", "wmv", SavePlace::IntoFolder, false,
+         {opts + R"( -i "/v/song.mp3" -f asf "/out/song.wmv")"}},
+        {"/v/a.mp4", "mp3", SavePlace::IntoFolder, true,
+         {opts + R"( -i "/v/a.mp4" -f mp3 "/out/a.mp3")"}},
+        {"http://h/x/live.m3u8?k=1", "mp3", SavePlace::IntoFolder, true,
+         {opts + R"( -i "http://h/x/live.m3u8?k=1" -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
+          opts + R"( -i "/out/livetmp.mp4" -f mp3 -y "/out/live.mp3")"}},
+        {"http://h/x/live.m3u8", "mp4", SavePlace::BesideSource, true,
+         {opts + R"( -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "live_new.mp4")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.source + " " + c.format).toStdString());
+        ConvertOptions options;
+        options.targetFormat = c.format;
+        options.savePlace = c.place;
+        options.saveFolder = "/out";
+        options.globalToolOptions = opts;
+        ConvertPlan plan = PlanConversion(c.source, options);
+        plan.sourceSoundIsAac = c.aac;
+        QStringList texts;
+        for (const ToolCommand& command : ConvertCommands(plan))
+            texts << command.text();
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST(ConvertCommands, StreamHostRewriteIsOffUnlessBothHostsAreNamed)
+{
+    const QString address = "https://cdn1.example.com/live/a.m3u8?token=1";
+    EXPECT_EQ(RewriteStreamAddress(address, {}), address);
+    EXPECT_EQ(RewriteStreamAddress(address, {".example.com/", ""}), address);
+    EXPECT_EQ(RewriteStreamAddress(address, {".example.com/", "cdn9"}),
+              "https://cdn9.example.com/live/a.m3u8");
+    EXPECT_EQ(RewriteStreamAddress("https://CDN1.example.com/a.mp4", {".example.com/", "cdn9"}),
+              "https://CDN1.example.com/a.mp4");
+}
