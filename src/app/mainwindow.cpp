@@ -2,6 +2,7 @@
 
 #include "app/desktop.h"
 #include "app/rundirectory.h"
+#include "jobs/convert/converttab.h"
 #include "runner/fileops.h"
 #include "runner/globaltooloptions.h"
 #include "runner/toolrunner.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
                              QStringLiteral("超级按钮") + QString::number(i + 1));
         button->setMinimumSize(130, 36);
         connect(button, &QPushButton::clicked, m_tabs, [this, i] { m_tabs->setCurrentIndex(i); });
+        m_tabButtons << button;
         top->addWidget(button);
     }
     top->addStretch(1);
@@ -119,6 +121,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     buildTray();
     restoreChoices();
+    m_convertTab = new ConvertTab(this, m_convertPage);
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
 }
 
@@ -174,6 +177,16 @@ void MainWindow::keepWorker(QThread* worker)
 {
     m_workers << worker;
     connect(worker, &QObject::destroyed, this, [this, worker] { m_workers.removeAll(worker); });
+}
+
+void MainWindow::setJobRunning(int tabIndex, bool running)
+{
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        if (i != tabIndex) {
+            m_tabButtons[i]->setEnabled(!running);
+            m_tabs->setTabEnabled(i, !running);
+        }
+    }
 }
 
 void MainWindow::toggleVisible()

@@ -6,12 +6,14 @@
 #include <QMainWindow>
 
 class ConvertPage;
+class ConvertTab;
 class EditPage;
 class MergePage;
 class ProgressArea;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
 class QThread;
@@ -34,6 +36,11 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     // " -threads N -hwaccel auto" as the two global options say.
     QString globalToolOptions() const;
+
+    // The remembered folder of the add dialog of source list 1..4.
+    QString& lastOpenFolder(int listNumber) { return m_choices.lastOpenFolders[listNumber - 1]; }
+    // One job at a time: while a tab's job runs, the other tabs cannot be reached.
+    void setJobRunning(int tabIndex, bool running);
 
     // A worker the window must see to its end before the program closes.
     void keepWorker(QThread* worker);
@@ -60,6 +67,8 @@ private:
     StartupChoices m_choices;
     QTabWidget* m_tabs;
     ConvertPage* m_convertPage;
+    ConvertTab* m_convertTab;
+    QList<QPushButton*> m_tabButtons;
     MergePage* m_mergePage;
     EditPage* m_editPage;
     ProgressArea* m_progress;

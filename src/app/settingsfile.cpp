@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -205,6 +206,7 @@ bool SettingsFile::WriteSettings(const QString& section, const Entries& entries)
     }
 
     // Written beside the old file and renamed over it, so a crash leaves one or the other whole.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "jobs/jobview.h"
+
+#include <QObject>
+
+// The window's side of a running job: the job calls it on its worker thread, and it passes
+// everything on as signals, which Qt queues to the window thread. No widget is touched here.
+class QueuedJobView : public QObject, public JobView
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
+    void setRowStatus(int row, const QString& status) override { emit rowStatusChanged(row, status); }
+    void setRowDuration(int row, const QString& duration) override
+    {
+        emit rowDurationChanged(row, duration);
+    }
+    void setRunPercent(int percent) override { emit runPercentChanged(percent); }
+
+signals:
+    void batchChanged(int entry, int entryCount);
+    void rowStatusChanged(int row, const QString& status);
+    void rowDurationChanged(int row, const QString& duration);
+    void runPercentChanged(int percent);
+};

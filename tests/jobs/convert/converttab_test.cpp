@@ -1,0 +1,81 @@
+#include "app/mainwindow.h"
+#include "app/settingkeys.h"
+#include "lists/sourcelistview.h"
+#include "runner/toolrunner.h"
+#include "support/testsupport.h"
+#include "ui/convertpage.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+class ConvertTabTest : public RunDirectoryFixture
+{
+protected:
+    void TearDown() override
+    {
+        ResetToolShutdown();
+        RunDirectoryFixture::TearDown();
+    }
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    }
+};
+
+TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    QPushButton* start = page->startButton();
+    start->click();
+    EXPECT_EQ(start->text(), "开始转换") << "an empty list starts nothing";
+
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, path("无.mp4"), clip});
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("出 口"));
+    start->click();
+    EXPECT_EQ(start->text(), "停止转换");
+    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
+    EXPECT_FALSE(window.tabs()->isTabEnabled(2));
+    ASSERT_TRUE(waitFor([&] { return start->text() == "开始转换"; }));
+
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page->list()->cell(1, 2), "文件不存在");
+    EXPECT_EQ(page->list()->cell(2, 2), "任务完成");
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mkv")));
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
+    EXPECT_TRUE(window.tabs()->isTabEnabled(2));
+    EXPECT_FALSE(window.findChild<QLabel*>("透明标签4")->isVisible());
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode), "b");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder),
+              path("出 口"));
+}
+
+TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, clip, clip, clip});
+    page->besideSourceButton()->setChecked(true);
+    page->startButton()->click();
+    page->startButton()->click();
+    EXPECT_EQ(page->startButton()->text(), "正在停止");
+    EXPECT_FALSE(page->startButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page->list()->cell(3, 2), "");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode), "a");
+}
