@@ -4,7 +4,9 @@
 #include "app/rundirectory.h"
 #include "jobs/convert/converttab.h"
 #include "runner/fileops.h"
-#include "runner/globaltooloptions.h"
+#include "lists/addvideos.h"
+#include "lists/sourcelistview.h"
+#include "ui/editoptionscontroller.h"
 #include "runner/toolrunner.h"
 #include "ui/convertpage.h"
 #include "ui/editpage.h"
@@ -85,17 +87,16 @@ MainWindow::MainWindow(QWidget* parent)
         top->addWidget(button);
     }
     top->addStretch(1);
-    m_multiThread = Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
-    m_threadCount = Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
-    m_threadCount->setFixedWidth(40);
-    m_threadCount->setEnabled(false);
-    m_hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
+    auto* multiThread = Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
+    auto* threadCount = Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
+    threadCount->setFixedWidth(40);
+    auto* hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
                                QStringLiteral("选择框32"));
-    top->addWidget(m_multiThread);
-    top->addWidget(m_threadCount);
+    top->addWidget(multiThread);
+    top->addWidget(threadCount);
     top->addWidget(Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
     top->addSpacing(12);
-    top->addWidget(m_hardwareDecoding);
+    top->addWidget(hardwareDecoding);
     layout->addLayout(top);
 
     m_convertPage = new ConvertPage(m_tabs);
@@ -122,6 +123,10 @@ MainWindow::MainWindow(QWidget* parent)
     buildTray();
     restoreChoices();
     m_convertTab = new ConvertTab(this, m_convertPage);
+    m_editOptions = new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
+    m_editOptions->RestoreEditOptions();
+    connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
+    wireSourceLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
 }
 
@@ -169,8 +174,29 @@ void MainWindow::buildTray()
 
 QString MainWindow::globalToolOptions() const
 {
-    return GlobalToolOptions(m_multiThread->isChecked(), m_threadCount->text(),
-                             m_hardwareDecoding->isChecked());
+    return m_editOptions->globalToolOptions();
+}
+
+void MainWindow::wireSourceLists()
+{
+    const auto addButton = [this](const QString& name, SourceListView* list, int listNumber,
+                                  const QString& title, std::function<void()> counted) {
+        auto* button = findChild<QPushButton*>(name);
+        connect(button, &QPushButton::clicked, this, [=, this] {
+            button->setEnabled(false);
+            AddVideosByDialog(this, list, listNumber, title, m_settings, lastOpenFolder(listNumber));
+            button->setEnabled(true);
+            counted();
+        });
+        connect(list, &SourceListView::rowsDropped, this, counted);
+    };
+    const auto mergeCounts = [this] { m_mergePage->UpdateMergeCounts(); };
+    addButton(QStringLiteral("超级按钮14"), m_mergePage->listA(), 2,
+              QStringLiteral("请选择要合并的原视频１"), mergeCounts);
+    addButton(QStringLiteral("超级按钮20"), m_mergePage->listB(), 3,
+              QStringLiteral("请选择要合并的原视频２"), mergeCounts);
+    addButton(QStringLiteral("超级按钮29"), m_editPage->list(), 4,
+              QStringLiteral("请选择要剪辑的原视频１"), [this] { m_editOptions->UpdateEditCount(); });
 }
 
 void MainWindow::keepWorker(QThread* worker)

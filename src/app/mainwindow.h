@@ -7,6 +7,7 @@
 
 class ConvertPage;
 class ConvertTab;
+class EditOptionsController;
 class EditPage;
 class MergePage;
 class ProgressArea;
@@ -36,6 +37,7 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     // " -threads N -hwaccel auto" as the two global options say.
     QString globalToolOptions() const;
+    EditOptionsController* editOptions() const { return m_editOptions; }
 
     // The remembered folder of the add dialog of source list 1..4.
     QString& lastOpenFolder(int listNumber) { return m_choices.lastOpenFolders[listNumber - 1]; }
@@ -61,6 +63,7 @@ protected:
 
 private:
     void buildTray();
+    void wireSourceLists();
     void restoreChoices();
 
     SettingsFile m_settings;
@@ -68,13 +71,11 @@ private:
     QTabWidget* m_tabs;
     ConvertPage* m_convertPage;
     ConvertTab* m_convertTab;
+    EditOptionsController* m_editOptions;
     QList<QPushButton*> m_tabButtons;
     MergePage* m_mergePage;
     EditPage* m_editPage;
     ProgressArea* m_progress;
-    QCheckBox* m_multiThread;
-    QLineEdit* m_threadCount;
-    QCheckBox* m_hardwareDecoding;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QList<QThread*> m_workers;

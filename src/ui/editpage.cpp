@@ -1,36 +1,92 @@
 #include "editpage.h"
 
 #include "lists/sourcelistview.h"
+#include "ui/editoptionspanel.h"
 #include "widgetnames.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+const QStringList kFormats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
+}
 
 EditPage::EditPage(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
     auto* sources = new QGroupBox(QStringLiteral("第一步：添加原视频"), this);
+    auto* sourcesLayout = new QHBoxLayout(sources);
     m_list = Named(new SourceListView(SourceListView::Kind::Edit, sources),
                    QStringLiteral("超级列表框4"));
-    (new QVBoxLayout(sources))->addWidget(m_list);
+    m_list->setMinimumHeight(90);
+    sourcesLayout->addWidget(m_list, 1);
+    auto* listButtons = new QVBoxLayout;
+    for (const auto& [name, caption] : QList<std::pair<QString, QString>>{
+             {"超级按钮29", "添加视频"}, {"超级按钮30", "添加视频文件夹"}}) {
+        auto* button = Named(new QPushButton(caption, sources), name);
+        listButtons->addWidget(button);
+        m_listButtons << button;
+    }
+    m_count = Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
+    listButtons->addWidget(m_count);
+    listButtons->addStretch(1);
+    sourcesLayout->addLayout(listButtons);
     layout->addWidget(sources, 1);
 
-    m_options = Named(new QGroupBox(QStringLiteral("第二步：设置新视频选项"), this),
-                      QStringLiteral("分组框7"));
-    layout->addWidget(m_options, 2);
+    auto* heading = new QWidget(this);
+    auto* headingLayout = new QHBoxLayout(heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    headingLayout->addWidget(new QLabel(QStringLiteral("第二步：设置新视频选项"), heading));
+    headingLayout->addSpacing(30);
+    headingLayout->addLayout(BuildCustomCommandRow(heading));
+    layout->addWidget(heading);
+    m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));
+    BuildEditOptionsPanel(m_options);
+    layout->addWidget(m_options);
 
-    auto* save = new QGroupBox(QStringLiteral("第三步：新视频保存位置"), this);
+    auto* save = new QGroupBox(QStringLiteral("第三步：选择新视频格式和保存位置"), this);
     auto* saveLayout = new QHBoxLayout(save);
+    const QStringList captions{"MP4", "FLV", "MOV", "MKV", "TS", "WMV"};
+    auto* formatBox = new QWidget(save);
+    auto* formatLayout = new QHBoxLayout(formatBox);
+    formatLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = Named(new QRadioButton(captions[i], formatBox),
+                             QStringLiteral("单选框") + QString::number(16 + i));
+        formatLayout->addWidget(button);
+        m_formats << button;
+    }
+    m_formats.front()->setChecked(true);
+    saveLayout->addWidget(formatBox);
     m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框3"));
     saveLayout->addWidget(m_saveFolder, 1);
     saveLayout->addWidget(Named(new QPushButton(QStringLiteral("浏览"), save),
                                 QStringLiteral("超级按钮35")));
+    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("打开文件夹"), save),
+                                QStringLiteral("超级按钮36")));
     m_start = Named(new QPushButton(QStringLiteral("开始剪辑"), save), QStringLiteral("超级按钮37"));
     m_start->setEnabled(false);
-    m_start->setMinimumSize(160, 40);
+    m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);
     layout->addWidget(save);
+}
+
+QString EditPage::targetFormat() const
+{
+    for (int i = 0; i < m_formats.size(); ++i) {
+        if (m_formats[i]->isChecked())
+            return kFormats[i];
+    }
+    return kFormats.front();
+}
+
+QList<QWidget*> EditPage::inputControls() const
+{
+    return m_listButtons;
 }

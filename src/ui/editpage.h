@@ -3,8 +3,10 @@
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class SourceListView;
 
 // The "剪辑视频" tab: source list, option panel, output format and place, start button.
@@ -15,13 +17,20 @@ public:
     explicit EditPage(QWidget* parent = nullptr);
 
     SourceListView* list() const { return m_list; }
+    QLabel* countLabel() const { return m_count; }
     QGroupBox* optionPanel() const { return m_options; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
     QPushButton* startButton() const { return m_start; }
+    // "mp4" .. "wmv" from the selected output format button.
+    QString targetFormat() const;
+    QList<QWidget*> inputControls() const;
 
 private:
     SourceListView* m_list;
+    QLabel* m_count;
     QGroupBox* m_options;
+    QList<QRadioButton*> m_formats;
     QLineEdit* m_saveFolder;
     QPushButton* m_start;
+    QList<QWidget*> m_listButtons;
 };

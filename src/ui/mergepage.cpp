@@ -1,34 +1,116 @@
 #include "mergepage.h"
 
+#include "jobs/edit/editoptions.h"
 #include "lists/sourcelistview.h"
+#include "lists/videofiles.h"
 #include "widgetnames.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
+                     const QString& folderButton, QLabel* count, QCheckBox* joinAll, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(group);
+    list->setParent(group);
+    layout->addWidget(list, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(Named(new QPushButton(QStringLiteral("添加视频"), group), addButton));
+    side->addWidget(Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
+    side->addWidget(count);
+    side->addWidget(joinAll);
+    side->addStretch(1);
+    layout->addLayout(side);
+    return group;
+}
+} // namespace
 
 MergePage::MergePage(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* first = new QGroupBox(QStringLiteral("第一步：添加原视频１"), this);
-    m_listA = Named(new SourceListView(SourceListView::Kind::MergeA, first),
+    m_listA = Named(new SourceListView(SourceListView::Kind::MergeA, this),
                     QStringLiteral("超级列表框2"));
-    (new QVBoxLayout(first))->addWidget(m_listA);
-    auto* second = new QGroupBox(QStringLiteral("第二步：添加原视频２"), this);
-    m_listB = Named(new SourceListView(SourceListView::Kind::MergeB, second),
+    m_listB = Named(new SourceListView(SourceListView::Kind::MergeB, this),
                     QStringLiteral("超级列表框3"));
-    (new QVBoxLayout(second))->addWidget(m_listB);
-    layout->addWidget(first, 1);
-    layout->addWidget(second, 1);
+    m_countA = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签12"));
+    m_countB = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签13"));
+    m_joinAllA = Named(new QCheckBox(QStringLiteral("合并所有原视频１"), this), QStringLiteral("选择框2"));
+    m_joinAllB = Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
+    layout->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
+                                QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"), m_countA,
+                                m_joinAllA, this),
+                      1);
+    layout->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
+                                QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"), m_countB,
+                                m_joinAllB, this),
+                      1);
 
-    auto* save = Named(new QGroupBox(QStringLiteral("新视频保存位置"), this),
+    auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);
+    auto* optionsLayout = new QHBoxLayout(options);
+    auto* titles = new QWidget(options);
+    auto* titlesLayout = new QHBoxLayout(titles);
+    titlesLayout->setContentsMargins(0, 0, 0, 0);
+    titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频１为新标题"), titles),
+                                  QStringLiteral("单选框28")));
+    titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频２为新标题"), titles),
+                                  QStringLiteral("单选框29")));
+    optionsLayout->addWidget(titles);
+    optionsLayout->addSpacing(20);
+    optionsLayout->addWidget(Named(new QCheckBox(QStringLiteral("添加转场特效："), options),
+                                   QStringLiteral("选择框35")));
+    auto* transitions = Named(new QComboBox(options), QStringLiteral("组合框13"));
+    transitions->addItems(EditOptions::ChoiceItems(QStringLiteral("组合框13")));
+    optionsLayout->addWidget(transitions);
+    optionsLayout->addStretch(1);
+    layout->addWidget(options);
+
+    auto* save = Named(new QGroupBox(QStringLiteral("第四步：新视频保存位置"), this),
                        QStringLiteral("分组框4"));
     auto* saveLayout = new QHBoxLayout(save);
     m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框2"));
     saveLayout->addWidget(m_saveFolder, 1);
     saveLayout->addWidget(Named(new QPushButton(QStringLiteral("浏览"), save),
                                 QStringLiteral("超级按钮27")));
+    // The count stands inside the gap of the sentence "可生成 … 个新视频".
+    auto* sentence = Named(new QLabel(QStringLiteral("可生成              个新视频"), save),
+                           QStringLiteral("透明标签10"));
+    m_outputCount = Named(new QLabel(QStringLiteral("0"), sentence), QStringLiteral("透明标签11"));
+    sentence->setFixedHeight(sentence->sizeHint().height());
+    m_outputCount->setFixedHeight(sentence->sizeHint().height());
+    m_outputCount->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    m_outputCount->move(sentence->fontMetrics().horizontalAdvance(QStringLiteral("可生成   ")), 0);
+    saveLayout->addWidget(sentence);
+    m_start = Named(new QPushButton(QStringLiteral("开始合并"), save), QStringLiteral("超级按钮26"));
+    m_start->setMinimumSize(140, 34);
+    saveLayout->addWidget(m_start);
     layout->addWidget(save);
+
+    connect(m_joinAllA, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
+    connect(m_joinAllB, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
+    connect(m_listA, &SourceListView::rowsDropped, this, &MergePage::UpdateMergeCounts);
+    connect(m_listB, &SourceListView::rowsDropped, this, &MergePage::UpdateMergeCounts);
+    UpdateMergeCounts();
+}
+
+void MergePage::UpdateMergeCounts()
+{
+    const int a = m_listA->topLevelItemCount();
+    const int b = m_listB->topLevelItemCount();
+    m_countA->setText(QStringLiteral("共 %1 个视频").arg(a));
+    m_countB->setText(QStringLiteral("共 %1 个视频").arg(b));
+    m_joinAllA->setEnabled(a >= 2);
+    m_joinAllB->setEnabled(b >= 2);
+    const int outputs = MergeOutputCount(a, m_joinAllA->isChecked(), b, m_joinAllB->isChecked());
+    m_outputCount->setText(QString::number(outputs));
+    m_outputCount->adjustSize();
+    m_start->setEnabled(outputs > 0);
 }

@@ -2,20 +2,36 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class SourceListView;
 
-// The "合并视频" tab. The merge job fills it in; the save place is restored at start.
+// The "合并视频" tab. The merge job fills it in; the save place, the title choice and the
+// transition choice are restored at start.
 class MergePage : public QWidget
 {
     Q_OBJECT
 public:
     explicit MergePage(QWidget* parent = nullptr);
 
+    SourceListView* listA() const { return m_listA; }
+    SourceListView* listB() const { return m_listB; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
+
+public slots:
+    // The two count labels, the join-all boxes, the new-video count and the start button.
+    void UpdateMergeCounts();
 
 private:
     SourceListView* m_listA;
     SourceListView* m_listB;
+    QLabel* m_countA;
+    QLabel* m_countB;
+    QCheckBox* m_joinAllA;
+    QCheckBox* m_joinAllB;
+    QLabel* m_outputCount;
+    QPushButton* m_start;
     QLineEdit* m_saveFolder;
 };

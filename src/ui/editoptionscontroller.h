@@ -1,0 +1,44 @@
+#pragma once
+
+#include "jobs/edit/editoptions.h"
+
+#include <QObject>
+
+class EditPage;
+class QWidget;
+class SettingsFile;
+
+// Runs the edit option panel: puts the saved options back, applies the enable rules after every
+// change, shows the tips, fills the path boxes from the file choosers and saves the options.
+class EditOptionsController : public QObject
+{
+    Q_OBJECT
+public:
+    EditOptionsController(QWidget* root, EditPage* page, SettingsFile& settings,
+                          const QString& subtitleFontName);
+
+    const EditOptions& options() const { return m_options; }
+    QString globalToolOptions() const { return m_options.GlobalToolOptions(); }
+
+public slots:
+    void RestoreEditOptions();
+    void ApplyEditOptionRules();
+    void SaveEditOptions();
+    void UpdateEditCount();
+
+private:
+    void readControls();
+    void writeControls();
+    void optionClicked(const QString& box);
+    void chooseFile(const QString& pathBox, bool audio);
+    void checkWatermarkPicture();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    template <typename T> T* control(const QString& name) const;
+
+    QWidget* m_root;
+    EditPage* m_page;
+    SettingsFile& m_settings;
+    EditOptions m_options;
+    QString m_audioFolder;
+    QString m_pictureFolder; // the four picture choosers share one dialog and its folder
+};
