@@ -4,6 +4,7 @@
 #include "app/settingsfile.h"
 #include "app/startupchoices.h"
 #include "jobs/convert/convertjob.h"
+#include "jobs/edit/editjob.h"
 #include "runner/toolrunner.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ namespace {
 
 const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
-    "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n";
+    "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
+    "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] SOURCE...\n"
+    "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
 int UsageError(const QString& message)
 {
@@ -61,6 +64,24 @@ private:
     int m_entryCount = 0;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
+
+void AbsoluteSources(QStringList& sources)
+{
+    for (QString& source : sources) {
+        if (!source.contains(QStringLiteral("://")))
+            source = QFileInfo(source).absoluteFilePath();
+    }
+}
+
+// 0 when every entry succeeded, 1 when any failed.
+template <typename Result> int ExitStatus(const QList<Result>& results)
+{
+    for (const Result& result : results) {
+        if (!result.succeeded)
+            return 1;
+    }
+    return 0;
+}
 
 int Convert(QStringList arguments)
 {
@@ -110,21 +131,60 @@ int Convert(QStringList arguments)
     }
     if (sources.isEmpty())
         return UsageError(QStringLiteral("no SOURCE given"));
-    for (QString& source : sources) {
-        if (!source.contains(QStringLiteral("://")))
-            source = QFileInfo(source).absoluteFilePath();
-    }
+    AbsoluteSources(sources);
 
     ProcessToolRunner runner(ToolPath(), ToolFolder());
     ConsoleJobView view(sources);
     StopFlag stop{false};
     ConvertJob job(runner, view, stop);
-    const QList<ConvertEntryResult> results = job.Run(sources, options);
-    for (const ConvertEntryResult& result : results) {
-        if (!result.succeeded)
-            return 1;
+    return ExitStatus(job.Run(sources, options));
+}
+
+int Edit(QStringList arguments)
+{
+    SettingsFile settings(SettingsPath());
+    const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    EditSettings edit;
+    edit.options.Restore(settings);
+    edit.saveFolder = choices.editSaveFolder;
+    edit.workFolder = RunDirectory() + QStringLiteral("/v_tempx/");
+
+    static const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
+    QStringList sources;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == u"--format") {
+            if (arguments.isEmpty() || !formats.contains(arguments.first()))
+                return UsageError(QStringLiteral("--format needs one of mp4 flv mov mkv ts wmv"));
+            edit.targetFormat = arguments.takeFirst();
+        } else if (argument == u"--out") {
+            if (arguments.isEmpty())
+                return UsageError(QStringLiteral("--out needs a folder"));
+            edit.saveFolder = QFileInfo(arguments.takeFirst()).absoluteFilePath();
+        } else if (argument == u"--") {
+            sources += arguments;
+            arguments.clear();
+        } else if (argument.startsWith(u"--")) {
+            return UsageError(QStringLiteral("unknown option ") + argument);
+        } else {
+            sources << argument;
+        }
     }
-    return 0;
+    if (sources.isEmpty())
+        return UsageError(QStringLiteral("no SOURCE given"));
+    const QStringList ticked = edit.options.TickedCaptions();
+    if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
+        return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
+    if (const QString problem = EditStartProblem(edit.options); !problem.isEmpty())
+        return UsageError(problem);
+    AbsoluteSources(sources);
+
+    QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
+    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    ConsoleJobView view(sources);
+    StopFlag stop{false};
+    EditJob job(runner, view, stop);
+    return ExitStatus(job.Run(sources, edit));
 }
 
 } // namespace
@@ -138,6 +198,8 @@ int main(int argc, char* argv[])
     const QString command = arguments.takeFirst();
     if (command == u"convert")
         return Convert(arguments);
+    if (command == u"edit")
+        return Edit(arguments);
     if (command == u"--help" || command == u"-h") {
         std::fputs(kUsage, stdout);
         return 0;

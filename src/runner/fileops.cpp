@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <filesystem>
+
 bool EnsureFolder(const QString& path)
 {
     return QDir().mkpath(path);
@@ -37,6 +39,22 @@ bool FileExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+bool SamePath(const QString& first, const QString& second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+bool ReplaceFile(const QString& finishedPath, const QString& targetPath)
+{
+    std::error_code error;
+    std::filesystem::rename(finishedPath.toStdString(), targetPath.toStdString(), error);
+    return !error;
 }
 
 void Wait(int milliseconds)

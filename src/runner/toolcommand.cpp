@@ -115,8 +115,15 @@ QString ToolCommand::text() const
 
 QStringList ToolCommand::arguments() const
 {
+    // Option texts begin with a blank, so the pattern may write them glued to what stands
+    // before them ("{in}"{rate}); they are arguments of their own all the same.
+    QString pattern = m_pattern;
+    for (auto it = m_options.constBegin(); it != m_options.constEnd(); ++it) {
+        const QString placeholder = u'{' + it.key() + u'}';
+        pattern.replace(placeholder, u' ' + placeholder + u' ');
+    }
     QStringList result;
-    for (const QString& piece : SplitCommandLine(m_pattern)) {
+    for (const QString& piece : SplitCommandLine(pattern)) {
         if (piece.size() > 2 && piece.front() == u'{' && piece.back() == u'}') {
             const QString name = piece.mid(1, piece.size() - 2);
             if (m_options.contains(name)) {

@@ -16,8 +16,8 @@ QString RenderArguments(const QStringList& arguments);
 //   {opts} -i "{src}" -vcodec copy -y "{base}.{fmt}"
 // The pattern is split into arguments first and the values are put in afterwards, so a value
 // (a path with blanks, quotes or anything else) always stays inside the argument it stands in.
-// Option placeholders are the exception: their text is itself split into arguments, and they
-// must stand alone as an argument of the pattern.
+// Option placeholders are the exception: their text is itself split into arguments, which
+// never join what stands beside them.
 class ToolCommand
 {
 public:

@@ -55,3 +55,16 @@ TEST(ToolCommand, RenderArgumentsQuotesWhatNeedsIt)
     EXPECT_EQ(SplitCommandLine(RenderArguments({"-i", "a b.mp4", R"(x"y)"})),
               (QStringList{"-i", "a b.mp4", R"(x"y)"}));
 }
+
+TEST(ToolCommand, OptionTextsGluedInThePatternStayArgumentsOfTheirOwn)
+{
+    ToolCommand command(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
+    command.setOptions("opts", "")
+        .setOptions("rate", " -r 25")
+        .setOptions("codec", " -vcodec copy")
+        .set("in", "/w/1a.mkv")
+        .set("out", "/o/a b.mp4");
+    EXPECT_EQ(command.text(), R"( -i "/w/1a.mkv" -r 25 -vcodec copy -y "/o/a b.mp4")");
+    EXPECT_EQ(command.arguments(),
+              (QStringList{"-i", "/w/1a.mkv", "-r", "25", "-vcodec", "copy", "-y", "/o/a b.mp4"}));
+}

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <filesystem>
 
 namespace {
 
@@ -45,15 +44,6 @@ bool UsesFormatOption(const ConvertPlan& plan)
 QString Resolved(const QString& path, const QString& toolFolder)
 {
     return QDir(toolFolder).absoluteFilePath(path);
-}
-
-bool SamePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 } // namespace
@@ -238,9 +228,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     }
     ok = ok && FileExists(work) && FileSizeOf(work) > 0;
     if (ok && ontoSource) {
-        std::error_code error;
-        std::filesystem::rename(work.toStdString(), output.toStdString(), error);
-        ok = !error;
+        ok = ReplaceFile(work, output);
     }
     if (!ok)
         DeleteFileAt(work); // an incomplete file is no result
