@@ -1,0 +1,312 @@
+#include "jobs/edit/editjob.h"
+#include "jobs/edit/picturepasses.h"
+#include "jobs/edit/picturesizeparse.h"
+#include "runner/toolcommand.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct RecordingView : JobView
+{
+    QMap<int, QStringList> statuses; // every status a row showed, in order
+    QMap<int, QString> durations;
+    QList<int> percents;
+    std::function<void(int)> onBatch;
+
+    void setBatch(int entry, int) override
+    {
+        if (onBatch)
+            onBatch(entry);
+    }
+    void setRowStatus(int row, const QString& status) override { statuses[row] << status; }
+    void setRowDuration(int row, const QString& duration) override { durations[row] = duration; }
+    void setRunPercent(int percent) override { percents << percent; }
+};
+
+// Stands in for the tool where a test checks which runs a job makes and in what order: a run
+// with an output writes a small file there, unless its text contains a failing fragment.
+class RecordingRunner : public ToolRunner
+{
+public:
+    QStringList runs;
+    QStringList failing;
+    QString probeSize = "1280x720";
+
+    RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress) override
+    {
+        const QString text = RenderArguments(arguments);
+        runs << text;
+        RunResult result;
+        result.exitCode = 0;
+        if (arguments.size() == 2) {
+            const bool exists = QFileInfo::exists(arguments.last());
+            result.consoleText = exists ? "  Duration: 00:01:00.00, start: 0.0\r\n"
+                                          "  Stream #0:0: Video: h264, yuv420p, " + probeSize +
+                                              " [SAR 1:1 DAR 16:9], 25 fps\r\n"
+                                        : arguments.last() + ": No such file or directory\r\n";
+            result.exitCode = 1;
+            return result;
+        }
+        for (const QString& fragment : failing) {
+            if (text.contains(fragment)) {
+                result.exitCode = 1;
+                return result;
+            }
+        }
+        QFile output(arguments.last());
+        if (output.open(QIODevice::WriteOnly))
+            output.write(QByteArray(64, 'v'));
+        if (progress)
+            progress("任务完成", "00:01:00");
+        return result;
+    }
+    // The runs whose text contains the fragment.
+    QStringList with(const QString& fragment) const { return runs.filter(fragment); }
+};
+
+// The expected text of a run as the recording runner writes it down.
+QString Rendered(const QString& text)
+{
+    return RenderArguments(SplitCommandLine(text));
+}
+
+} // namespace
+
+TEST(PictureSizeParse, FindsTheSizeInTheToolsDescriptions)
+{
+    struct Case
+    {
+        QString console;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"Video: h264, yuv420p, 1280x720 [SAR 1:1 DAR 16:9], 25 fps\r\n", {1280, 720}},
+        {"Video: h264 (High), yuv420p(tv, bt709), 1920x1080 [SAR 1:1 DAR 16:9], 25 fps\r\n",
+         {1920, 1080}},
+        {"Video: mpeg4, yuv420p(progressive), 640x360, 25 fps\r\n", {640, 360}},
+        {"Video: mjpeg, yuvj420p(pc, bt470bg/unknown/unknown), 800x600 [SAR 1:1 DAR 4:3], 25 fps",
+         {800, 600}},
+        {"Video: h264 (Constrained Baseline) (avc1 / 0x31637661), yuv420p(progressive), 320x240 "
+         "[SAR 1:1 DAR 4:3], 697 kb/s",
+         {320, 240}},
+        {"Video: vp9, gbrp, 640x480", {0, 0}},
+        {"", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.console.toStdString());
+        EXPECT_EQ(PictureSizeParse(c.console), c.size);
+    }
+}
+
+TEST(PicturePasses, ComputedValues)
+{
+    EXPECT_EQ(TempoOf("0.5"), "2");
+    EXPECT_EQ(TempoOf("2.0"), "0.5");
+    EXPECT_EQ(TempoOf("0.6").left(8), "1.666666");
+    EXPECT_EQ(SampleRateOf("48"), "48000");
+    EXPECT_EQ(SampleRateOf("44.1"), "44100");
+    EXPECT_EQ(SampleRateOf("0"), "48000");
+}
+
+class EditDriverTest : public RunDirectoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunDirectoryFixture::SetUp();
+        m_settings.workFolder = path("v_tempx/");
+        m_settings.saveFolder = path("出 口");
+        m_settings.options.setTicked("选择框35", false);
+    }
+    QString source(const QString& name)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 's'));
+        return path(name);
+    }
+    QList<EditEntryResult> run(const QStringList& sources)
+    {
+        EditJob job(m_runner, m_view, m_stop);
+        return job.Run(sources, m_settings);
+    }
+    // Runs that read a work file, in order, without the probes.
+    QStringList passes() const
+    {
+        QStringList result;
+        for (const QString& text : m_runner.runs) {
+            if (text.contains("v_tempx") && SplitCommandLine(text).size() > 2)
+                result << text;
+        }
+        return result;
+    }
+    QString slot(const QString& name) const { return path("v_tempx/" + name); }
+
+    RecordingRunner m_runner;
+    RecordingView m_view;
+    StopFlag m_stop{false};
+    EditSettings m_settings;
+};
+
+TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
+{
+    EditOptions& options = m_settings.options;
+    for (const char* box : {"选择框7", "选择框14", "选择框4", "选择框5", "选择框30", "选择框34"})
+        options.setTicked(box, true);
+    options.setValue("组合框12", "0.5");
+    options.setValue("编辑框35", "0");
+    const QList<EditEntryResult> results = run({source("源.mp4")});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, ">任务完成<");
+    EXPECT_EQ(results[0].output, path("出 口/源.mp4"));
+
+    const QStringList texts = passes();
+    ASSERT_EQ(texts.size(), 6) << texts.join('\n').toStdString();
+    const QString a = slot("1.mp4"), b = slot("1a.mp4");
+    EXPECT_EQ(texts[0], Rendered(" -i \"" + a + "\" -ss 00:00:03 -t 55 -vcodec h264 -y \"" + b + "\""));
+    EXPECT_TRUE(texts[1].startsWith(Rendered(" -i \"" + b + "\" -vf unsharp=luma_msize_x=7")));
+    EXPECT_EQ(texts[2], Rendered(" -i \"" + a + "\" -vf vflip -y \"" + b + "\""));
+    EXPECT_EQ(texts[3], Rendered(" -i \"" + b + "\" -filter_complex \"[0:v]setpts=0.5*PTS[v];"
+                                 "[0:a]atempo=2[a]\" -map \"[v]\" -map \"[a]\" -y \"" + a + "\""));
+    EXPECT_EQ(texts[4], Rendered(" -i \"" + a + "\" -ac 1 -ar 48000 -y \"" + b + "\""));
+    EXPECT_EQ(texts[5], Rendered(" -i \"" + b + "\" -vcodec copy -y \"" + path("出 口/源.mp4") + "\""));
+    EXPECT_TRUE(m_runner.runs.contains(Rendered(" -i \"" + b + "\"")))
+        << "the final save probes its input";
+    EXPECT_EQ(m_view.statuses[0],
+              (QStringList{"正在转码", "转码成功", "修减片断中", "修减完成", "正在锐化视频",
+                           "视频已锐化", "正在垂直翻转", "已垂直翻转", "改播放倍速", "播放倍速已改",
+                           "改音频采样率", "音频采样已改", "正在保存", ">任务完成<"}));
+    EXPECT_EQ(m_view.durations[0], "00:01:00");
+    EXPECT_FALSE(QDir(path("v_tempx")).exists()) << "the work folder goes when the job ends";
+}
+
+TEST_F(EditDriverTest, GuardedPassKeepsTheSlotAndFallbackPassSwitchesAnyway)
+{
+    m_settings.options.setTicked("选择框6", true);  // fails: guarded
+    m_settings.options.setTicked("选择框7", true);  // fails: guarded
+    m_settings.options.setTicked("选择框19", true); // succeeds
+    m_runner.failing = {"hflip", "vflip"};
+    run({source("a.mkv")});
+    const QStringList texts = passes();
+    const QString a = slot("1.mkv");
+    EXPECT_TRUE(texts[0].contains("hflip") && texts[0].startsWith(Rendered(" -i \"" + a + "\"")));
+    EXPECT_TRUE(texts[1].contains("vflip") && texts[1].startsWith(Rendered(" -i \"" + a + "\"")))
+        << "two failures in a row leave SlotA current";
+    EXPECT_TRUE(texts[2].contains("vignette=PI/4") && texts[2].startsWith(Rendered(" -i \"" + a + "\"")));
+    EXPECT_TRUE(texts.last().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\"")));
+
+    m_runner.runs.clear();
+    m_settings.options = EditOptions();
+    m_settings.options.setTicked("选择框20", true);
+    m_settings.options.setTicked("选择框14", true);
+    m_runner.failing = {"-r 25"};
+    run({source("b.mkv")});
+    const QStringList rate = passes();
+    ASSERT_GE(rate.size(), 3);
+    EXPECT_TRUE(rate[0].contains("-r 25 -vcodec h264"));
+    EXPECT_TRUE(rate[1].contains("-r 25 -c:v h264")) << "the fallback runs";
+    EXPECT_TRUE(rate[2].startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\"")))
+        << "the next pass reads the other slot although both runs failed";
+}
+
+TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
+{
+    m_settings.options.setTicked("选择框20", true);
+    run({source("a.avi")});
+    EXPECT_EQ(passes().last(), Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -y \"" +
+                                        path("出 口/a.mp4") + "\""));
+    EXPECT_EQ(m_runner.with("-vcodec h264 -y").first(),
+              Rendered(" -i \"" + path("a.avi") + "\" -vcodec h264 -y \"" + slot("1.mkv") + "\""));
+
+    m_runner.runs.clear();
+    m_settings.options.setTicked("选择框29", true);
+    m_settings.options.setValue("组合框11", "模式一");
+    m_settings.options.setValue("滑块条1", "5");
+    run({source("b.mkv")});
+    EXPECT_TRUE(passes().last().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -y "));
+    EXPECT_TRUE(m_view.statuses[0].contains("压缩并保存中"));
+}
+
+TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
+{
+    m_settings.options.setTicked("选择框36", true);
+    m_settings.options.setTicked("选择框29", true);
+    run({source("a.mp4")});
+    const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
+    const QString cover = slot("vk3q.jpg");
+    EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -f image2 -y \"" + cover + "\""));
+    EXPECT_EQ(texts[1], Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
+                                 "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y \"" +
+                                 path("出 口/a.mp4") + "\""));
+    EXPECT_EQ(m_view.percents.mid(m_view.percents.size() - 3), (QList<int>{20, 30, 100}));
+}
+
+TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
+{
+    m_settings.options.setTicked("选择框14", true);
+    m_runner.failing = {Rendered("-vcodec copy -y \"" + path("出 口/b.mp4") + "\"")};
+    const QList<EditEntryResult> results =
+        run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].status, "转码失败");
+    EXPECT_EQ(results[1].status, "保存失败");
+    EXPECT_EQ(results[2].status, ">任务完成<");
+
+    m_runner.failing = {"-vcodec h264 -y", "-c:v libx264 -y", "-vcodec copy -y " + slot("1.mkv")};
+    EXPECT_EQ(run({source("d.avi")}).value(0).status, "转码失败")
+        << "a source that could not be brought into the work file is skipped";
+}
+
+TEST_F(EditDriverTest, OrientationChanges)
+{
+    m_settings.options.setTicked("选择框26", true);
+    m_runner.probeSize = "1920x1080";
+    run({source("wide.mp4")});
+    const QStringList portrait = m_runner.with("setsar=1");
+    ASSERT_EQ(portrait.size(), 2);
+    EXPECT_TRUE(portrait[0].contains("scale=256/81*iw:256/81*ih") &&
+                portrait[0].endsWith(slot("1a.mp4")));
+    EXPECT_EQ(portrait[1], Rendered(" -i \"" + slot("1a.mp4") +
+                                    "\" -vf scale=1080:1920,setsar=1 -vcodec h264 -preset ultrafast -y \"" +
+                                    slot("1.mp4") + "\""));
+
+    m_runner.runs.clear();
+    m_settings.options.setTicked("选择框25", true);
+    m_runner.probeSize = "720x1280";
+    run({source("tall.mp4")});
+    EXPECT_EQ(m_runner.with("scale=ih:iw").size(), 1);
+    EXPECT_TRUE(m_runner.with("256/81").isEmpty()) << "only the landscape change runs";
+
+    m_runner.runs.clear();
+    m_runner.probeSize = "500x500";
+    run({source("square.mp4")});
+    EXPECT_TRUE(m_runner.with("boxblur").isEmpty());
+}
+
+TEST(EditStartProblem, MessagesInTheirOrder)
+{
+    EditOptions options;
+    EXPECT_EQ(EditStartProblem(options), "");
+    options.setTicked("选择框16", true);
+    QString focus;
+    EXPECT_EQ(EditStartProblem(options, &focus), "请先输入字幕文字！");
+    EXPECT_EQ(focus, "编辑框6");
+    options.setValue("编辑框6", "字幕");
+    options.setValue("组合框2", "0");
+    EXPECT_EQ(EditStartProblem(options), "");
+    EXPECT_EQ(options.value("组合框2"), "35");
+    options.setTicked("选择框17", true);
+    EXPECT_EQ(EditStartProblem(options), "请先选择一个音频文件。");
+    options.setValue("编辑框7", "/no/such.mp3");
+    EXPECT_EQ(EditStartProblem(options), "请重新选择一个音频文件。");
+    options.setTicked("选择框17", false);
+    options.setTicked("选择框24", true);
+    options.setValue("编辑框25", "/no/top.png");
+    EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
+    options.setValue("编辑框26", "/no/bottom.png");
+    EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
+}
