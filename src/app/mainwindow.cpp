@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/rundirectory.h"
 #include "jobs/convert/converttab.h"
+#include "jobs/edit/edittab.h"
 #include "runner/fileops.h"
 #include "lists/addvideos.h"
 #include "lists/sourcelistview.h"
@@ -126,6 +127,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_editOptions = new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
+    m_editTab = new EditTab(this, m_editPage, m_editOptions);
     wireSourceLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
 }

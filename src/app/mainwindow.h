@@ -7,6 +7,7 @@
 
 class ConvertPage;
 class ConvertTab;
+class EditTab;
 class EditOptionsController;
 class EditPage;
 class MergePage;
@@ -72,6 +73,7 @@ private:
     ConvertPage* m_convertPage;
     ConvertTab* m_convertTab;
     EditOptionsController* m_editOptions;
+    EditTab* m_editTab;
     QList<QPushButton*> m_tabButtons;
     MergePage* m_mergePage;
     EditPage* m_editPage;

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
+#include "support/widgetsupport.h"
 #include "ui/convertpage.h"
 
 #include <QApplication>
@@ -36,22 +37,6 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    // Answers the next message box with the given button and returns its text.
-    QString answerNextMessageBox(QMessageBox::StandardButton button)
-    {
-        auto text = std::make_shared<QString>();
-        QTimer::singleShot(0, [text, button] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    *text = box->windowTitle() + "|" + box->text();
-                    box->button(button)->click();
-                }
-            }
-        });
-        m_answered = text;
-        return {};
-    }
-    std::shared_ptr<QString> m_answered;
 };
 
 TEST_F(MainWindowTest, FirstStartShowsTitleTabsAndDefaultSaveFolders)
@@ -105,13 +90,13 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindowOpen)
 {
     MainWindow window;
     window.show();
-    answerNextMessageBox(QMessageBox::No);
+    const auto answered = AnswerNextMessageBox(QMessageBox::No);
     window.close();
-    EXPECT_EQ(*m_answered, "友情提示：|是否要退出软件？");
+    EXPECT_EQ(*answered, "友情提示：|是否要退出软件？");
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(ToolShutdownRequested());
 
-    answerNextMessageBox(QMessageBox::Yes);
+    AnswerNextMessageBox(QMessageBox::Yes);
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(ToolShutdownRequested());

@@ -9,9 +9,6 @@
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
 #include "ui/convertpage.h"
-#include "ui/jobthread.h"
-#include "ui/progressarea.h"
-#include "ui/queuedjobview.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -19,14 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-const QString kStartWord = QStringLiteral("开始转换");
-const QString kStopWord = QStringLiteral("停止转换");
-const QString kStoppingWord = QStringLiteral("正在停止");
-} // namespace
-
 ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
-    : QObject(page), m_window(window), m_page(page)
+    : JobTab(window, 0, page->startButton(), {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
+      m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮11")), &QPushButton::clicked,
@@ -65,18 +57,8 @@ void ConvertTab::openSaveFolder()
 void ConvertTab::startOrStop()
 {
     SourceListView* list = m_page->list();
-    const int rows = list->topLevelItemCount();
-    if (rows == 0)
+    if (list->topLevelItemCount() == 0 || stopIfRunning())
         return;
-    QPushButton* button = m_page->startButton();
-    if (m_worker) {
-        button->setText(kStoppingWord);
-        button->setEnabled(false);
-        m_stopRequested = true;
-        return;
-    }
-    m_stopRequested = false;
-    button->setText(kStopWord);
 
     SettingsFile& settings = m_window->settings();
     ConvertOptions options;
@@ -100,42 +82,10 @@ void ConvertTab::startOrStop()
     options.rewrite.replacementLabel =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
-    ProgressArea* progress = m_window->progressArea();
-    progress->start(rows);
-    for (QWidget* control : m_page->inputControls())
-        control->setEnabled(false);
-    m_window->setJobRunning(0, true);
-
-    auto* view = new QueuedJobView(this);
-    connect(view, &QueuedJobView::batchChanged, progress, &ProgressArea::setBatch);
-    connect(view, &QueuedJobView::runPercentChanged, progress, &ProgressArea::setRunPercent);
-    connect(view, &QueuedJobView::rowStatusChanged, list,
-            [list](int row, const QString& status) { list->setCell(row, 2, status); });
-
     const QStringList sources = list->paths();
     const QString toolPath = ToolPath();
-    m_worker = new JobThread([view, sources, options, toolPath, this] {
+    launch(list, m_page->inputControls(), [sources, options, toolPath](JobView& view, const StopFlag& stop) {
         ProcessToolRunner runner(toolPath, options.toolFolder);
-        ConvertJob job(runner, *view, m_stopRequested);
-        job.Run(sources, options);
+        ConvertJob(runner, view, stop).Run(sources, options);
     });
-    connect(m_worker, &QThread::finished, this, [this, view] {
-        view->deleteLater();
-        finished();
-    });
-    m_window->keepWorker(m_worker);
-    m_worker->start();
-}
-
-void ConvertTab::finished()
-{
-    m_window->progressArea()->finish();
-    QPushButton* button = m_page->startButton();
-    button->setText(kStartWord);
-    button->setEnabled(true);
-    for (QWidget* control : m_page->inputControls())
-        control->setEnabled(true);
-    m_window->setJobRunning(0, false);
-    m_worker->deleteLater();
-    m_worker = nullptr;
 }

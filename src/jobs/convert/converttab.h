@@ -1,21 +1,15 @@
 #pragma once
 
-#include "jobs/jobview.h"
-
-#include <QObject>
+#include "ui/jobtab.h"
 
 class ConvertPage;
-class JobThread;
-class MainWindow;
 
 // Wires the convert tab to the conversion job: start and stop, the save place, adding videos.
-class ConvertTab : public QObject
+class ConvertTab : public JobTab
 {
     Q_OBJECT
 public:
     ConvertTab(MainWindow* window, ConvertPage* page);
-
-    bool isRunning() const { return m_worker != nullptr; }
 
 public slots:
     void startOrStop();
@@ -24,10 +18,5 @@ public slots:
     void addVideos();
 
 private:
-    void finished();
-
-    MainWindow* m_window;
     ConvertPage* m_page;
-    JobThread* m_worker = nullptr;
-    StopFlag m_stopRequested{false};
 };

@@ -3,6 +3,7 @@
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
+#include "support/widgetsupport.h"
 #include "ui/convertpage.h"
 
 #include <QApplication>
@@ -21,13 +22,6 @@ protected:
     {
         ResetToolShutdown();
         RunDirectoryFixture::TearDown();
-    }
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return condition();
     }
 };
 
@@ -48,7 +42,7 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
     EXPECT_EQ(start->text(), "停止转换");
     EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
     EXPECT_FALSE(window.tabs()->isTabEnabled(2));
-    ASSERT_TRUE(waitFor([&] { return start->text() == "开始转换"; }));
+    ASSERT_TRUE(WaitFor([&] { return start->text() == "开始转换"; }));
 
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(1, 2), "文件不存在");
@@ -74,7 +68,7 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     page->startButton()->click();
     EXPECT_EQ(page->startButton()->text(), "正在停止");
     EXPECT_FALSE(page->startButton()->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(3, 2), "");
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode), "a");

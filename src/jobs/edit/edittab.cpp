@@ -1,0 +1,78 @@
+#include "edittab.h"
+
+#include "app/desktop.h"
+#include "app/mainwindow.h"
+#include "app/rundirectory.h"
+#include "app/settingkeys.h"
+#include "jobs/edit/editjob.h"
+#include "lists/sourcelistview.h"
+#include "ui/editoptionscontroller.h"
+#include "ui/editpage.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* options)
+    : JobTab(window, 2, page->startButton(), {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")},
+             page),
+      m_page(page), m_options(options)
+{
+    connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮35")), &QPushButton::clicked,
+            this, &EditTab::chooseSaveFolder);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
+            this, [page] { OpenWithDesktop(page->saveFolderBox()->text()); });
+}
+
+void EditTab::chooseSaveFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        m_window, QStringLiteral("新视频保存位置"), m_page->saveFolderBox()->text());
+    if (folder.isEmpty())
+        return;
+    m_page->saveFolderBox()->setText(folder);
+    m_window->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder, folder);
+}
+
+void EditTab::startOrStop()
+{
+    if (stopIfRunning())
+        return;
+    m_options->SaveEditOptions(); // takes in what was typed since the last click
+    EditSettings settings;
+    settings.options = m_options->options();
+    QString focus;
+    const QString problem = EditStartProblem(settings.options, &focus);
+    m_page->findChild<QComboBox*>(QStringLiteral("组合框2"))
+        ->setCurrentText(settings.options.value(QStringLiteral("组合框2")));
+    if (!problem.isEmpty()) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
+        if (QWidget* control = m_page->findChild<QWidget*>(focus))
+            control->setFocus();
+        return;
+    }
+    settings.targetFormat = m_page->targetFormat();
+    settings.saveFolder = m_page->saveFolderBox()->text();
+    settings.workFolder = RunDirectory() + QStringLiteral("/v_tempx/");
+
+    QList<QWidget*> locked = m_page->inputControls();
+    for (const char* name : {"选择框33", "超级按钮58", "单选框26", "单选框27"})
+        locked << m_page->findChild<QWidget*>(QString::fromUtf8(name));
+    locked << m_page->optionPanel();
+    const QStringList sources = m_page->list()->paths();
+    const QString toolPath = ToolPath();
+    launch(m_page->list(), locked, [sources, settings, toolPath](JobView& view, const StopFlag& stop) {
+        ProcessToolRunner runner(toolPath, ToolFolder());
+        EditJob(runner, view, stop).Run(sources, settings);
+    });
+}
+
+void EditTab::afterJob()
+{
+    // The custom-command controls follow their box again.
+    m_options->ApplyEditOptionRules();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/jobtab.h"
+
+class EditOptionsController;
+class EditPage;
+
+// Wires the edit tab to the edit job: the checks before a start, start and stop, the save place.
+class EditTab : public JobTab
+{
+    Q_OBJECT
+public:
+    EditTab(MainWindow* window, EditPage* page, EditOptionsController* options);
+
+public slots:
+    void startOrStop();
+    void chooseSaveFolder();
+
+protected:
+    void afterJob() override;
+
+private:
+    EditPage* m_page;
+    EditOptionsController* m_options;
+};

@@ -1,0 +1,70 @@
+#include "jobtab.h"
+
+#include "app/mainwindow.h"
+#include "lists/sourcelistview.h"
+#include "ui/jobthread.h"
+#include "ui/progressarea.h"
+#include "ui/queuedjobview.h"
+
+#include <QPushButton>
+
+JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+               QObject* parent)
+    : QObject(parent), m_window(window), m_tabIndex(tabIndex), m_startButton(startButton),
+      m_words(std::move(words))
+{
+}
+
+bool JobTab::stopIfRunning()
+{
+    if (!m_worker)
+        return false;
+    m_startButton->setText(QStringLiteral("正在停止"));
+    m_startButton->setEnabled(false);
+    m_stopRequested = true;
+    return true;
+}
+
+void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
+                    std::function<void(JobView&, const StopFlag&)> work)
+{
+    m_stopRequested = false;
+    m_startButton->setText(m_words.stop);
+    m_locked = std::move(lockedControls);
+    for (QWidget* control : m_locked)
+        control->setEnabled(false);
+    m_window->setJobRunning(m_tabIndex, true);
+
+    ProgressArea* progress = m_window->progressArea();
+    progress->start(list->topLevelItemCount());
+    auto* view = new QueuedJobView(this);
+    connect(view, &QueuedJobView::batchChanged, progress, &ProgressArea::setBatch);
+    connect(view, &QueuedJobView::runPercentChanged, progress, &ProgressArea::setRunPercent);
+    connect(view, &QueuedJobView::rowStatusChanged, list, [list](int row, const QString& status) {
+        list->setCell(row, list->statusColumn(), status);
+    });
+    connect(view, &QueuedJobView::rowDurationChanged, list,
+            [list](int row, const QString& duration) {
+                list->setCell(row, list->durationColumn(), duration);
+            });
+    m_worker = new JobThread([view, work, this] { work(*view, m_stopRequested); });
+    connect(m_worker, &QThread::finished, this, [this, view] {
+        view->deleteLater();
+        finished();
+    });
+    m_window->keepWorker(m_worker);
+    m_worker->start();
+}
+
+void JobTab::finished()
+{
+    m_window->progressArea()->finish();
+    m_startButton->setText(m_words.start);
+    m_startButton->setEnabled(true);
+    for (QWidget* control : std::as_const(m_locked))
+        control->setEnabled(true);
+    m_window->setJobRunning(m_tabIndex, false);
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    afterJob();
+}

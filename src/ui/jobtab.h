@@ -1,0 +1,54 @@
+#pragma once
+
+#include "jobs/jobview.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class JobThread;
+class MainWindow;
+class QPushButton;
+class QWidget;
+class SourceListView;
+
+// What the three job tabs share: the start button that turns into a stop button, the worker
+// thread, the progress area and the list rows the job writes, the controls locked meanwhile.
+class JobTab : public QObject
+{
+    Q_OBJECT
+public:
+    struct Words
+    {
+        QString start; // "开始转换"
+        QString stop;  // "停止转换"
+    };
+
+    JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+           QObject* parent);
+
+    bool isRunning() const { return m_worker != nullptr; }
+
+protected:
+    // A click while the job runs: asks it to stop after the entry in work. Returns whether
+    // the click was taken that way.
+    bool stopIfRunning();
+    // Starts the work on a worker thread; it reports through the view, which reaches the list
+    // and the progress area as queued signals.
+    void launch(SourceListView* list, QList<QWidget*> lockedControls,
+                std::function<void(JobView&, const StopFlag&)> work);
+    // Called on the window thread once the worker has ended and the tab is idle again.
+    virtual void afterJob() {}
+
+    MainWindow* m_window;
+
+private:
+    void finished();
+
+    int m_tabIndex;
+    QPushButton* m_startButton;
+    Words m_words;
+    QList<QWidget*> m_locked;
+    JobThread* m_worker = nullptr;
+    StopFlag m_stopRequested{false};
+};

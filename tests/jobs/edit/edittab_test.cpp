@@ -1,0 +1,61 @@
+#include "app/mainwindow.h"
+#include "app/settingkeys.h"
+#include "lists/sourcelistview.h"
+#include "runner/toolrunner.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "ui/editoptionscontroller.h"
+#include "ui/editpage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+class EditTabTest : public RunDirectoryFixture
+{
+protected:
+    void TearDown() override
+    {
+        ResetToolShutdown();
+        RunDirectoryFixture::TearDown();
+    }
+};
+
+TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, path("无.mp4")});
+    window.editOptions()->UpdateEditCount();
+    window.findChild<QCheckBox*>("选择框16")->click();
+    window.findChild<QComboBox*>("组合框2")->setCurrentText("0");
+    QPushButton* start = page->startButton();
+    ASSERT_TRUE(start->isEnabled());
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    start->click();
+    EXPECT_EQ(*answered, "友情提示：|请先输入字幕文字！");
+    EXPECT_EQ(start->text(), "开始剪辑");
+
+    window.findChild<QCheckBox*>("选择框16")->click();
+    window.findChild<QCheckBox*>("选择框6")->click();
+    page->saveFolderBox()->setText(path("出 口"));
+    start->click();
+    EXPECT_EQ(start->text(), "停止剪辑");
+    EXPECT_FALSE(page->optionPanel()->isEnabled());
+    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return start->text() == "开始剪辑"; }));
+    EXPECT_EQ(page->list()->cell(0, 2), "00:00:02");
+    EXPECT_EQ(page->list()->cell(0, 3), ">任务完成<");
+    EXPECT_EQ(page->list()->cell(1, 3), "转码失败");
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mp4")));
+    EXPECT_TRUE(page->optionPanel()->isEnabled());
+    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮58")->isEnabled())
+        << "the custom-command controls follow their box again";
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
+}
