@@ -6,6 +6,7 @@
 #include "jobs/edit/edittab.h"
 #include "runner/fileops.h"
 #include "lists/addvideos.h"
+#include "text/fontcatalogue.h"
 #include "lists/sourcelistview.h"
 #include "ui/editoptionscontroller.h"
 #include "runner/toolrunner.h"
@@ -128,6 +129,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
+    loadFontCatalogue();
     wireSourceLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
 }
@@ -177,6 +179,19 @@ void MainWindow::buildTray()
 QString MainWindow::globalToolOptions() const
 {
     return m_editOptions->globalToolOptions();
+}
+
+void MainWindow::loadFontCatalogue()
+{
+    // Reading every font file takes a while: it is done on a worker, the list filled after.
+    auto fonts = std::make_shared<QList<FontEntry>>();
+    QThread* worker = QThread::create([fonts] { *fonts = ScanFonts(FontFolders()); });
+    connect(worker, &QThread::finished, this, [this, worker, fonts] {
+        m_editOptions->setFonts(*fonts);
+        worker->deleteLater();
+    });
+    keepWorker(worker);
+    worker->start();
 }
 
 void MainWindow::wireSourceLists()

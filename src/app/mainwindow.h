@@ -65,6 +65,7 @@ protected:
 private:
     void buildTray();
     void wireSourceLists();
+    void loadFontCatalogue();
     void restoreChoices();
 
     SettingsFile m_settings;

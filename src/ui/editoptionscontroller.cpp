@@ -41,7 +41,8 @@ template <typename T> T* EditOptionsController::control(const QString& name) con
 
 EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, SettingsFile& settings,
                                              const QString& subtitleFontName)
-    : QObject(root), m_root(root), m_page(page), m_settings(settings)
+    : QObject(root), m_root(root), m_page(page), m_settings(settings),
+      m_subtitleFontName(subtitleFontName)
 {
     m_options.setValue(QStringLiteral("组合框1"), subtitleFontName);
 
@@ -99,6 +100,23 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
         auto* text = control<QLineEdit>(QStringLiteral("编辑框6"));
         text->setText(ReverseText(text->text()));
     });
+}
+
+void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
+{
+    auto* list = control<QComboBox>(QStringLiteral("组合框1"));
+    list->clear();
+    m_fontFiles.clear();
+    for (const FontEntry& font : fonts) {
+        list->addItem(font.item);
+        m_fontFiles << font.filePath;
+    }
+    list->setCurrentIndex(FontSelection(fonts, m_subtitleFontName));
+}
+
+QString EditOptionsController::selectedFontFile() const
+{
+    return m_fontFiles.value(control<QComboBox>(QStringLiteral("组合框1"))->currentIndex());
 }
 
 void EditOptionsController::readControls()

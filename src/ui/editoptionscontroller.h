@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/edit/editoptions.h"
+#include "text/fontcatalogue.h"
 
 #include <QObject>
 
@@ -19,6 +20,10 @@ public:
 
     const EditOptions& options() const { return m_options; }
     QString globalToolOptions() const { return m_options.GlobalToolOptions(); }
+    // Fills the font list and selects the remembered font (else the first).
+    void setFonts(const QList<FontEntry>& fonts);
+    // The file of the selected font, empty when there is none.
+    QString selectedFontFile() const;
 
 public slots:
     void RestoreEditOptions();
@@ -39,6 +44,8 @@ private:
     EditPage* m_page;
     SettingsFile& m_settings;
     EditOptions m_options;
+    QString m_subtitleFontName;
+    QStringList m_fontFiles; // index for index beside the items of the font list
     QString m_audioFolder;
     QString m_pictureFolder; // the four picture choosers share one dialog and its folder
 };
