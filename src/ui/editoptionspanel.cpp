@@ -97,10 +97,17 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .check("选择框36", "随机转场").check("选择框12", "渐入效果")
         .check("选择框13", "色彩变幻效果").check("选择框19", "光晕效果");
     auto* colour = Named(new ColourButton(panel), QStringLiteral("颜色选择器1"));
+    // Font names can be long: the list keeps its width and shows them when opened.
+    auto fixWidth = [panel] {
+        auto* fonts = panel->findChild<QComboBox*>(QStringLiteral("组合框1"));
+        fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        fonts->setMinimumContentsLength(14);
+    };
     Row(panel, rows)
         .check("选择框16", "添加滚动字幕：").edit("编辑框6", 0).button("超级按钮40", "文字颠倒")
         .label("字体：").combo("组合框1").label("字号：").combo("组合框2", true)
         .label("颜色：").widget(colour);
+    fixWidth();
     Row(panel, rows)
         .gap(24).label("方向：").combo("组合框3").label("阴影：").combo("组合框4")
         .label("底距：").edit("编辑框11").label("速度：").combo("组合框5");
