@@ -36,8 +36,8 @@ int main(int argc, char** argv)
     make.waitForFinished(-1);
 
     // Verbose output makes the tool print far more than usual: a harder case for the reader.
-    const QStringList arguments{"-loglevel", "debug", "-i", clip, "-c", "copy", "-y",
-                                dir.filePath("out.mkv")};
+    const QStringList arguments{"-loglevel", "debug", "-i", clip,
+                                "-c",        "copy",  "-y", dir.filePath("out.mkv")};
     ProcessToolRunner runner(tool, dir.path());
     std::vector<double> viaRunner;
     std::vector<double> bare;
@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
     const double ratio = Median(viaRunner) / Median(bare);
-    std::printf("RunTool median %.1f ms, bare QProcess median %.1f ms, ratio %.3f (target <= 1.05)\n",
-                Median(viaRunner), Median(bare), ratio);
+    std::printf(
+        "RunTool median %.1f ms, bare QProcess median %.1f ms, ratio %.3f (target <= 1.05)\n",
+        Median(viaRunner), Median(bare), ratio);
     return 0;
 }

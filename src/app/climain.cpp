@@ -65,12 +65,60 @@ private:
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
-void AbsoluteSources(QStringList& sources)
+// What a command line of a job says; flags a job does not know are refused.
+struct JobArguments
 {
-    for (QString& source : sources) {
+    QString format;
+    QString outFolder;
+    bool besideSource = false;
+    bool deleteSource = false;
+    QStringList sources;
+    QString error; // set when the command line is not usable
+};
+
+JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats, bool convertFlags)
+{
+    JobArguments parsed;
+    bool placeChosen = false;
+    const auto fail = [&](const QString& message) {
+        parsed.error = message;
+        return parsed;
+    };
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == u"--format") {
+            if (arguments.isEmpty() || !formats.contains(arguments.first()))
+                return fail(QStringLiteral("--format needs one of ") + formats.join(u' '));
+            parsed.format = arguments.takeFirst();
+        } else if (argument == u"--out" || (convertFlags && argument == u"--beside-source")) {
+            if (placeChosen)
+                return fail(QStringLiteral("give --beside-source or --out once"));
+            placeChosen = true;
+            if (argument == u"--beside-source") {
+                parsed.besideSource = true;
+            } else {
+                if (arguments.isEmpty())
+                    return fail(QStringLiteral("--out needs a folder"));
+                parsed.outFolder = QFileInfo(arguments.takeFirst()).absoluteFilePath();
+            }
+        } else if (convertFlags && argument == u"--delete-source") {
+            parsed.deleteSource = true;
+        } else if (argument == u"--") {
+            parsed.sources += arguments;
+            arguments.clear();
+        } else if (argument.startsWith(u"--")) {
+            return fail(QStringLiteral("unknown option ") + argument);
+        } else {
+            parsed.sources << argument;
+        }
+    }
+    if (parsed.sources.isEmpty())
+        return fail(QStringLiteral("no SOURCE given"));
+    for (QString& source : parsed.sources) {
         if (!source.contains(QStringLiteral("://")))
             source = QFileInfo(source).absoluteFilePath();
     }
+    return parsed;
 }
 
 // 0 when every entry succeeded, 1 when any failed.
@@ -83,7 +131,7 @@ template <typename Result> int ExitStatus(const QList<Result>& results)
     return 0;
 }
 
-int Convert(QStringList arguments)
+int Convert(const QStringList& arguments)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
@@ -97,41 +145,20 @@ int Convert(QStringList arguments)
     options.rewrite.replacementLabel =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
-    static const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"};
-    QStringList sources;
-    bool placeChosen = false;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == u"--format") {
-            if (arguments.isEmpty() || !formats.contains(arguments.first()))
-                return UsageError(QStringLiteral("--format needs one of mp4 flv mov mkv ts wmv mp3"));
-            options.targetFormat = arguments.takeFirst();
-        } else if (argument == u"--beside-source" || argument == u"--out") {
-            if (placeChosen)
-                return UsageError(QStringLiteral("give --beside-source or --out once"));
-            placeChosen = true;
-            if (argument == u"--beside-source") {
-                options.savePlace = SavePlace::BesideSource;
-            } else {
-                if (arguments.isEmpty())
-                    return UsageError(QStringLiteral("--out needs a folder"));
-                options.savePlace = SavePlace::IntoFolder;
-                options.saveFolder = QFileInfo(arguments.takeFirst()).absoluteFilePath();
-            }
-        } else if (argument == u"--delete-source") {
-            options.deleteSource = true;
-        } else if (argument == u"--") {
-            sources += arguments;
-            arguments.clear();
-        } else if (argument.startsWith(u"--")) {
-            return UsageError(QStringLiteral("unknown option ") + argument);
-        } else {
-            sources << argument;
-        }
+    const JobArguments parsed =
+        ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}, true);
+    if (!parsed.error.isEmpty())
+        return UsageError(parsed.error);
+    if (!parsed.format.isEmpty())
+        options.targetFormat = parsed.format;
+    if (parsed.besideSource)
+        options.savePlace = SavePlace::BesideSource;
+    if (!parsed.outFolder.isEmpty()) {
+        options.savePlace = SavePlace::IntoFolder;
+        options.saveFolder = parsed.outFolder;
     }
-    if (sources.isEmpty())
-        return UsageError(QStringLiteral("no SOURCE given"));
-    AbsoluteSources(sources);
+    options.deleteSource = parsed.deleteSource;
+    const QStringList& sources = parsed.sources;
 
     ProcessToolRunner runner(ToolPath(), ToolFolder());
     ConsoleJobView view(sources);
@@ -140,7 +167,7 @@ int Convert(QStringList arguments)
     return ExitStatus(job.Run(sources, options));
 }
 
-int Edit(QStringList arguments)
+int Edit(const QStringList& arguments)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
@@ -149,35 +176,20 @@ int Edit(QStringList arguments)
     edit.saveFolder = choices.editSaveFolder;
     edit.workFolder = RunDirectory() + QStringLiteral("/v_tempx/");
 
-    static const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
-    QStringList sources;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == u"--format") {
-            if (arguments.isEmpty() || !formats.contains(arguments.first()))
-                return UsageError(QStringLiteral("--format needs one of mp4 flv mov mkv ts wmv"));
-            edit.targetFormat = arguments.takeFirst();
-        } else if (argument == u"--out") {
-            if (arguments.isEmpty())
-                return UsageError(QStringLiteral("--out needs a folder"));
-            edit.saveFolder = QFileInfo(arguments.takeFirst()).absoluteFilePath();
-        } else if (argument == u"--") {
-            sources += arguments;
-            arguments.clear();
-        } else if (argument.startsWith(u"--")) {
-            return UsageError(QStringLiteral("unknown option ") + argument);
-        } else {
-            sources << argument;
-        }
-    }
-    if (sources.isEmpty())
-        return UsageError(QStringLiteral("no SOURCE given"));
+    const JobArguments parsed =
+        ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
+    if (!parsed.error.isEmpty())
+        return UsageError(parsed.error);
+    if (!parsed.format.isEmpty())
+        edit.targetFormat = parsed.format;
+    if (!parsed.outFolder.isEmpty())
+        edit.saveFolder = parsed.outFolder;
+    const QStringList& sources = parsed.sources;
     const QStringList ticked = edit.options.TickedCaptions();
     if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
         return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
     if (const QString problem = EditStartProblem(edit.options); !problem.isEmpty())
         return UsageError(problem);
-    AbsoluteSources(sources);
 
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
     ProcessToolRunner runner(ToolPath(), ToolFolder());

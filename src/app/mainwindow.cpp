@@ -4,13 +4,13 @@
 #include "app/rundirectory.h"
 #include "jobs/convert/converttab.h"
 #include "jobs/edit/edittab.h"
-#include "runner/fileops.h"
 #include "lists/addvideos.h"
-#include "text/fontcatalogue.h"
 #include "lists/sourcelistview.h"
-#include "ui/editoptionscontroller.h"
+#include "runner/fileops.h"
 #include "runner/toolrunner.h"
+#include "text/fontcatalogue.h"
 #include "ui/convertpage.h"
+#include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 #include "ui/mergepage.h"
 #include "ui/progressarea.h"
@@ -59,16 +59,14 @@ QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* par
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     // The tutorials are the project's own notes, shipped beside the program: nothing is
     // fetched from the network.
-    QObject::connect(link, &QLabel::linkActivated, link, [] {
-        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
-    });
+    QObject::connect(link, &QLabel::linkActivated, link,
+                     [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
     return link;
 }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_settings(SettingsPath())
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(SettingsPath())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(ProgramIcon());
@@ -89,14 +87,17 @@ MainWindow::MainWindow(QWidget* parent)
         top->addWidget(button);
     }
     top->addStretch(1);
-    auto* multiThread = Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
-    auto* threadCount = Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
+    auto* multiThread =
+        Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
+    auto* threadCount =
+        Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
     threadCount->setFixedWidth(40);
     auto* hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
-                               QStringLiteral("选择框32"));
+                                   QStringLiteral("选择框32"));
     top->addWidget(multiThread);
     top->addWidget(threadCount);
-    top->addWidget(Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
+    top->addWidget(
+        Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
     top->addSpacing(12);
     top->addWidget(hardwareDecoding);
     layout->addLayout(top);
@@ -117,7 +118,8 @@ MainWindow::MainWindow(QWidget* parent)
                                   QStringLiteral("怎么给MV去掉原声换上新的背景音乐"), central));
     links->addSpacing(30);
     links->addWidget(TutorialLink(QStringLiteral("超级链接框2"),
-                                  QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"), central));
+                                  QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"),
+                                  central));
     links->addStretch(1);
     layout->addLayout(links);
     setCentralWidget(central);
@@ -125,7 +127,8 @@ MainWindow::MainWindow(QWidget* parent)
     buildTray();
     restoreChoices();
     m_convertTab = new ConvertTab(this, m_convertPage);
-    m_editOptions = new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
+    m_editOptions =
+        new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
@@ -155,12 +158,10 @@ void MainWindow::buildTray()
 {
     m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
     m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
-    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] {
-        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
-    });
-    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] {
-        OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
-    });
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this,
+                          [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this,
+                          [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
 
@@ -201,19 +202,23 @@ void MainWindow::wireSourceLists()
         auto* button = findChild<QPushButton*>(name);
         connect(button, &QPushButton::clicked, this, [=, this] {
             button->setEnabled(false);
-            AddVideosByDialog(this, list, listNumber, title, m_settings, lastOpenFolder(listNumber));
+            AddVideosByDialog(this, list, listNumber, title, m_settings,
+                              lastOpenFolder(listNumber));
             button->setEnabled(true);
             counted();
         });
         connect(list, &SourceListView::rowsDropped, this, counted);
     };
     const auto mergeCounts = [this] { m_mergePage->UpdateMergeCounts(); };
+    addButton(QStringLiteral("超级按钮5"), m_convertPage->list(), 1,
+              QStringLiteral("请选择要转换的视频"), [] {});
     addButton(QStringLiteral("超级按钮14"), m_mergePage->listA(), 2,
               QStringLiteral("请选择要合并的原视频１"), mergeCounts);
     addButton(QStringLiteral("超级按钮20"), m_mergePage->listB(), 3,
               QStringLiteral("请选择要合并的原视频２"), mergeCounts);
     addButton(QStringLiteral("超级按钮29"), m_editPage->list(), 4,
-              QStringLiteral("请选择要剪辑的原视频１"), [this] { m_editOptions->UpdateEditCount(); });
+              QStringLiteral("请选择要剪辑的原视频１"),
+              [this] { m_editOptions->UpdateEditCount(); });
 }
 
 void MainWindow::keepWorker(QThread* worker)

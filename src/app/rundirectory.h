@@ -4,10 +4,10 @@
 
 // The folder that holds everything of the program: the executable's folder, or LANYING_HOME.
 QString RunDirectory();
-QString ToolFolder();             // <run dir>/bin/
-QString DataFolder();             // <run dir>/data/
-QString SettingsPath();           // <run dir>/data/config.ini
-QString DefaultSaveFolder();      // <run dir>/新媒体
+QString ToolFolder();        // <run dir>/bin/
+QString DataFolder();        // <run dir>/data/
+QString SettingsPath();      // <run dir>/data/config.ini
+QString DefaultSaveFolder(); // <run dir>/新媒体
 // <run dir>/bin/ffmpeg when executable there, else ffmpeg found on PATH, else the first path
 // (so that a missing tool is reported with the place it was looked for).
 QString ToolPath();

@@ -20,7 +20,9 @@ StartupChoices ReadStartupChoices(const SettingsFile& settings, const QString& d
     const QString first = settings.ReadSetting(SourceSection, OpenFolder(1), defaultSaveFolder);
     choices.lastOpenFolders[0] = first;
     for (int list = 2; list <= 4; ++list)
-        choices.lastOpenFolders[list - 1] = settings.ReadSetting(SourceSection, OpenFolder(list), first);
-    choices.subtitleFontName = settings.ReadSetting(EditSection, SubtitleFont, QStringLiteral("黑体"));
+        choices.lastOpenFolders[list - 1] =
+            settings.ReadSetting(SourceSection, OpenFolder(list), first);
+    choices.subtitleFontName =
+        settings.ReadSetting(EditSection, SubtitleFont, QStringLiteral("黑体"));
     return choices;
 }

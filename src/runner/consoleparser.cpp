@@ -27,8 +27,8 @@ constexpr qsizetype kCarriedCharacters = 32;
 
 QString ConsoleParser::StatusOf(const QString& text, qsizetype newFrom)
 {
-    for (const QString& status : {RunStatus::Done, RunStatus::InputOutputError,
-                                  RunStatus::FileMissing}) {
+    for (const QString& status :
+         {RunStatus::Done, RunStatus::InputOutputError, RunStatus::FileMissing}) {
         for (const QString& marker : MarkersOf(status)) {
             const qsizetype from = qMax<qsizetype>(0, newFrom - marker.size() + 1);
             if (text.indexOf(marker, from) >= 0)

@@ -22,8 +22,7 @@ void RunProgress::show(int percent)
 
 void RunProgress::ShowRunProgress(const QString& status, const QString& elapsed)
 {
-    const int percent =
-        RunPercent(ClockToSeconds(elapsed), ClockToSeconds(m_totalDurationText));
+    const int percent = RunPercent(ClockToSeconds(elapsed), ClockToSeconds(m_totalDurationText));
     m_lastRunStatus = status;
     if (status == RunStatus::Done || status == RunStatus::InputOutputError)
         show(100);
@@ -33,9 +32,8 @@ void RunProgress::ShowRunProgress(const QString& status, const QString& elapsed)
 
 ProgressCallback RunProgress::callback()
 {
-    return [this](const QString& status, const QString& elapsed) {
-        ShowRunProgress(status, elapsed);
-    };
+    return
+        [this](const QString& status, const QString& elapsed) { ShowRunProgress(status, elapsed); };
 }
 
 void RunProgress::showComplete()

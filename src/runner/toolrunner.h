@@ -22,7 +22,7 @@ struct RunResult
     Outcome outcome = Outcome::Finished;
     int exitCode = -1;
     QString consoleText;
-    QString lastStatus;  // the status word of the last report, empty when there was none
+    QString lastStatus; // the status word of the last report, empty when there was none
     QString errorStatus; // the last error word reported ("输入输出错误", "文件不存在"), or empty
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }
@@ -35,7 +35,8 @@ class ToolRunner
 public:
     virtual ~ToolRunner() = default;
     // Runs the tool to its end; synchronous.
-    virtual RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) = 0;
+    virtual RunResult RunTool(const QStringList& arguments,
+                              const ProgressCallback& progress = {}) = 0;
 };
 
 // Runs the real tool as a child process with standard output and error merged and standard

@@ -11,9 +11,9 @@ QStringList FontFolders()
 {
     const QString home = QDir::homePath();
     QStringList folders;
-    for (const QString& folder : {QStringLiteral("/usr/share/fonts"), QStringLiteral("/usr/local/share/fonts"),
-                                  home + QStringLiteral("/.fonts"),
-                                  home + QStringLiteral("/.local/share/fonts")}) {
+    for (const QString& folder :
+         {QStringLiteral("/usr/share/fonts"), QStringLiteral("/usr/local/share/fonts"),
+          home + QStringLiteral("/.fonts"), home + QStringLiteral("/.local/share/fonts")}) {
         if (QFileInfo(folder).isDir())
             folders << folder;
     }
@@ -30,7 +30,8 @@ QList<FontEntry> ScanFonts(const QStringList& folders)
 {
     QStringList files;
     for (const QString& folder : folders) {
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        QDirIterator it(folder, QDir::Files,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         while (it.hasNext())
             files << it.next();
     }

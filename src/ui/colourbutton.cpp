@@ -14,7 +14,8 @@ void ColourButton::setColourValue(qint64 value)
     m_value = value;
     const QColor colour(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                         static_cast<int>((value >> 16) & 0xFF));
-    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+    setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
 void ColourButton::choose()
@@ -24,6 +25,7 @@ void ColourButton::choose()
     const QColor chosen = QColorDialog::getColor(current, this);
     if (!chosen.isValid())
         return;
-    setColourValue(chosen.red() | (chosen.green() << 8) | (static_cast<qint64>(chosen.blue()) << 16));
+    setColourValue(chosen.red() | (chosen.green() << 8) |
+                   (static_cast<qint64>(chosen.blue()) << 16));
     emit colourChosen();
 }

@@ -28,12 +28,11 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
                    QStringLiteral("超级列表框1"));
     sourcesLayout->addWidget(m_list, 1);
     auto* listButtons = new QHBoxLayout;
-    const QList<std::pair<QString, QString>> buttons{
-        {"超级按钮5", "添加视频"},
-        {"超级按钮6", "添加视频文件夹"},
-        {"超级按钮55", "添加m3u8视频地址"},
-        {"超级按钮7", "删除已选择的原视频地址"},
-        {"超级按钮8", "清空表格"}};
+    const QList<std::pair<QString, QString>> buttons{{"超级按钮5", "添加视频"},
+                                                     {"超级按钮6", "添加视频文件夹"},
+                                                     {"超级按钮55", "添加m3u8视频地址"},
+                                                     {"超级按钮7", "删除已选择的原视频地址"},
+                                                     {"超级按钮8", "清空表格"}};
     for (const auto& [name, caption] : buttons) {
         auto* button = Named(new QPushButton(caption, sources), name);
         listButtons->addWidget(button);
@@ -62,8 +61,8 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
     auto* saveGroup = new QButtonGroup(this);
     m_besideSource = Named(new QRadioButton(QStringLiteral("保存在原视频相同位置"), save),
                            QStringLiteral("单选框8"));
-    m_intoFolder = Named(new QRadioButton(QStringLiteral("指定位置"), save),
-                         QStringLiteral("单选框9"));
+    m_intoFolder =
+        Named(new QRadioButton(QStringLiteral("指定位置"), save), QStringLiteral("单选框9"));
     saveGroup->addButton(m_besideSource);
     saveGroup->addButton(m_intoFolder);
     m_intoFolder->setChecked(true);
@@ -71,17 +70,18 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
     saveLayout->addWidget(m_besideSource);
     saveLayout->addWidget(m_intoFolder);
     saveLayout->addWidget(m_saveFolder, 1);
-    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("浏览"), save),
-                                QStringLiteral("超级按钮11")));
-    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("打开文件夹"), save),
-                                QStringLiteral("超级按钮12")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮11")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮12")));
     layout->addWidget(save);
 
     auto* startRow = new QHBoxLayout;
     m_deleteSource = Named(
         new QCheckBox(QStringLiteral("转换成功后，删除原视频文件（删除后的文件不能恢复）"), this),
         QStringLiteral("选择框1"));
-    m_start = Named(new QPushButton(QStringLiteral("开始转换"), this), QStringLiteral("超级按钮13"));
+    m_start =
+        Named(new QPushButton(QStringLiteral("开始转换"), this), QStringLiteral("超级按钮13"));
     m_start->setMinimumSize(160, 40);
     startRow->addWidget(m_deleteSource);
     startRow->addStretch(1);

@@ -74,7 +74,8 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
     auto* transitions = control<QComboBox>(QStringLiteral("组合框13"));
     connect(control<QCheckBox>(QStringLiteral("选择框35")), &QCheckBox::clicked, this,
             [this, writeMerge, transitions](bool ticked) {
-                writeMerge(SettingKeys::MergeTransition, ticked ? QStringLiteral("a") : QStringLiteral("b"));
+                writeMerge(SettingKeys::MergeTransition,
+                           ticked ? QStringLiteral("a") : QStringLiteral("b"));
                 writeMerge(SettingKeys::MergeTransitionIndex,
                            QString::number(transitions->currentIndex()));
                 ApplyEditOptionRules();
@@ -96,10 +97,11 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
     }
     connect(control<QPushButton>(QStringLiteral("超级按钮59")), &QPushButton::clicked, this,
             &EditOptionsController::checkWatermarkPicture);
-    connect(control<QPushButton>(QStringLiteral("超级按钮40")), &QPushButton::clicked, this, [this] {
-        auto* text = control<QLineEdit>(QStringLiteral("编辑框6"));
-        text->setText(ReverseText(text->text()));
-    });
+    connect(control<QPushButton>(QStringLiteral("超级按钮40")), &QPushButton::clicked, this,
+            [this] {
+                auto* text = control<QLineEdit>(QStringLiteral("编辑框6"));
+                text->setText(ReverseText(text->text()));
+            });
 }
 
 void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
@@ -130,7 +132,8 @@ void EditOptionsController::readControls()
             m_options.setValue(name, radio->isChecked() ? "y" : "n");
             if (!saved.otherControl.isEmpty()) {
                 m_options.setValue(saved.otherControl,
-                                   control<QRadioButton>(saved.otherControl)->isChecked() ? "y" : "n");
+                                   control<QRadioButton>(saved.otherControl)->isChecked() ? "y"
+                                                                                          : "n");
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             m_options.setValue(name, edit->text());
@@ -138,7 +141,8 @@ void EditOptionsController::readControls()
             if (saved.kind == EditOptions::Kind::Index)
                 m_options.setValue(name, QString::number(combo->currentIndex()));
             else if (combo->count() > 0 || combo->isEditable())
-                m_options.setValue(name, combo->currentText()); // an unloaded font list keeps the saved font
+                m_options.setValue(
+                    name, combo->currentText()); // an unloaded font list keeps the saved font
         } else if (auto* colour = qobject_cast<ColourButton*>(widget)) {
             m_options.setValue(name, QString::number(colour->colourValue()));
         } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -158,7 +162,8 @@ void EditOptionsController::writeControls()
         } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             radio->setChecked(value == u"y");
             if (!saved.otherControl.isEmpty())
-                control<QRadioButton>(saved.otherControl)->setChecked(m_options.isTicked(saved.otherControl));
+                control<QRadioButton>(saved.otherControl)
+                    ->setChecked(m_options.isTicked(saved.otherControl));
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             edit->setText(value);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -191,8 +196,7 @@ void EditOptionsController::ApplyEditOptionRules()
         if (QWidget* widget = control<QWidget>(it.key()))
             widget->setEnabled(it.value());
     }
-    m_page->startButton()->setEnabled(
-        m_options.StartEnabled(m_page->list()->topLevelItemCount()));
+    m_page->startButton()->setEnabled(m_options.StartEnabled(m_page->list()->topLevelItemCount()));
     m_options.Save(m_settings);
 }
 

@@ -33,7 +33,8 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
         listButtons->addWidget(button);
         m_listButtons << button;
     }
-    m_count = Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
+    m_count =
+        Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
     listButtons->addWidget(m_count);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);
@@ -66,11 +67,12 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     saveLayout->addWidget(formatBox);
     m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框3"));
     saveLayout->addWidget(m_saveFolder, 1);
-    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("浏览"), save),
-                                QStringLiteral("超级按钮35")));
-    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("打开文件夹"), save),
-                                QStringLiteral("超级按钮36")));
-    m_start = Named(new QPushButton(QStringLiteral("开始剪辑"), save), QStringLiteral("超级按钮37"));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮35")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮36")));
+    m_start =
+        Named(new QPushButton(QStringLiteral("开始剪辑"), save), QStringLiteral("超级按钮37"));
     m_start->setEnabled(false);
     m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);

@@ -1,11 +1,14 @@
 #include "jobtab.h"
 
 #include "app/mainwindow.h"
+#include "app/settingkeys.h"
 #include "lists/sourcelistview.h"
 #include "ui/jobthread.h"
 #include "ui/progressarea.h"
 #include "ui/queuedjobview.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
@@ -13,6 +16,15 @@ JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words
     : QObject(parent), m_window(window), m_tabIndex(tabIndex), m_startButton(startButton),
       m_words(std::move(words))
 {
+}
+
+void JobTab::chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section)
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_window, title, box->text());
+    if (folder.isEmpty())
+        return;
+    box->setText(folder);
+    m_window->settings().WriteSetting(section, SettingKeys::SaveFolder, folder);
 }
 
 bool JobTab::stopIfRunning()

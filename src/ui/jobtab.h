@@ -8,6 +8,7 @@
 
 class JobThread;
 class MainWindow;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class SourceListView;
@@ -37,6 +38,8 @@ protected:
     // and the progress area as queued signals.
     void launch(SourceListView* list, QList<QWidget*> lockedControls,
                 std::function<void(JobView&, const StopFlag&)> work);
+    // The "浏览" button of a save folder: a chosen folder goes into the box and the settings.
+    void chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section);
     // Called on the window thread once the worker has ended and the tab is idle again.
     virtual void afterJob() {}
 

@@ -17,7 +17,8 @@
 
 namespace {
 QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
-                     const QString& folderButton, QLabel* count, QCheckBox* joinAll, QWidget* parent)
+                     const QString& folderButton, QLabel* count, QCheckBox* joinAll,
+                     QWidget* parent)
 {
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QHBoxLayout(group);
@@ -43,15 +44,17 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
                     QStringLiteral("超级列表框3"));
     m_countA = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签12"));
     m_countB = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签13"));
-    m_joinAllA = Named(new QCheckBox(QStringLiteral("合并所有原视频１"), this), QStringLiteral("选择框2"));
-    m_joinAllB = Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
+    m_joinAllA =
+        Named(new QCheckBox(QStringLiteral("合并所有原视频１"), this), QStringLiteral("选择框2"));
+    m_joinAllB =
+        Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
     layout->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
-                                QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"), m_countA,
-                                m_joinAllA, this),
+                                QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
+                                m_countA, m_joinAllA, this),
                       1);
     layout->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
-                                QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"), m_countB,
-                                m_joinAllB, this),
+                                QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
+                                m_countB, m_joinAllB, this),
                       1);
 
     auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);
@@ -78,8 +81,8 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* saveLayout = new QHBoxLayout(save);
     m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框2"));
     saveLayout->addWidget(m_saveFolder, 1);
-    saveLayout->addWidget(Named(new QPushButton(QStringLiteral("浏览"), save),
-                                QStringLiteral("超级按钮27")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮27")));
     // The count stands inside the gap of the sentence "可生成 … 个新视频".
     auto* sentence = Named(new QLabel(QStringLiteral("可生成              个新视频"), save),
                            QStringLiteral("透明标签10"));
@@ -89,7 +92,8 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     m_outputCount->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_outputCount->move(sentence->fontMetrics().horizontalAdvance(QStringLiteral("可生成   ")), 0);
     saveLayout->addWidget(sentence);
-    m_start = Named(new QPushButton(QStringLiteral("开始合并"), save), QStringLiteral("超级按钮26"));
+    m_start =
+        Named(new QPushButton(QStringLiteral("开始合并"), save), QStringLiteral("超级按钮26"));
     m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);
     layout->addWidget(save);

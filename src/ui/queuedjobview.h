@@ -13,7 +13,10 @@ public:
     using QObject::QObject;
 
     void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
-    void setRowStatus(int row, const QString& status) override { emit rowStatusChanged(row, status); }
+    void setRowStatus(int row, const QString& status) override
+    {
+        emit rowStatusChanged(row, status);
+    }
     void setRowDuration(int row, const QString& duration) override
     {
         emit rowDurationChanged(row, duration);

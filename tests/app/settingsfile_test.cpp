@@ -84,9 +84,9 @@ TEST_F(SettingsFileTest, GbkFileFromWindowsIsRead)
 
 TEST_F(SettingsFileTest, GarbageOrTruncatedFileGivesDefaults)
 {
-    for (const QByteArray& bytes :
-         {QByteArray("\x00\xff\xfe\x01garbage\x80\x81", 12), QByteArray("[批量转换"),
-          QByteArray("[批量转换视频]\n保存方"), QStringLiteral("[批量转换视频]\n保存方式").toUtf8()}) {
+    for (const QByteArray& bytes : {QByteArray("\x00\xff\xfe\x01garbage\x80\x81", 12),
+                                    QByteArray("[批量转换"), QByteArray("[批量转换视频]\n保存方"),
+                                    QStringLiteral("[批量转换视频]\n保存方式").toUtf8()}) {
         writeRaw(bytes);
         SettingsFile settings(iniPath());
         EXPECT_EQ(settings.ReadSetting("批量转换视频", "保存方式", "b"), "b");

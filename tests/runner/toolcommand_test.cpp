@@ -34,11 +34,10 @@ TEST(ToolCommand, PathsStayWholeArgumentsWhateverTheirCharacters)
         .set("src", source)
         .set("base", base)
         .set("fmt", "mkv");
-    EXPECT_EQ(command.arguments(),
-              (QStringList{"-threads", "4", "-hwaccel", "auto", "-i", source, "-vcodec", "copy",
-                           "-y", base + ".mkv"}));
-    EXPECT_EQ(command.text(), " -threads 4 -hwaccel auto -i \"" + source +
-                                  "\" -vcodec copy -y \"" + base + ".mkv\"");
+    EXPECT_EQ(command.arguments(), (QStringList{"-threads", "4", "-hwaccel", "auto", "-i", source,
+                                                "-vcodec", "copy", "-y", base + ".mkv"}));
+    EXPECT_EQ(command.text(), " -threads 4 -hwaccel auto -i \"" + source + "\" -vcodec copy -y \"" +
+                                  base + ".mkv\"");
 }
 
 TEST(ToolCommand, EmptyOptionsAddNothingAndValuesAreNotSubstitutedTwice)

@@ -28,10 +28,9 @@ TEST_F(ToolRunnerTest, GoodRemuxEndsDone)
 {
     QStringList statuses;
     const QString output = path("出 口 \"x\".mkv");
-    RunResult result = runner().RunTool({"-i", m_clip, "-c", "copy", "-y", output},
-                                        [&](const QString& status, const QString&) {
-                                            statuses << status;
-                                        });
+    RunResult result =
+        runner().RunTool({"-i", m_clip, "-c", "copy", "-y", output},
+                         [&](const QString& status, const QString&) { statuses << status; });
     EXPECT_TRUE(result.succeeded());
     EXPECT_EQ(result.exitCode, 0);
     // The closing line can come in pieces; the status word follows the latest piece.
@@ -54,9 +53,10 @@ TEST_F(ToolRunnerTest, MissingToolIsReportedOnce)
 {
     ProcessToolRunner missing(path("bin/ffmpeg"), ToolFolder());
     QList<QStringList> reports;
-    const RunResult result = missing.RunTool({"-i", m_clip}, [&](const QString& s, const QString& t) {
-        reports << QStringList{s, t};
-    });
+    const RunResult result =
+        missing.RunTool({"-i", m_clip}, [&](const QString& s, const QString& t) {
+            reports << QStringList{s, t};
+        });
     EXPECT_EQ(result.outcome, RunResult::Outcome::ToolMissing);
     EXPECT_EQ(result.consoleText, path("bin/ffmpeg") + " 不存在");
     EXPECT_EQ(reports, (QList<QStringList>{{"", ""}}));
@@ -94,9 +94,9 @@ TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
     RunResult result;
     std::thread worker([&] {
         // Real-time reading keeps the tool busy far longer than the test waits.
-        result = runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25",
-                                   "-t", "60", "-c:v", "libx264", "-preset", "ultrafast", "-y",
-                                   output});
+        result =
+            runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t",
+                              "60", "-c:v", "libx264", "-preset", "ultrafast", "-y", output});
     });
     QThread::msleep(1500);
     RequestToolShutdown();

@@ -24,9 +24,10 @@ int RunFfmpeg(const QStringList& arguments, QString* output)
 bool MakeClip(const QString& path, int seconds, const QStringList& extraOutputArguments)
 {
     const QString duration = QString::number(seconds);
-    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y",
-                          "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + duration,
-                          "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration};
+    QStringList arguments{
+        "-hide_banner", "-loglevel", "error", "-y",
+        "-f",           "lavfi",     "-i",    "testsrc2=size=320x240:rate=25:duration=" + duration,
+        "-f",           "lavfi",     "-i",    "sine=frequency=440:duration=" + duration};
     const QString extension = QFileInfo(path).suffix().toLower();
     if (!extraOutputArguments.isEmpty())
         arguments += extraOutputArguments;
@@ -35,7 +36,8 @@ bool MakeClip(const QString& path, int seconds, const QStringList& extraOutputAr
     else if (extension == u"avi")
         arguments += {"-c:v", "mpeg4", "-c:a", "mp3"};
     else
-        arguments += {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        arguments +=
+            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
     arguments << "-shortest" << path;
     return RunFfmpeg(arguments) == 0 && QFileInfo(path).size() > 0;
 }
@@ -43,9 +45,9 @@ bool MakeClip(const QString& path, int seconds, const QStringList& extraOutputAr
 QString ProbeWithFfprobe(const QString& path, const QString& entries)
 {
     QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
-                  {"-v", "error", "-show_entries", entries, "-of", "default=noprint_wrappers=1",
-                   path});
+    process.start(
+        QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+        {"-v", "error", "-show_entries", entries, "-of", "default=noprint_wrappers=1", path});
     process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, FirstStartShowsTitleTabsAndDefaultSaveFolders)
     EXPECT_FALSE(child<QRadioButton>(window, "单选框8")->isChecked());
     EXPECT_EQ(child<QLabel>(window, "透明标签5")->text(), "0 / 0");
     EXPECT_EQ(child<QLabel>(window, "透明标签4")->text(), "0 %");
-    EXPECT_TRUE(child<QLabel>(window, "超级链接框1")->text().contains("怎么给MV去掉原声换上新的背景音乐"));
+    EXPECT_TRUE(
+        child<QLabel>(window, "超级链接框1")->text().contains("怎么给MV去掉原声换上新的背景音乐"));
     auto* menu = window.findChild<QMenu*>("菜单二");
     ASSERT_NE(menu, nullptr);
     QStringList items;
@@ -74,8 +75,9 @@ TEST_F(MainWindowTest, FirstStartShowsTitleTabsAndDefaultSaveFolders)
 
 TEST_F(MainWindowTest, RestoresSavedFoldersAndSaveMode)
 {
-    writeSettings(("[批量转换视频]\n保存位置=" + path("转 换") + "\n保存方式=a\n[批量合并视频]\n保存位置=" +
-                   path("合并") + "\n[批量剪辑视频]\n保存位置=" + path("剪辑") + "\n")
+    writeSettings(("[批量转换视频]\n保存位置=" + path("转 换") +
+                   "\n保存方式=a\n[批量合并视频]\n保存位置=" + path("合并") +
+                   "\n[批量剪辑视频]\n保存位置=" + path("剪辑") + "\n")
                       .toUtf8());
     MainWindow window;
     EXPECT_EQ(child<QLineEdit>(window, "编辑框1")->text(), path("转 换"));

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-
 namespace {
 
 const QString kPlaylist = QStringLiteral(".m3u8");
@@ -152,8 +151,7 @@ ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRe
 {
 }
 
-QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources,
-                                          const ConvertOptions& options)
+QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options)
 {
     QList<ConvertEntryResult> results;
     const int count = static_cast<int>(sources.size());
@@ -176,9 +174,8 @@ bool ConvertJob::runAll(const QList<ToolCommand>& commands, RunProgress& progres
     for (const ToolCommand& command : commands) {
         const RunResult result = m_runner.RunTool(command.arguments(), progress.callback());
         if (!result.succeeded()) {
-            *errorStatus = result.outcome == RunResult::Outcome::ToolMissing
-                               ? result.consoleText
-                               : result.errorStatus;
+            *errorStatus = result.outcome == RunResult::Outcome::ToolMissing ? result.consoleText
+                                                                             : result.errorStatus;
             return false;
         }
     }

@@ -17,8 +17,8 @@ inline const QString Failed = QStringLiteral("转换失败");
 // both are named.
 struct StreamHostRewrite
 {
-    QString hostSuffix;        // a dot, the host's domain and a slash, as ".example.com/"
-    QString replacementLabel;  // the first label of the host to use instead
+    QString hostSuffix;       // a dot, the host's domain and a slash, as ".example.com/"
+    QString replacementLabel; // the first label of the host to use instead
     bool isOn() const { return !hostSuffix.isEmpty() && !replacementLabel.isEmpty(); }
 };
 

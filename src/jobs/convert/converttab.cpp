@@ -5,19 +5,18 @@
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "jobs/convert/convertjob.h"
-#include "lists/addvideos.h"
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
 #include "ui/convertpage.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
-    : JobTab(window, 0, page->startButton(), {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
+    : JobTab(window, 0, page->startButton(),
+             {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
@@ -25,28 +24,13 @@ ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
             this, &ConvertTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮12")), &QPushButton::clicked,
             this, &ConvertTab::openSaveFolder);
-    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮5")), &QPushButton::clicked,
-            this, &ConvertTab::addVideos);
-}
-
-void ConvertTab::addVideos()
-{
-    auto* button = m_page->findChild<QPushButton*>(QStringLiteral("超级按钮5"));
-    button->setEnabled(false);
-    AddVideosByDialog(m_window, m_page->list(), 1, QStringLiteral("请选择要转换的视频"),
-                      m_window->settings(), m_window->lastOpenFolder(1));
-    button->setEnabled(true);
 }
 
 void ConvertTab::chooseSaveFolder()
 {
     m_page->intoFolderButton()->setChecked(true);
-    const QString folder = QFileDialog::getExistingDirectory(
-        m_window, QStringLiteral("新媒体保存位置"), m_page->saveFolderBox()->text());
-    if (folder.isEmpty())
-        return;
-    m_page->saveFolderBox()->setText(folder);
-    m_window->settings().WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder, folder);
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新媒体保存位置"),
+                             SettingKeys::ConvertSection);
 }
 
 void ConvertTab::openSaveFolder()
@@ -69,10 +53,12 @@ void ConvertTab::startOrStop()
         EnsureFolder(options.saveFolder);
         settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder,
                               options.saveFolder);
-        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode, QStringLiteral("b"));
+        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
+                              QStringLiteral("b"));
     } else {
         options.savePlace = SavePlace::BesideSource;
-        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode, QStringLiteral("a"));
+        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
+                              QStringLiteral("a"));
     }
     options.deleteSource = m_page->deleteSourceBox()->isChecked();
     options.globalToolOptions = m_window->globalToolOptions();
@@ -84,8 +70,9 @@ void ConvertTab::startOrStop()
 
     const QStringList sources = list->paths();
     const QString toolPath = ToolPath();
-    launch(list, m_page->inputControls(), [sources, options, toolPath](JobView& view, const StopFlag& stop) {
-        ProcessToolRunner runner(toolPath, options.toolFolder);
-        ConvertJob(runner, view, stop).Run(sources, options);
-    });
+    launch(list, m_page->inputControls(),
+           [sources, options, toolPath](JobView& view, const StopFlag& stop) {
+               ProcessToolRunner runner(toolPath, options.toolFolder);
+               ConvertJob(runner, view, stop).Run(sources, options);
+           });
 }

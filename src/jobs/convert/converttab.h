@@ -4,7 +4,7 @@
 
 class ConvertPage;
 
-// Wires the convert tab to the conversion job: start and stop, the save place, adding videos.
+// Wires the convert tab to the conversion job: start and stop, the save place.
 class ConvertTab : public JobTab
 {
     Q_OBJECT
@@ -15,7 +15,6 @@ public slots:
     void startOrStop();
     void chooseSaveFolder();
     void openSaveFolder();
-    void addVideos();
 
 private:
     ConvertPage* m_page;

@@ -56,8 +56,9 @@ const QList<EditStep>& EditSteps()
         {"2", "选择框4", "修减片断中", "修减完成", TrimApplies, TrimPass},
         {"3", "选择框20", "正在改帧速率", "帧速率已改好", Ticked("选择框20"), FrameRatePass},
         {"4", "选择框14", "正在锐化视频", "视频已锐化", Ticked("选择框14"),
-         Guarded(R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")",
-                 "视频已锐化")},
+         Guarded(
+             R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")",
+             "视频已锐化")},
         {"5", "选择框15", "正在去色", "视频已去色", Ticked("选择框15"),
          Guarded(R"({opts} -i "{in}" -vf lutyuv="u=128:v=128" -y "{out}")", "视频已去色")},
         {"6", "选择框10", "正在去声音", "视频已无声", Ticked("选择框10"), MutePass},
@@ -88,7 +89,8 @@ const QList<EditStep>& EditSteps()
         {"14", "选择框12", "添加渐入效果", "已添加渐入", Ticked("选择框12"),
          Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")", "已添加渐入")},
         {"15", "选择框13", "添加色彩变幻", "色彩变幻已加", Ticked("选择框13"),
-         Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")", "色彩变幻已加")},
+         Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")",
+                 "色彩变幻已加")},
         {"16", "选择框19", "添加光晕效果", "已添加光晕", Ticked("选择框19"),
          Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")", "已添加光晕")},
         {"17", "选择框30", "改播放倍速", "播放倍速已改", Ticked("选择框30"), SpeedPass},
@@ -101,7 +103,10 @@ const QList<EditStep>& EditSteps()
         {"24", "选择框22", "正在改尺寸", "尺寸已改", Ticked("选择框22"), ResizePass},
         {"25", "选择框27", "添加背景图片", "背景图片已加", Ticked("选择框27"), {}},
         {"26", "选择框28", "正在裁切画面", "画面已裁切", Ticked("选择框28"), {}},
-        {"27", "选择框23", "正在虚化背景", "背景已虚化",
+        {"27",
+         "选择框23",
+         "正在虚化背景",
+         "背景已虚化",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(QStringLiteral("选择框23")) && entry.pictureWidth > 0 &&
                     entry.pictureHeight > 0;
@@ -117,7 +122,9 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
     const auto missing = [&](const char* box) {
         return !QFileInfo(options.value(QString::fromUtf8(box))).isFile();
     };
-    const auto empty = [&](const char* box) { return options.value(QString::fromUtf8(box)).isEmpty(); };
+    const auto empty = [&](const char* box) {
+        return options.value(QString::fromUtf8(box)).isEmpty();
+    };
     if (options.isTicked(QStringLiteral("选择框16"))) {
         if (empty("编辑框6")) {
             if (focusControl)
@@ -184,7 +191,8 @@ void EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command)
         entry.switchSlot();
 }
 
-void EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback)
+void EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
+                           const ToolCommand& fallback)
 {
     run(primary);
     if (!ValidOutput(entry.other()))
@@ -223,7 +231,8 @@ bool EditJob::transcode(EditEntry& entry, QString* consoleText)
     if (entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv") {
         CopyFileTo(entry.source, entry.slotA);
         // Run only for the tool's description of the source.
-        *consoleText = m_runner.RunTool(make(QStringLiteral("{opts} -i {src}")).arguments()).consoleText;
+        *consoleText =
+            m_runner.RunTool(make(QStringLiteral("{opts} -i {src}")).arguments()).consoleText;
     } else {
         for (const QString& pattern :
              {QStringLiteral(R"({opts} -i "{src}" -vcodec h264 -y "{slot}")"),
@@ -242,7 +251,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source)
     m_row = row;
     EditEntryResult result;
     result.source = source;
-    const QString duration = ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source);
+    const QString duration =
+        ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source);
     if (duration.isEmpty()) {
         result.status = EditStatus::TranscodeFailed;
         m_view.setRowStatus(row, result.status);
@@ -257,7 +267,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source)
     entry.sourceExtension = ExtensionOf(source).toLower();
     entry.sourceSeconds = TimeTextToSeconds(duration);
     entry.keptSeconds = entry.sourceSeconds;
-    const bool keepsExtension = entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv";
+    const bool keepsExtension =
+        entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv";
     const QString extension = keepsExtension ? entry.sourceExtension : QStringLiteral(".mkv");
     const QString number = QString::number(entry.number);
     entry.slotA = m_settings.workFolder + number + extension;
@@ -313,8 +324,7 @@ QString EditJob::FinalSave(EditEntry& entry, EditEntryResult& result)
         }
     }
     const QString input = entry.current();
-    const QString totalDuration =
-        ProbeDuration(m_runner, options.GlobalToolOptions(), input);
+    const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
 
     QString folder = m_settings.saveFolder;
     if (folder.endsWith(u'/'))

@@ -17,8 +17,8 @@
 #include <QPushButton>
 
 EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* options)
-    : JobTab(window, 2, page->startButton(), {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")},
-             page),
+    : JobTab(window, 2, page->startButton(),
+             {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")}, page),
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
@@ -30,12 +30,8 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
 
 void EditTab::chooseSaveFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        m_window, QStringLiteral("新视频保存位置"), m_page->saveFolderBox()->text());
-    if (folder.isEmpty())
-        return;
-    m_page->saveFolderBox()->setText(folder);
-    m_window->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder, folder);
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新视频保存位置"),
+                             SettingKeys::EditSection);
 }
 
 void EditTab::startOrStop()
@@ -65,10 +61,11 @@ void EditTab::startOrStop()
     locked << m_page->optionPanel();
     const QStringList sources = m_page->list()->paths();
     const QString toolPath = ToolPath();
-    launch(m_page->list(), locked, [sources, settings, toolPath](JobView& view, const StopFlag& stop) {
-        ProcessToolRunner runner(toolPath, ToolFolder());
-        EditJob(runner, view, stop).Run(sources, settings);
-    });
+    launch(m_page->list(), locked,
+           [sources, settings, toolPath](JobView& view, const StopFlag& stop) {
+               ProcessToolRunner runner(toolPath, ToolFolder());
+               EditJob(runner, view, stop).Run(sources, settings);
+           });
 }
 
 void EditTab::afterJob()

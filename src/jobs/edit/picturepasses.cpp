@@ -26,7 +26,8 @@ void ComputeTrim(const EditJob& job, EditEntry& entry)
         entry.keptSeconds = entry.sourceSeconds;
     }
     if (Ticked(job, "选择框5"))
-        entry.keptSeconds = static_cast<qint64>(entry.keptSeconds - LeadingNumber(Value(job, "编辑框5")));
+        entry.keptSeconds =
+            static_cast<qint64>(entry.keptSeconds - LeadingNumber(Value(job, "编辑框5")));
 }
 
 bool TrimApplies(const EditJob& job, const EditEntry& entry)
@@ -43,7 +44,8 @@ QString TrimPass(EditJob& job, EditEntry& entry)
     ToolCommand fallback = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -ss {start} -t {kept} -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
-        command->set(QStringLiteral("start"), entry.trimStartText).set(QStringLiteral("kept"), kept);
+        command->set(QStringLiteral("start"), entry.trimStartText)
+            .set(QStringLiteral("kept"), kept);
     job.FallbackPass(entry, primary, fallback);
     return QStringLiteral("修减完成");
 }
@@ -62,9 +64,9 @@ QString FrameRatePass(EditJob& job, EditEntry& entry)
 
 QString MutePass(EditJob& job, EditEntry& entry)
 {
-    job.FallbackPass(entry,
-                     job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec h264 -an -y "{out}")")),
-                     job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec copy -an -y "{out}")")));
+    job.FallbackPass(
+        entry, job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec h264 -an -y "{out}")")),
+        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec copy -an -y "{out}")")));
     return QStringLiteral("视频已无声");
 }
 
@@ -75,12 +77,13 @@ const QString kBlur = QStringLiteral(
 
 QString LandscapePass(EditJob& job, EditEntry& entry)
 {
-    const QString graph = QStringLiteral("[0:v]scale=ih:iw,") + kBlur +
-                          QStringLiteral("[bg];[bg][0:v]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
-    ToolCommand primary =
-        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -y "{out}")"));
-    ToolCommand fallback =
-        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -c:v h264 -y "{out}")"));
+    const QString graph =
+        QStringLiteral("[0:v]scale=ih:iw,") + kBlur +
+        QStringLiteral("[bg];[bg][0:v]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
+    ToolCommand primary = job.Pass(
+        entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -y "{out}")"));
+    ToolCommand fallback = job.Pass(
+        entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
         command->set(QStringLiteral("graph"), graph);
     job.FallbackPass(entry, primary, fallback);
@@ -96,13 +99,15 @@ QString PortraitPass(EditJob& job, EditEntry& entry)
                                          "crop=w=iw*81/256");
     ToolCommand strip = job.Pass(
         entry,
-        QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -preset ultrafast -y "{out}")"));
+        QStringLiteral(
+            R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -preset ultrafast -y "{out}")"));
     strip.set(QStringLiteral("graph"), graph);
     job.runner().RunTool(strip.arguments());
     // The strip is scaled back over the current file.
     ToolCommand scaled = job.Pass(
         entry,
-        QStringLiteral(R"({opts} -i "{out}" -vf scale={h}:{w},setsar=1 -vcodec h264 -preset ultrafast -y "{in}")"));
+        QStringLiteral(
+            R"({opts} -i "{out}" -vf scale={h}:{w},setsar=1 -vcodec h264 -preset ultrafast -y "{in}")"));
     scaled.set(QStringLiteral("h"), QString::number(entry.pictureHeight))
         .set(QStringLiteral("w"), QString::number(entry.pictureWidth));
     job.runner().RunTool(scaled.arguments());
@@ -149,8 +154,10 @@ QString SampleRatePass(EditJob& job, EditEntry& entry)
 QString ResizePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command = job.Pass(
-        entry, QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
-    command.set(QStringLiteral("w"), Value(job, "编辑框17")).set(QStringLiteral("h"), Value(job, "编辑框18"));
+        entry,
+        QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
+    command.set(QStringLiteral("w"), Value(job, "编辑框17"))
+        .set(QStringLiteral("h"), Value(job, "编辑框18"));
     job.GuardedPass(entry, command);
     return QStringLiteral("尺寸已改");
 }

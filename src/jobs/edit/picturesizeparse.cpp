@@ -39,8 +39,7 @@ QSize PictureSizeParse(QString text)
     if (width == 0 || height == 0) {
         const QString s = WithoutBlanks(TextBetween(text, yuv, QStringLiteral("\r\n")));
         width = NumberAtStart(TextBetween(s, QStringLiteral("),"), QStringLiteral("x")));
-        height = NumberAtStart(
-            TextBetween(s, QString::number(width) + u'x', QStringLiteral(",")));
+        height = NumberAtStart(TextBetween(s, QString::number(width) + u'x', QStringLiteral(",")));
     }
     return QSize(width, height);
 }

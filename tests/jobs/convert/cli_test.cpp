@@ -52,7 +52,8 @@ TEST_F(CliTest, UsageErrorsExitTwo)
     QString err;
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"convert"}, QStringList{"convert", "--format", "avi", "x"},
-          QStringList{"convert", "--out"}, QStringList{"convert", "--beside-source", "--out", "d", "x"},
+          QStringList{"convert", "--out"},
+          QStringList{"convert", "--beside-source", "--out", "d", "x"},
           QStringList{"convert", "--bogus", "x"}, QStringList{"shrink", "x"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         EXPECT_EQ(runCli(arguments, nullptr, &err), 2);

@@ -77,9 +77,13 @@ TEST_F(ConvertJobTest, EveryTargetFromEveryCommonSourceGivesItsContainer)
 {
     const QStringList sources{source("甲 clip.mp4"), source("乙 clip.mkv"), source("丙 clip.ts"),
                               source("丁 clip.avi"), source("戊 clip.mp3")};
-    const QMap<QString, QString> containers{
-        {"mp4", "mov,mp4,m4a,3gp,3g2,mj2"}, {"flv", "flv"}, {"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
-        {"mkv", "matroska,webm"},           {"ts", "mpegts"}, {"wmv", "asf"}, {"mp3", "mp3"}};
+    const QMap<QString, QString> containers{{"mp4", "mov,mp4,m4a,3gp,3g2,mj2"},
+                                            {"flv", "flv"},
+                                            {"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
+                                            {"mkv", "matroska,webm"},
+                                            {"ts", "mpegts"},
+                                            {"wmv", "asf"},
+                                            {"mp3", "mp3"}};
     for (const QString& format : containers.keys()) {
         const QList<ConvertEntryResult> results = run(sources, options(format));
         ASSERT_EQ(results.size(), sources.size());
@@ -184,25 +188,55 @@ TEST(ConvertCommands, RowsOfTheTable)
     };
     const QString opts = " -threads 2";
     const Case cases[] = {
-        {"/v/a.mp4", "flv", SavePlace::BesideSource, true,
-         {opts + R"( -i "/v/a.mp4" -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
-        {"/v/a.mp4", "mp4", SavePlace::IntoFolder, true,
+        {"/v/a.mp4",
+         "flv",
+         SavePlace::BesideSource,
+         true,
+         {opts +
+          R"( -i "/v/a.mp4" -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
+        {"/v/a.mp4",
+         "mp4",
+         SavePlace::IntoFolder,
+         true,
          {opts + R"( -i "/v/a.mp4" -vcodec copy -y -bsf:a aac_adtstoasc "/out/a.mp4")"}},
-        {"/v/a.avi", "mkv", SavePlace::IntoFolder, false,
+        {"/v/a.avi",
+         "mkv",
+         SavePlace::IntoFolder,
+         false,
          {opts + R"( -i "/v/a.avi" -vcodec copy -y "/out/a.mkv")"}},
-        {"/v/clip.TS", "mp4", SavePlace::IntoFolder, true,
+        {"/v/clip.TS",
+         "mp4",
+         SavePlace::IntoFolder,
+         true,
          {opts + R"( -i "/v/clip.TS" -vcodec copy -y "/out/clip.mp4")"}},
-        {"/v/song.wmv", "mp4", SavePlace::IntoFolder, false,
+        {"/v/song.wmv",
+         "mp4",
+         SavePlace::IntoFolder,
+         false,
          {opts + R"( -i "/v/song.wmv" -f mp4 "/out/song.mp4")"}},
-        {"/v/song.mp3", "wmv", SavePlace::IntoFolder, false,
+        {"/v/song.mp3",
+         "wmv",
+         SavePlace::IntoFolder,
+         false,
          {opts + R"( -i "/v/song.mp3" -f asf "/out/song.wmv")"}},
-        {"/v/a.mp4", "mp3", SavePlace::IntoFolder, true,
+        {"/v/a.mp4",
+         "mp3",
+         SavePlace::IntoFolder,
+         true,
          {opts + R"( -i "/v/a.mp4" -f mp3 "/out/a.mp3")"}},
-        {"http://h/x/live.m3u8?k=1", "mp3", SavePlace::IntoFolder, true,
-         {opts + R"( -i "http://h/x/live.m3u8?k=1" -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
+        {"http://h/x/live.m3u8?k=1",
+         "mp3",
+         SavePlace::IntoFolder,
+         true,
+         {opts +
+              R"( -i "http://h/x/live.m3u8?k=1" -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
           opts + R"( -i "/out/livetmp.mp4" -f mp3 -y "/out/live.mp3")"}},
-        {"http://h/x/live.m3u8", "mp4", SavePlace::BesideSource, true,
-         {opts + R"( -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "live_new.mp4")"}},
+        {"http://h/x/live.m3u8",
+         "mp4",
+         SavePlace::BesideSource,
+         true,
+         {opts +
+          R"( -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "live_new.mp4")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.source + " " + c.format).toStdString());

@@ -51,7 +51,8 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
     EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
     EXPECT_TRUE(window.tabs()->isTabEnabled(2));
     EXPECT_FALSE(window.findChild<QLabel*>("透明标签4")->isVisible());
-    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode), "b");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
+              "b");
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder),
               path("出 口"));
 }
@@ -71,5 +72,6 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(3, 2), "");
-    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode), "a");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
+              "a");
 }

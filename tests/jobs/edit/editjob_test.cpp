@@ -45,8 +45,8 @@ public:
         if (arguments.size() == 2) {
             const bool exists = QFileInfo::exists(arguments.last());
             result.consoleText = exists ? "  Duration: 00:01:00.00, start: 0.0\r\n"
-                                          "  Stream #0:0: Video: h264, yuv420p, " + probeSize +
-                                              " [SAR 1:1 DAR 16:9], 25 fps\r\n"
+                                          "  Stream #0:0: Video: h264, yuv420p, " +
+                                              probeSize + " [SAR 1:1 DAR 16:9], 25 fps\r\n"
                                         : arguments.last() + ": No such file or directory\r\n";
             result.exitCode = 1;
             return result;
@@ -167,13 +167,17 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
     const QStringList texts = passes();
     ASSERT_EQ(texts.size(), 6) << texts.join('\n').toStdString();
     const QString a = slot("1.mp4"), b = slot("1a.mp4");
-    EXPECT_EQ(texts[0], Rendered(" -i \"" + a + "\" -ss 00:00:03 -t 55 -vcodec h264 -y \"" + b + "\""));
+    EXPECT_EQ(texts[0],
+              Rendered(" -i \"" + a + "\" -ss 00:00:03 -t 55 -vcodec h264 -y \"" + b + "\""));
     EXPECT_TRUE(texts[1].startsWith(Rendered(" -i \"" + b + "\" -vf unsharp=luma_msize_x=7")));
     EXPECT_EQ(texts[2], Rendered(" -i \"" + a + "\" -vf vflip -y \"" + b + "\""));
-    EXPECT_EQ(texts[3], Rendered(" -i \"" + b + "\" -filter_complex \"[0:v]setpts=0.5*PTS[v];"
-                                 "[0:a]atempo=2[a]\" -map \"[v]\" -map \"[a]\" -y \"" + a + "\""));
+    EXPECT_EQ(texts[3], Rendered(" -i \"" + b +
+                                 "\" -filter_complex \"[0:v]setpts=0.5*PTS[v];"
+                                 "[0:a]atempo=2[a]\" -map \"[v]\" -map \"[a]\" -y \"" +
+                                 a + "\""));
     EXPECT_EQ(texts[4], Rendered(" -i \"" + a + "\" -ac 1 -ar 48000 -y \"" + b + "\""));
-    EXPECT_EQ(texts[5], Rendered(" -i \"" + b + "\" -vcodec copy -y \"" + path("出 口/源.mp4") + "\""));
+    EXPECT_EQ(texts[5],
+              Rendered(" -i \"" + b + "\" -vcodec copy -y \"" + path("出 口/源.mp4") + "\""));
     EXPECT_TRUE(m_runner.runs.contains(Rendered(" -i \"" + b + "\"")))
         << "the final save probes its input";
     EXPECT_EQ(m_view.statuses[0],
@@ -196,7 +200,8 @@ TEST_F(EditDriverTest, GuardedPassKeepsTheSlotAndFallbackPassSwitchesAnyway)
     EXPECT_TRUE(texts[0].contains("hflip") && texts[0].startsWith(Rendered(" -i \"" + a + "\"")));
     EXPECT_TRUE(texts[1].contains("vflip") && texts[1].startsWith(Rendered(" -i \"" + a + "\"")))
         << "two failures in a row leave SlotA current";
-    EXPECT_TRUE(texts[2].contains("vignette=PI/4") && texts[2].startsWith(Rendered(" -i \"" + a + "\"")));
+    EXPECT_TRUE(texts[2].contains("vignette=PI/4") &&
+                texts[2].startsWith(Rendered(" -i \"" + a + "\"")));
     EXPECT_TRUE(texts.last().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\"")));
 
     m_runner.runs.clear();
@@ -238,7 +243,8 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
     run({source("a.mp4")});
     const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
     const QString cover = slot("vk3q.jpg");
-    EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -f image2 -y \"" + cover + "\""));
+    EXPECT_EQ(texts[0],
+              Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -f image2 -y \"" + cover + "\""));
     EXPECT_EQ(texts[1], Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
                                  "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y \"" +
                                  path("出 口/a.mp4") + "\""));
@@ -249,8 +255,7 @@ TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
 {
     m_settings.options.setTicked("选择框14", true);
     m_runner.failing = {Rendered("-vcodec copy -y \"" + path("出 口/b.mp4") + "\"")};
-    const QList<EditEntryResult> results =
-        run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
+    const QList<EditEntryResult> results = run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(results[0].status, "转码失败");
     EXPECT_EQ(results[1].status, "保存失败");
@@ -270,9 +275,10 @@ TEST_F(EditDriverTest, OrientationChanges)
     ASSERT_EQ(portrait.size(), 2);
     EXPECT_TRUE(portrait[0].contains("scale=256/81*iw:256/81*ih") &&
                 portrait[0].endsWith(slot("1a.mp4")));
-    EXPECT_EQ(portrait[1], Rendered(" -i \"" + slot("1a.mp4") +
-                                    "\" -vf scale=1080:1920,setsar=1 -vcodec h264 -preset ultrafast -y \"" +
-                                    slot("1.mp4") + "\""));
+    EXPECT_EQ(portrait[1],
+              Rendered(" -i \"" + slot("1a.mp4") +
+                       "\" -vf scale=1080:1920,setsar=1 -vcodec h264 -preset ultrafast -y \"" +
+                       slot("1.mp4") + "\""));
 
     m_runner.runs.clear();
     m_settings.options.setTicked("选择框25", true);

@@ -101,7 +101,8 @@ protected:
         QuietView view;
         StopFlag stop{false};
         EditJob job(runner, view, stop);
-        const QList<EditEntryResult> results = job.Run({source.isEmpty() ? m_clip : source}, settings);
+        const QList<EditEntryResult> results =
+            job.Run({source.isEmpty() ? m_clip : source}, settings);
         EXPECT_EQ(results.value(0).status, ">任务完成<");
         return results.value(0).output;
     }
@@ -163,7 +164,8 @@ TEST_F(EditPassesTest, PictureEffects)
     for (const char* effect : {"选择框14", "选择框11", "选择框13"}) {
         SCOPED_TRACE(effect);
         const QByteArray changed = FirstFrame(edit({effect}), "rgb24", "0.25");
-        EXPECT_GT(Difference(changed, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None), 1.0);
+        EXPECT_GT(Difference(changed, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None),
+                  1.0);
     }
 }
 
@@ -172,8 +174,12 @@ TEST_F(EditPassesTest, EveryOptionTickedGivesAPlayableVideo)
     const QString all = edit({"选择框4", "选择框5", "选择框20", "选择框14", "选择框15", "选择框11",
                               "选择框26", "选择框6", "选择框7", "选择框8", "选择框12", "选择框13",
                               "选择框19", "选择框30", "选择框34", "选择框22"},
-                             {{"编辑框4", "1"}, {"编辑框5", "1"}, {"编辑框12", "20"},
-                              {"组合框12", "1.5"}, {"编辑框35", "44.1"}, {"编辑框17", "360"},
+                             {{"编辑框4", "1"},
+                              {"编辑框5", "1"},
+                              {"编辑框12", "20"},
+                              {"组合框12", "1.5"},
+                              {"编辑框35", "44.1"},
+                              {"编辑框17", "360"},
                               {"编辑框18", "640"}});
     EXPECT_EQ(RunFfmpeg({"-v", "error", "-i", all, "-f", "null", "-"}), 0);
     EXPECT_EQ(ProbeWithFfprobe(all, "stream=width,height").simplified(), "width=360 height=640");
