@@ -105,13 +105,20 @@ void SourceListView::dragMoveEvent(QDragMoveEvent* event)
 
 void SourceListView::dropEvent(QDropEvent* event)
 {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    event->acceptProposedAction();
+    addDropped(paths);
+}
+
+void SourceListView::addDropped(const QStringList& paths)
+{
     QStringList videos;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        const QString path = url.toLocalFile();
+    for (const QString& path : paths) {
         if (!path.isEmpty() && IsVideoFile(path))
             videos << path;
     }
-    event->acceptProposedAction();
     if (videos.isEmpty())
         return;
     appendPaths(videos);

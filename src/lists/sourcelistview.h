@@ -17,6 +17,9 @@ public:
     // Appends rows numbered by the row count after each append.
     void appendPaths(const QStringList& paths);
     QStringList paths() const;
+    // Files dropped from the file manager, in drop order: only videos are taken (folders and
+    // other files are left out).
+    void addDropped(const QStringList& paths);
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const;
     int statusColumn() const;
