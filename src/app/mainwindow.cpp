@@ -51,16 +51,20 @@ QIcon ProgramIcon()
     return QIcon(picture);
 }
 
+// There is no maker web site: the links and the tray menu open the README shipped beside the
+// program, and nothing is fetched from the network.
+void OpenReadme()
+{
+    OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
+}
+
 QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* parent)
 {
     auto* link = Named(new QLabel(parent), formName);
     link->setText(QStringLiteral("<a href=\"readme\">") + title.toHtmlEscaped() +
                   QStringLiteral("</a>"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    // The tutorials are the project's own notes, shipped beside the program: nothing is
-    // fetched from the network.
-    QObject::connect(link, &QLabel::linkActivated, link,
-                     [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
+    QObject::connect(link, &QLabel::linkActivated, link, [] { OpenReadme(); });
     return link;
 }
 
@@ -158,10 +162,8 @@ void MainWindow::buildTray()
 {
     m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
     m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
-    m_trayMenu->addAction(QStringLiteral("软件官网"), this,
-                          [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
-    m_trayMenu->addAction(QStringLiteral("使用教程"), this,
-                          [] { OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md")); });
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] { OpenReadme(); });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] { OpenReadme(); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
 

@@ -100,8 +100,6 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
 
     connect(m_joinAllA, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
     connect(m_joinAllB, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
-    connect(m_listA, &SourceListView::rowsDropped, this, &MergePage::UpdateMergeCounts);
-    connect(m_listB, &SourceListView::rowsDropped, this, &MergePage::UpdateMergeCounts);
     UpdateMergeCounts();
 }
 
