@@ -25,11 +25,11 @@ Applies Ticked(const QString& box)
     return [box](const EditJob& job, const EditEntry&) { return job.options().isTicked(box); };
 }
 
-Runs Guarded(const QString& pattern, const QString& done)
+Runs Guarded(const QString& pattern)
 {
-    return [pattern, done](EditJob& job, EditEntry& entry) {
+    return [pattern](EditJob& job, EditEntry& entry) {
         job.GuardedPass(entry, job.Pass(entry, pattern));
-        return done;
+        return QString();
     };
 }
 
@@ -60,11 +60,10 @@ const QList<EditStep>& EditSteps()
              R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")",
              "视频已锐化")},
         {"5", "选择框15", "正在去色", "视频已去色", Ticked("选择框15"),
-         Guarded(R"({opts} -i "{in}" -vf lutyuv="u=128:v=128" -y "{out}")", "视频已去色")},
+         Guarded(R"({opts} -i "{in}" -vf lutyuv="u=128:v=128" -y "{out}")")},
         {"6", "选择框10", "正在去声音", "视频已无声", Ticked("选择框10"), MutePass},
         {"7", "选择框11", "添加闪烁光晕", "闪烁光晕已加", Ticked("选择框11"),
-         Guarded(R"({opts} -i "{in}" -vf vignette='PI/4+random(1)*PI/50':eval=frame -y "{out}")",
-                 "闪烁光晕已加")},
+         Guarded(R"({opts} -i "{in}" -vf vignette='PI/4+random(1)*PI/50':eval=frame -y "{out}")")},
         {"8a", "选择框25", "正在改成横屏", "已改成横屏",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(QStringLiteral("选择框25")) &&
@@ -78,21 +77,20 @@ const QList<EditStep>& EditSteps()
          },
          PortraitPass},
         {"9", "选择框6", "正在水平翻转", "已水平翻转", Ticked("选择框6"),
-         Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")", "已水平翻转")},
+         Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")")},
         {"10", "选择框7", "正在垂直翻转", "已垂直翻转", Ticked("选择框7"),
-         Guarded(R"({opts} -i "{in}" -vf vflip -y "{out}")", "已垂直翻转")},
+         Guarded(R"({opts} -i "{in}" -vf vflip -y "{out}")")},
         {"11", "选择框8", "顺时转90度", "已顺时转90度", Ticked("选择框8"),
-         Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")", "已顺时转90度")},
+         Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")")},
         {"12", "选择框9", "逆时转90度", "已逆时转90度", Ticked("选择框9"),
-         Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")", "已逆时转90度")},
+         Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
         {"13", "选择框36", "添加随机转场", "随机转场已加", Ticked("选择框36"), {}},
         {"14", "选择框12", "添加渐入效果", "已添加渐入", Ticked("选择框12"),
-         Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")", "已添加渐入")},
+         Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
         {"15", "选择框13", "添加色彩变幻", "色彩变幻已加", Ticked("选择框13"),
-         Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")",
-                 "色彩变幻已加")},
+         Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")")},
         {"16", "选择框19", "添加光晕效果", "已添加光晕", Ticked("选择框19"),
-         Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")", "已添加光晕")},
+         Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
         {"17", "选择框30", "改播放倍速", "播放倍速已改", Ticked("选择框30"), SpeedPass},
         {"18", "选择框34", "改音频采样率", "音频采样已改", Ticked("选择框34"), SampleRatePass},
         {"19", "选择框16", "正在添加字幕", "添加字幕成功", Ticked("选择框16"), {}},
@@ -296,7 +294,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source)
         if (!step.run || !step.applies(*this, entry))
             continue;
         m_view.setRowStatus(row, step.during);
-        m_view.setRowStatus(row, step.run(*this, entry));
+        const QString failure = step.run(*this, entry);
+        m_view.setRowStatus(row, failure.isEmpty() ? step.done : failure);
     }
     DeleteFileAt(entry.other());
     result.status = ToolShutdownRequested() ? EditStatus::SaveFailed : FinalSave(entry, result);

@@ -71,8 +71,8 @@ struct EditStep
     QString done;
     // Whether it runs for this entry (the option is ticked and the further condition holds).
     std::function<bool(const EditJob&, const EditEntry&)> applies;
-    // Its runs; returns the status text to show afterwards (its done-text or a failure text).
-    // Empty for steps whose passes are not part of this program yet.
+    // Its runs; returns a failure text to show instead of the done-text, or empty. Not set for
+    // steps whose passes are not part of this program yet.
     std::function<QString(EditJob&, EditEntry&)> run;
 };
 

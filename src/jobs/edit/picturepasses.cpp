@@ -47,7 +47,7 @@ QString TrimPass(EditJob& job, EditEntry& entry)
         command->set(QStringLiteral("start"), entry.trimStartText)
             .set(QStringLiteral("kept"), kept);
     job.FallbackPass(entry, primary, fallback);
-    return QStringLiteral("修减完成");
+    return {};
 }
 
 QString FrameRatePass(EditJob& job, EditEntry& entry)
@@ -59,7 +59,7 @@ QString FrameRatePass(EditJob& job, EditEntry& entry)
     for (ToolCommand* command : {&primary, &fallback})
         command->set(QStringLiteral("rate"), Value(job, "编辑框12"));
     job.FallbackPass(entry, primary, fallback);
-    return QStringLiteral("帧速率已改好");
+    return {};
 }
 
 QString MutePass(EditJob& job, EditEntry& entry)
@@ -67,7 +67,7 @@ QString MutePass(EditJob& job, EditEntry& entry)
     job.FallbackPass(
         entry, job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec h264 -an -y "{out}")")),
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec copy -an -y "{out}")")));
-    return QStringLiteral("视频已无声");
+    return {};
 }
 
 namespace {
@@ -89,7 +89,7 @@ QString LandscapePass(EditJob& job, EditEntry& entry)
     job.FallbackPass(entry, primary, fallback);
     std::swap(entry.pictureWidth, entry.pictureHeight);
     entry.turnedLandscape = true;
-    return QStringLiteral("已改成横屏");
+    return {};
 }
 
 QString PortraitPass(EditJob& job, EditEntry& entry)
@@ -114,7 +114,7 @@ QString PortraitPass(EditJob& job, EditEntry& entry)
     if (!ValidOutput(entry.current()))
         entry.switchSlot();
     std::swap(entry.pictureWidth, entry.pictureHeight);
-    return QStringLiteral("已改成竖屏");
+    return {};
 }
 
 QString TempoOf(const QString& factorText)
@@ -131,7 +131,7 @@ QString SpeedPass(EditJob& job, EditEntry& entry)
     const QString factor = Value(job, "组合框12");
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
     job.GuardedPass(entry, command);
-    return QStringLiteral("播放倍速已改");
+    return {};
 }
 
 QString SampleRateOf(const QString& kilohertzText)
@@ -148,7 +148,7 @@ QString SampleRatePass(EditJob& job, EditEntry& entry)
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -ac 1 -ar {rate} -y "{out}")"));
     command.set(QStringLiteral("rate"), SampleRateOf(Value(job, "编辑框35")));
     job.GuardedPass(entry, command);
-    return QStringLiteral("音频采样已改");
+    return {};
 }
 
 QString ResizePass(EditJob& job, EditEntry& entry)
@@ -159,5 +159,5 @@ QString ResizePass(EditJob& job, EditEntry& entry)
     command.set(QStringLiteral("w"), Value(job, "编辑框17"))
         .set(QStringLiteral("h"), Value(job, "编辑框18"));
     job.GuardedPass(entry, command);
-    return QStringLiteral("尺寸已改");
+    return {};
 }

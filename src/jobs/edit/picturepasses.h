@@ -6,7 +6,7 @@ class EditJob;
 struct EditEntry;
 
 // The passes that change the picture or the sound of the current work file using only the file
-// itself. Each returns the status text to show after it.
+// itself. Each returns a failure text to show instead of its step's done-text, or empty.
 
 // The trim values are worked out whenever the trim step is reached, whether or not it runs:
 // later steps use them.
