@@ -57,8 +57,7 @@ const QList<EditStep>& EditSteps()
         {"3", "选择框20", "正在改帧速率", "帧速率已改好", Ticked("选择框20"), FrameRatePass},
         {"4", "选择框14", "正在锐化视频", "视频已锐化", Ticked("选择框14"),
          Guarded(
-             R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")",
-             "视频已锐化")},
+             R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")")},
         {"5", "选择框15", "正在去色", "视频已去色", Ticked("选择框15"),
          Guarded(R"({opts} -i "{in}" -vf lutyuv="u=128:v=128" -y "{out}")")},
         {"6", "选择框10", "正在去声音", "视频已无声", Ticked("选择框10"), MutePass},
