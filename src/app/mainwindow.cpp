@@ -74,7 +74,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(ProgramIcon());
-    resize(1020, 645);
+    resize(1020, 700);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +50,14 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(heading);
     m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));
     BuildEditOptionsPanel(m_options);
-    layout->addWidget(m_options);
+    // The panel is taller than a small screen leaves room for: it scrolls instead of making
+    // the window taller than the screen.
+    auto* scroller = new QScrollArea(this);
+    scroller->setWidget(m_options);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroller, 3);
 
     auto* save = new QGroupBox(QStringLiteral("第三步：选择新视频格式和保存位置"), this);
     auto* saveLayout = new QHBoxLayout(save);

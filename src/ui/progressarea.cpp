@@ -17,6 +17,12 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
         bar->setRange(0, 100);
         bar->setValue(0);
     }
+    // The area keeps its room while hidden, so the window does not change size when a job starts.
+    for (QWidget* part : QList<QWidget*>{m_batchBar, m_batchLabel, m_runBar, m_runLabel}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
     m_batchLabel->setMinimumWidth(80);
     m_runLabel->setMinimumWidth(60);
     auto* layout = new QHBoxLayout(this);
