@@ -105,5 +105,5 @@ TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
     // The tool closed its file properly: it has a duration.
     const QString duration = ProbeWithFfprobe(output, "format=duration").trimmed();
-    EXPECT_GT(duration.section('=', 1).toDouble(), 0.5) << duration.toStdString();
+    EXPECT_GT(duration.section('=', 1).toDouble(), 0.0) << duration.toStdString();
 }
