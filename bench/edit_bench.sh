@@ -5,30 +5,16 @@
 # each pass relative to one transcode of the same clip.
 # usage: bench/edit_bench.sh [build dir]
 set -euo pipefail
-build=${1:-build}
-cli=$(realpath "$build/src/lanying-cli")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LANYING_HOME="$work/home"
-mkdir -p "$LANYING_HOME/data" "$work/src"
+source "$(dirname "$0")/common.sh"
 printf '[批量剪辑视频]\nx14=y\nx6=y\nx12=y\n' > "$LANYING_HOME/data/config.ini"
-for i in 1 2 3 4; do
-  ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=640x360:rate=25:duration=4 \
-    -f lavfi -i sine=duration=4 -c:v libx264 -preset ultrafast -c:a aac -shortest "$work/src/clip$i.mp4"
-done
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN{print b-a}'; }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-ff() { ffmpeg "$@" < /dev/null > /dev/null 2>&1 || true; }
+make_clips 4 640x360 4
 
 cli_times=() loop_times=()
 for round in 1 2 3; do
   rm -rf "$work/out"
   t0=$(now)
   "$cli" edit --format mp4 --out "$work/out" "$work/src"/*.mp4 > /dev/null
-  t1=$(now)
-  cli_times+=("$(elapsed "$t0" "$t1")")
+  cli_times+=("$(elapsed "$t0" "$(now)")")
 
   rm -rf "$work/out2" "$work/tmp" && mkdir -p "$work/out2" "$work/tmp"
   t0=$(now)
@@ -44,23 +30,21 @@ for round in 1 2 3; do
     ff -i "$b"
     ff -i "$b" -vcodec copy -y "$work/out2/$(basename "$f")"
   done
-  t1=$(now)
-  loop_times+=("$(elapsed "$t0" "$t1")")
+  loop_times+=("$(elapsed "$t0" "$(now)")")
 done
-cli=$(median "${cli_times[@]}")
-loop=$(median "${loop_times[@]}")
-printf 'lanying-cli edit %.3f s, direct ffmpeg %.3f s, ratio %.3f (target <= 1.10)\n' \
-  "$cli" "$loop" "$(awk -v a="$cli" -v b="$loop" 'BEGIN{print a/b}')"
+c=$(median "${cli_times[@]}")
+l=$(median "${loop_times[@]}")
+printf 'lanying-cli edit %.3f s, direct ffmpeg %.3f s, ratio %.3f (target <= 1.10)\n' "$c" "$l" "$(ratio "$c" "$l")"
 
 # Time per pass relative to one transcode ("-vcodec h264" into the work file).
-clip="$work/src/clip1.mp4"
+clip="$work/src/clip 1.mp4"
 timed() { local t0; t0=$(now); ff "$@"; elapsed "$t0" "$(now)"; }
 base=$(timed -i "$clip" -vcodec h264 -y "$work/tmp/t.mkv")
 printf 'one transcode: %.3f s\n' "$base"
 while IFS='|' read -r name args; do
   # shellcheck disable=SC2086
   t=$(eval timed -i "\"$clip\"" $args -y "\"$work/tmp/p.mkv\"")
-  printf '  %-10s %.2f x transcode\n' "$name" "$(awk -v a="$t" -v b="$base" 'BEGIN{print a/b}')"
+  printf '  %-10s %.2f x transcode\n' "$name" "$(ratio "$t" "$base")"
 done <<'PASSES'
 trim|-ss 00:00:01 -t 2 -vcodec h264
 rate|-r 15 -vcodec h264

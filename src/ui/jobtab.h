@@ -28,8 +28,6 @@ public:
     JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
            QObject* parent);
 
-    bool isRunning() const { return m_worker != nullptr; }
-
 protected:
     // A click while the job runs: asks it to stop after the entry in work. Returns whether
     // the click was taken that way.

@@ -116,14 +116,8 @@ const QList<EditStep>& EditSteps()
 
 QString EditStartProblem(EditOptions& options, QString* focusControl)
 {
-    const auto missing = [&](const char* box) {
-        return !QFileInfo(options.value(QString::fromUtf8(box))).isFile();
-    };
-    const auto empty = [&](const char* box) {
-        return options.value(QString::fromUtf8(box)).isEmpty();
-    };
     if (options.isTicked(QStringLiteral("选择框16"))) {
-        if (empty("编辑框6")) {
+        if (options.value(QStringLiteral("编辑框6")).isEmpty()) {
             if (focusControl)
                 *focusControl = QStringLiteral("编辑框6");
             return QStringLiteral("请先输入字幕文字！");
@@ -131,33 +125,36 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         if (LeadingNumber(options.value(QStringLiteral("组合框2"))) < 1)
             options.setValue(QStringLiteral("组合框2"), QStringLiteral("35"));
     }
-    if (options.isTicked(QStringLiteral("选择框17"))) {
-        if (empty("编辑框7"))
-            return QStringLiteral("请先选择一个音频文件。");
-        if (missing("编辑框7"))
-            return QStringLiteral("请重新选择一个音频文件。");
-    }
-    if (options.isTicked(QStringLiteral("选择框18"))) {
-        if (empty("编辑框8"))
-            return QStringLiteral("请先选择一张水印图片！可以选择gif动图或png透明图的。");
-        if (missing("编辑框8"))
-            return QStringLiteral("请重新选择一张水印图片！可以选择gif动图或png透明图的。");
-    }
-    if (options.isTicked(QStringLiteral("选择框24"))) {
-        if (empty("编辑框25"))
-            return QStringLiteral("请先选择一张放置于视频顶端的图片！");
-        if (empty("编辑框26"))
-            return QStringLiteral("请先选择一张放置于视频底端的图片！");
-        if (missing("编辑框25"))
-            return QStringLiteral("请重新选择一张置于顶端的图片！");
-        if (missing("编辑框26"))
-            return QStringLiteral("请重新选择一张置于底端的图片！");
-    }
-    if (options.isTicked(QStringLiteral("选择框27"))) {
-        if (empty("编辑框27"))
-            return QStringLiteral("请先选择一张视频背景图！");
-        if (missing("编辑框27"))
-            return QStringLiteral("请重新选择一张视频背景图！");
+    // The files the ticked options need: every box is checked for emptiness first, then for
+    // an existing file, in this order.
+    struct NeededFiles
+    {
+        QString box;
+        QList<std::pair<QString, QString>> pathsAndEmptyMessages;
+        QStringList missingMessages;
+    };
+    const QList<NeededFiles> needed{
+        {"选择框17", {{"编辑框7", "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
+        {"选择框18",
+         {{"编辑框8", "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
+         {"请重新选择一张水印图片！可以选择gif动图或png透明图的。"}},
+        {"选择框24",
+         {{"编辑框25", "请先选择一张放置于视频顶端的图片！"},
+          {"编辑框26", "请先选择一张放置于视频底端的图片！"}},
+         {"请重新选择一张置于顶端的图片！", "请重新选择一张置于底端的图片！"}},
+        {"选择框27", {{"编辑框27", "请先选择一张视频背景图！"}}, {"请重新选择一张视频背景图！"}},
+    };
+    for (const NeededFiles& files : needed) {
+        if (!options.isTicked(files.box))
+            continue;
+        for (const auto& [pathBox, emptyMessage] : files.pathsAndEmptyMessages) {
+            if (options.value(pathBox).isEmpty())
+                return emptyMessage;
+        }
+        for (qsizetype i = 0; i < files.missingMessages.size(); ++i) {
+            if (!QFileInfo(options.value(files.pathsAndEmptyMessages[i].first)).isFile())
+                return files.missingMessages[i];
+        }
     }
     return {};
 }

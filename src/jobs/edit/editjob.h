@@ -98,10 +98,7 @@ public:
     ToolCommand Pass(const EditEntry& entry, const QString& pattern) const;
 
     const EditOptions& options() const { return m_settings.options; }
-    const EditSettings& settings() const { return m_settings; }
     ToolRunner& runner() { return m_runner; }
-    JobView& view() { return m_view; }
-    int row() const { return m_row; }
 
 private:
     EditEntryResult editOne(int row, const QString& source);
