@@ -18,7 +18,7 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
         bar->setValue(0);
     }
     // The area keeps its room while hidden, so the window does not change size when a job starts.
-    for (QWidget* part : QList<QWidget*>{m_batchBar, m_batchLabel, m_runBar, m_runLabel}) {
+    for (QWidget* part : parts()) {
         QSizePolicy policy = part->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         part->setSizePolicy(policy);
@@ -65,7 +65,11 @@ void ProgressArea::finish()
 
 void ProgressArea::setPartsVisible(bool visible)
 {
-    const QList<QWidget*> parts{m_batchBar, m_batchLabel, m_runBar, m_runLabel};
-    for (QWidget* part : parts)
+    for (QWidget* part : parts())
         part->setVisible(visible);
+}
+
+QList<QWidget*> ProgressArea::parts() const
+{
+    return {m_batchBar, m_batchLabel, m_runBar, m_runLabel};
 }

@@ -20,6 +20,7 @@ public slots:
 
 private:
     void setPartsVisible(bool visible);
+    QList<QWidget*> parts() const;
 
     QProgressBar* m_batchBar;
     QLabel* m_batchLabel;
