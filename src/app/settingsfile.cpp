@@ -142,11 +142,11 @@ QString SettingsFile::DecodeText(const QByteArray& bytes)
     return DecodeGbk(bytes);
 }
 
-QString SettingsFile::ReadSetting(const QString& section, const QString& key,
-                                  const QString& defaultValue) const
+SettingsFile::Section SettingsFile::ReadSection(const QString& section) const
 {
     QMutexLocker locker(&g_fileLock);
     const Document document = Load(m_path);
+    Section values;
     bool inSection = false;
     for (const QString& line : document.lines) {
         const QString name = SectionName(line);
@@ -154,14 +154,22 @@ QString SettingsFile::ReadSetting(const QString& section, const QString& key,
             inSection = SameName(name, section);
             continue;
         }
-        if (!inSection || !SameName(KeyOf(line), key))
+        const QString key = KeyOf(line);
+        // The first line of a key is the one that counts.
+        if (!inSection || key.isNull() || values.contains(key.toCaseFolded()))
             continue;
         QString value = TrimBlanks(line.mid(line.indexOf(u'=') + 1));
         if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
             value = value.mid(1, value.size() - 2);
-        return CutToReadLimit(value);
+        values.insert(key.toCaseFolded(), CutToReadLimit(value));
     }
-    return defaultValue;
+    return values;
+}
+
+QString SettingsFile::ReadSetting(const QString& section, const QString& key,
+                                  const QString& defaultValue) const
+{
+    return ReadSection(section).value(key, defaultValue);
 }
 
 bool SettingsFile::WriteSetting(const QString& section, const QString& key, const QString& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,27 @@ class SettingsFile
 public:
     using Entries = QList<std::pair<QString, QString>>;
 
+    // The values of one section as the reader returns them, looked up by key in any case.
+    class Section
+    {
+    public:
+        QString value(const QString& key, const QString& defaultValue = QString()) const
+        {
+            return m_values.value(key.toCaseFolded(), defaultValue);
+        }
+        bool contains(const QString& caseFoldedKey) const
+        {
+            return m_values.contains(caseFoldedKey);
+        }
+        void insert(const QString& caseFoldedKey, const QString& value)
+        {
+            m_values.insert(caseFoldedKey, value);
+        }
+
+    private:
+        QHash<QString, QString> m_values;
+    };
+
     explicit SettingsFile(QString path);
 
     const QString& path() const { return m_path; }
@@ -21,6 +43,8 @@ public:
     // cut to the reader's 10240-byte buffer; the default when the file or key is missing.
     QString ReadSetting(const QString& section, const QString& key,
                         const QString& defaultValue = QString()) const;
+    // Every value of a section with one read of the file.
+    Section ReadSection(const QString& section) const;
     // Stores one value; the file is created by the first write. Other sections and lines stay
     // as they are. Returns whether the file was written.
     bool WriteSetting(const QString& section, const QString& key, const QString& value);

@@ -258,11 +258,12 @@ void EditOptions::setTicked(const QString& control, bool ticked)
 
 void EditOptions::Restore(const SettingsFile& settings)
 {
-    const QString& section = SettingKeys::EditSection;
+    // One read of the file for the whole set.
+    const SettingsFile::Section section = settings.ReadSection(SettingKeys::EditSection);
     for (const SavedControl& saved : SavedControls()) {
         if (saved.key == SettingKeys::SubtitleFont)
             continue;
-        const QString stored = settings.ReadSetting(section, saved.key, saved.defaultValue);
+        const QString stored = section.value(saved.key, saved.defaultValue);
         QString& value = m_values[saved.control];
         switch (saved.kind) {
         case Kind::Check:
