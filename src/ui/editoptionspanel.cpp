@@ -117,12 +117,6 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .check("选择框13", "色彩变幻效果")
         .check("选择框19", "光晕效果");
     auto* colour = Named(new ColourButton(panel), QStringLiteral("颜色选择器1"));
-    // Font names can be long: the list keeps its width and shows them when opened.
-    auto fixWidth = [panel] {
-        auto* fonts = panel->findChild<QComboBox*>(QStringLiteral("组合框1"));
-        fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        fonts->setMinimumContentsLength(14);
-    };
     Row(panel, rows)
         .check("选择框16", "添加滚动字幕：")
         .edit("编辑框6", 0)
@@ -133,7 +127,10 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .combo("组合框2", true)
         .label("颜色：")
         .widget(colour);
-    fixWidth();
+    // Font names can be long: the list keeps its width and shows them when opened.
+    auto* fonts = panel->findChild<QComboBox*>(QStringLiteral("组合框1"));
+    fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fonts->setMinimumContentsLength(14);
     Row(panel, rows)
         .gap(24)
         .label("方向：")

@@ -139,7 +139,7 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
 
 QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
 {
-    if (plan.sourceExtension.toLower() == kPlaylist)
+    if (plan.isPlaylist())
         return {};
     if (UsesFormatOption(plan))
         return {Command(QStringLiteral("{opts} -i \"{src}\" -f {muxer} -y \"{out}\""), plan)};
@@ -212,7 +212,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     RunProgress progress(&m_view, totalDuration);
     QString errorStatus;
     bool ok = runAll(ConvertCommands(plan), progress, &errorStatus);
-    if (plan.sourceExtension.toLower() == kPlaylist && plan.targetFormat == u"mp3")
+    if (plan.isPlaylist() && plan.targetFormat == u"mp3")
         DeleteFileAt(Resolved(plan.outputBase + QStringLiteral("tmp.mp4"), options.toolFolder));
     const QList<ToolCommand> fallback = ConvertFallbackCommands(plan);
     if (!ok && !fallback.isEmpty() && FileExists(source) && !ToolShutdownRequested()) {
@@ -240,7 +240,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     m_view.setRowStatus(row, entry.status);
     m_view.entryFinished(row, entry.status);
 
-    if (ok && options.deleteSource && !ontoSource && plan.sourceExtension.toLower() != kPlaylist)
+    if (ok && options.deleteSource && !ontoSource && !plan.isPlaylist())
         DeleteFileAt(source);
     return entry;
 }

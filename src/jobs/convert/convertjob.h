@@ -46,6 +46,8 @@ struct ConvertPlan
     bool sourceSoundIsAac = false;
     QString outputPath; // outputBase + "." + format
     QString workPath;   // where the tool writes: the output, or a temporary file beside it
+
+    bool isPlaylist() const { return sourceExtension.toLower() == u".m3u8"; }
 };
 
 struct ConvertEntryResult
