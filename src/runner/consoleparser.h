@@ -27,7 +27,6 @@ public:
     bool feed(const QByteArray& piece, ConsoleReport* report);
 
     const QString& consoleText() const { return m_consoleText; }
-    const QString& elapsed() const { return m_elapsed; }
 
     // The status word of the text from newFrom on; a marker that begins before newFrom counts
     // when it ends after it.
