@@ -5,12 +5,15 @@
 #include "app/startupchoices.h"
 #include "jobs/convert/convertjob.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/editoptions.h"
 #include "runner/toolrunner.h"
+#include "runner/workspace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -47,6 +50,17 @@ public:
             return;
         std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
         std::fflush(stderr);
+    }
+    void setRowLog(int row, const EntryLog& log) override
+    {
+        if (m_progressShown)
+            std::fprintf(stderr, "\r\033[K");
+        QTextStream err(stderr);
+        err << "lanying-cli: " << row + 1 << " / " << m_entryCount << ' ' << m_sources.value(row)
+            << ": " << log.reason << '\n';
+        if (!log.command.isEmpty())
+            err << "  " << log.command << '\n';
+        err.flush();
     }
     void entryFinished(int row, const QString& status) override
     {
@@ -87,9 +101,9 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
         if (argument == u"--format") {
-            if (arguments.isEmpty() || !formats.contains(arguments.first()))
+            if (arguments.isEmpty() || !formats.contains(arguments.first().toLower()))
                 return fail(QStringLiteral("--format needs one of ") + formats.join(u' '));
-            parsed.format = arguments.takeFirst();
+            parsed.format = arguments.takeFirst().toLower();
         } else if (argument == u"--out" || (convertFlags && argument == u"--beside-source")) {
             if (placeChosen)
                 return fail(QStringLiteral("give --beside-source or --out once"));
@@ -121,9 +135,11 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
     return parsed;
 }
 
-// 0 when every entry succeeded, 1 when any failed.
+// 0 when every entry succeeded, 1 when any failed, 130 when a signal ended the job.
 template <typename Result> int ExitStatus(const QList<Result>& results)
 {
+    if (ToolShutdownRequested())
+        return 130;
     for (const Result& result : results) {
         if (!result.succeeded)
             return 1;
@@ -140,6 +156,10 @@ int Convert(const QStringList& arguments)
         choices.convertSaveBesideSource ? SavePlace::BesideSource : SavePlace::IntoFolder;
     options.saveFolder = choices.convertSaveFolder;
     options.toolFolder = ToolFolder();
+    options.logsFolder = LogsFolder();
+    EditOptions editOptions; // the "多线程" and "GPU加速" choices live among them
+    editOptions.Restore(settings);
+    options.globalToolOptions = editOptions.GlobalToolOptions();
     options.rewrite.hostSuffix =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
     options.rewrite.replacementLabel =
@@ -174,7 +194,7 @@ int Edit(const QStringList& arguments)
     EditSettings edit;
     edit.options.Restore(settings);
     edit.saveFolder = choices.editSaveFolder;
-    edit.workFolder = RunDirectory() + QStringLiteral("/v_tempx/");
+    edit.logsFolder = LogsFolder();
 
     const JobArguments parsed =
         ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
@@ -192,6 +212,13 @@ int Edit(const QStringList& arguments)
         return UsageError(problem);
 
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
+    WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
+                     RunDirectory().toLocal8Bit().constData());
+        return 1;
+    }
+    edit.workFolder = work.path();
     ProcessToolRunner runner(ToolPath(), ToolFolder());
     ConsoleJobView view(sources);
     StopFlag stop{false};
@@ -199,11 +226,24 @@ int Edit(const QStringList& arguments)
     return ExitStatus(job.Run(sources, edit));
 }
 
+// Ctrl-C or a stop from outside: the running tool is ended (the runner watches the flag), the
+// entry's partial file removed, and the job returns.
+void EndTheJob(int)
+{
+    RequestToolShutdown();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    struct sigaction action = {};
+    action.sa_handler = EndTheJob;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    WorkFolder::RemoveLeftovers(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));

@@ -33,6 +33,11 @@ QString DefaultSaveFolder()
     return RunDirectory() + QStringLiteral("/新媒体");
 }
 
+QString LogsFolder()
+{
+    return RunDirectory() + QStringLiteral("/logs");
+}
+
 QString ToolPath()
 {
     const QString bundled = ToolFolder() + QStringLiteral("ffmpeg");

@@ -3,12 +3,18 @@
 #include "runner/fileops.h"
 #include "settingkeys.h"
 
+#include <QDir>
+
 StartupChoices ReadStartupChoices(const SettingsFile& settings, const QString& defaultSaveFolder)
 {
     using namespace SettingKeys;
     StartupChoices choices;
     const auto saveFolder = [&](const QString& section) {
-        const QString folder = settings.ReadSetting(section, SaveFolder, defaultSaveFolder);
+        QString folder = settings.ReadSetting(section, SaveFolder, defaultSaveFolder);
+        // An empty or relative folder would send the outputs wherever the program happens to
+        // run: the default folder is meant.
+        if (folder.isEmpty() || QDir::isRelativePath(folder))
+            folder = defaultSaveFolder;
         EnsureFolder(folder);
         return folder;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runner/outputcheck.h"
 #include "runner/runprogress.h"
 
 #include <QString>
@@ -17,6 +18,12 @@ public:
     {
         Q_UNUSED(row);
         Q_UNUSED(duration);
+    }
+    // Why the entry failed: the reason, the command and what the tool said.
+    virtual void setRowLog(int row, const EntryLog& log)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(log);
     }
     // The entry is done with; its status is final.
     virtual void entryFinished(int row, const QString& status)

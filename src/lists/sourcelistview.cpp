@@ -1,5 +1,11 @@
 #include "sourcelistview.h"
 
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
 #include "videofiles.h"
 
 #include <QDragEnterEvent>
@@ -123,4 +129,63 @@ void SourceListView::addDropped(const QStringList& paths)
         return;
     appendPaths(videos);
     emit rowsDropped();
+}
+
+namespace {
+constexpr int kLogRole = Qt::UserRole + 1;
+}
+
+void SourceListView::setRowLog(int row, const QString& reason, const QString& text)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return;
+    for (int column = 0; column < columnCount(); ++column)
+        item->setToolTip(column, reason);
+    item->setData(0, kLogRole, text);
+}
+
+QString SourceListView::rowLog(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, kLogRole).toString() : QString();
+}
+
+void SourceListView::clearRowLogs()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        item->setData(0, kLogRole, QVariant());
+        for (int column = 0; column < columnCount(); ++column)
+            item->setToolTip(column, QString());
+    }
+}
+
+void SourceListView::showRowLog(int row)
+{
+    auto* window = new QDialog(this);
+    window->setObjectName(QStringLiteral("日志窗口"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("日志 - ") + cell(row, 1));
+    auto* text = new QPlainTextEdit(window);
+    text->setReadOnly(true);
+    text->setPlainText(rowLog(row));
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(text);
+    window->resize(760, 480);
+    window->show();
+}
+
+void SourceListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!item)
+        return;
+    const int row = indexOfTopLevelItem(item);
+    QMenu menu(this);
+    QAction* log = menu.addAction(QStringLiteral("查看日志"));
+    log->setEnabled(!rowLog(row).isEmpty());
+    if (menu.exec(event->globalPos()) == log)
+        showRowLog(row);
 }

@@ -24,12 +24,19 @@ public:
     QString cell(int row, int column) const;
     int statusColumn() const;
     int durationColumn() const; // -1 where there is none
+    // Why a row's entry failed: the reason as the row's tooltip, the whole log for "查看日志".
+    void setRowLog(int row, const QString& reason, const QString& text);
+    QString rowLog(int row) const;
+    void clearRowLogs();
+    // Shows the log of a row in a read-only window.
+    void showRowLog(int row);
 
 signals:
     // Files were dropped and added (only videos are taken).
     void rowsDropped();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -51,6 +51,7 @@ static QString TrimBlanks(const QString& text)
 
 bool ConsoleParser::feed(const QByteArray& piece, ConsoleReport* report)
 {
+    m_outputText += m_outputDecoder.decode(piece);
     QByteArray bytes = piece;
     // Progress lines end with blanks and a lone carriage return; after these two replacements
     // consecutive progress lines run on in one line.

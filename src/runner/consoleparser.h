@@ -27,6 +27,9 @@ public:
     bool feed(const QByteArray& piece, ConsoleReport* report);
 
     const QString& consoleText() const { return m_consoleText; }
+    // The tool's output as it wrote it, with no read boundaries marked: what the readers of
+    // durations, sizes and errors search, so a marker split by a read is still found.
+    const QString& outputText() const { return m_outputText; }
 
     // The status word of the text from newFrom on; a marker that begins before newFrom counts
     // when it ends after it.
@@ -34,7 +37,9 @@ public:
 
 private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QStringDecoder m_outputDecoder{QStringDecoder::Utf8};
     QString m_consoleText;
+    QString m_outputText;
     QString m_elapsed;
     QString m_carried; // the end of the previous piece
 };

@@ -23,6 +23,6 @@ QString ProbeDuration(ToolRunner& runner, const QString& globalToolOptions, cons
                                       .arguments();
     const RunResult result = runner.RunTool(arguments);
     if (consoleText)
-        *consoleText = result.consoleText;
-    return DurationFromConsole(result.consoleText);
+        *consoleText = result.outputText;
+    return DurationFromConsole(result.outputText);
 }

@@ -8,7 +8,7 @@
 // when there is none or the tool says N/A.
 QString DurationFromConsole(const QString& consoleText);
 
-// Runs the tool with only an input. The console text is handed back for callers that read the
-// picture size from it.
+// Runs the tool with only an input. The tool's whole output is handed back for callers that
+// read the streams from it.
 QString ProbeDuration(ToolRunner& runner, const QString& globalToolOptions, const QString& path,
                       QString* consoleText = nullptr);

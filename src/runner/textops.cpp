@@ -1,5 +1,6 @@
 #include "textops.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -146,4 +147,32 @@ int RunPercent(int elapsedSeconds, int totalSeconds)
     const double quotient = static_cast<double>(elapsedSeconds) / totalSeconds;
     const double hundredths = std::floor(quotient * 100.0 + 0.5) / 100.0;
     return static_cast<int>(hundredths * 100.0);
+}
+
+double ParseNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : std::nan("");
+}
+
+double ParseRate(const QString& text)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() == 2) {
+        const double numerator = ParseNumber(parts[0]);
+        const double denominator = ParseNumber(parts[1]);
+        if (!(denominator > 0))
+            return std::nan("");
+        return numerator / denominator;
+    }
+    return ParseNumber(text);
+}
+
+QString RateText(const QString& text)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() == 2)
+        return NumberText(ParseNumber(parts[0])) + u'/' + NumberText(ParseNumber(parts[1]));
+    return NumberText(ParseNumber(text));
 }

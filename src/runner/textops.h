@@ -32,3 +32,11 @@ QString SecondsToClock(qint64 seconds);
 // Percent of a run shown on the progress bar: the quotient rounded to hundredths (halves up),
 // times one hundred, truncated. 0 when the total is unknown.
 int RunPercent(int elapsedSeconds, int totalSeconds);
+
+// A number the user typed, as a whole: blanks around it are allowed, anything else is not.
+// NaN when the text is not a number.
+double ParseNumber(const QString& text);
+// A frame rate: a number or a fraction "30000/1001". NaN when it is neither.
+double ParseRate(const QString& text);
+// A valid rate as one argument for the tool ("30", "30000/1001").
+QString RateText(const QString& text);

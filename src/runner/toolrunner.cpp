@@ -45,6 +45,8 @@ ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder)
 RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const ProgressCallback& progress)
 {
     RunResult result;
+    result.program = m_toolPath;
+    result.arguments = arguments;
     const QFileInfo tool(m_toolPath);
     if (!tool.isFile()) {
         result.outcome = RunResult::Outcome::ToolMissing;
@@ -125,6 +127,7 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     process.waitForFinished(-1);
 
     result.consoleText = parser.consoleText();
+    result.outputText = parser.outputText();
     result.exitCode = process.exitCode();
     if (endRequested)
         result.outcome = RunResult::Outcome::Ended;

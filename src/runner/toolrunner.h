@@ -22,6 +22,9 @@ struct RunResult
     Outcome outcome = Outcome::Finished;
     int exitCode = -1;
     QString consoleText;
+    QString outputText; // the tool's output without read boundaries (see ConsoleParser)
+    QString program;
+    QStringList arguments; // what the tool was started with
     QString lastStatus; // the status word of the last report, empty when there was none
     QString errorStatus; // the last error word reported ("输入输出错误", "文件不存在"), or empty
 

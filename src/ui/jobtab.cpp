@@ -7,7 +7,11 @@
 #include "ui/progressarea.h"
 #include "ui/queuedjobview.h"
 
+#include "app/rundirectory.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +29,24 @@ void JobTab::chooseSaveFolder(QLineEdit* box, const QString& title, const QStrin
         return;
     box->setText(folder);
     m_window->settings().WriteSetting(section, SettingKeys::SaveFolder, folder);
+}
+
+bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
+{
+    QString chosen = box->text().trimmed();
+    if (chosen.isEmpty()) {
+        chosen = DefaultSaveFolder();
+        box->setText(chosen);
+    }
+    if (QDir::isRelativePath(chosen)) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                 QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
+                                     .arg(chosen));
+        box->setFocus();
+        return false;
+    }
+    *folder = QDir::cleanPath(chosen);
+    return true;
 }
 
 bool JobTab::stopIfRunning()
@@ -49,12 +71,17 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
 
     ProgressArea* progress = m_window->progressArea();
     progress->start(list->topLevelItemCount());
+    list->clearRowLogs();
     auto* view = new QueuedJobView(this);
     connect(view, &QueuedJobView::batchChanged, progress, &ProgressArea::setBatch);
     connect(view, &QueuedJobView::runPercentChanged, progress, &ProgressArea::setRunPercent);
     connect(view, &QueuedJobView::rowStatusChanged, list, [list](int row, const QString& status) {
         list->setCell(row, list->statusColumn(), status);
     });
+    connect(view, &QueuedJobView::rowLogChanged, list,
+            [list](int row, const QString& reason, const QString& text) {
+                list->setRowLog(row, reason, text);
+            });
     connect(view, &QueuedJobView::rowDurationChanged, list,
             [list](int row, const QString& duration) {
                 list->setCell(row, list->durationColumn(), duration);

@@ -38,6 +38,9 @@ protected:
                 std::function<void(JobView&, const StopFlag&)> work);
     // The "浏览" button of a save folder: a chosen folder goes into the box and the settings.
     void chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section);
+    // The save folder of the box for a job: an empty box means the default folder (written
+    // back into the box); a relative one is refused with a message, as it names no place.
+    bool takeSaveFolder(QLineEdit* box, QString* folder);
     // Called on the window thread once the worker has ended and the tab is idle again.
     virtual void afterJob() {}
 

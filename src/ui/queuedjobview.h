@@ -22,10 +22,15 @@ public:
         emit rowDurationChanged(row, duration);
     }
     void setRunPercent(int percent) override { emit runPercentChanged(percent); }
+    void setRowLog(int row, const EntryLog& log) override
+    {
+        emit rowLogChanged(row, log.reason, log.text());
+    }
 
 signals:
     void batchChanged(int entry, int entryCount);
     void rowStatusChanged(int row, const QString& status);
     void rowDurationChanged(int row, const QString& duration);
     void runPercentChanged(int percent);
+    void rowLogChanged(int row, const QString& reason, const QString& text);
 };

@@ -4,14 +4,21 @@
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
+#include "runner/workspace.h"
+#include "jobs/joblogbook.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPlaylist = QStringLiteral(".m3u8");
+// The picture made upright and to even sides, which H.264 needs.
+const QString kEncodeVideo = QStringLiteral(
+    " -vcodec libx264 -pix_fmt yuv420p -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
 
 // Containers whose default sound codec is not AAC: the sound the AAC filter expects has to be
 // copied as it is, or, when the source's sound is something else, the filter left out.
@@ -20,12 +27,62 @@ bool DefaultSoundIsNotAac(const QString& format)
     return format == u"mkv" || format == u"flv" || format == u"wmv";
 }
 
+// Picture codecs a target holds as they are, so that the copy plays. A target not named here
+// holds them all (Matroska); mp3 and wmv runs encode anyway.
+bool TargetHoldsVideo(const QString& format, const QString& codec)
+{
+    static const QStringList mp4{"h264", "hevc", "mpeg4", "av1", "vp9", "mpeg2video", "mpeg1video"};
+    static const QStringList mov = mp4 + QStringList{"mjpeg", "prores"};
+    static const QStringList flv{"h264", "flv1", "vp6f"};
+    static const QStringList ts{"h264", "hevc", "mpeg2video", "mpeg1video"};
+    if (format == u"mp4")
+        return mp4.contains(codec);
+    if (format == u"mov")
+        return mov.contains(codec);
+    if (format == u"flv")
+        return flv.contains(codec);
+    if (format == u"ts")
+        return ts.contains(codec);
+    return true;
+}
+
+bool TargetKeepsRotation(const QString& format)
+{
+    return format == u"mp4" || format == u"mov";
+}
+
+// Which of the source's streams go into the output: every picture that is not a cover, every
+// sound, and the subtitles where the target has a subtitle format for them.
+QString StreamMaps(const ConvertPlan& plan)
+{
+    const QString format = plan.targetFormat;
+    if (plan.isPlaylist() || format == u"mp3")
+        return {};
+    QString maps = QStringLiteral(" -map 0:V? -map 0:a?");
+    const QStringList subtitles = plan.sourceFacts.subtitleCodecs();
+    if (subtitles.isEmpty())
+        return maps;
+    static const QStringList text{"subrip", "ass", "ssa", "mov_text", "webvtt", "text"};
+    const bool allText = std::all_of(subtitles.begin(), subtitles.end(),
+                                     [](const QString& codec) { return text.contains(codec); });
+    if (format == u"mkv")
+        return maps + (subtitles.contains(QStringLiteral("mov_text"))
+                           ? QStringLiteral(" -map 0:s -c:s srt")
+                           : QStringLiteral(" -map 0:s -c:s copy"));
+    if ((format == u"mp4" || format == u"mov") && allText)
+        return maps + QStringLiteral(" -map 0:s -c:s mov_text");
+    return maps;
+}
+
 ToolCommand Command(const QString& pattern, const ConvertPlan& plan)
 {
     ToolCommand command(pattern);
     command.setOptions(QStringLiteral("opts"), plan.globalToolOptions)
+        .setOptions(QStringLiteral("maps"), StreamMaps(plan))
+        .setOptions(QStringLiteral("copy"), plan.encodesVideo() ? kEncodeVideo
+                                                                 : QStringLiteral(" -vcodec copy"))
         .set(QStringLiteral("src"), ShortPathOf(plan.source))
-        .set(QStringLiteral("base"), ShortPathOf(plan.outputBase))
+        .set(QStringLiteral("stage"), ShortPathOf(plan.stagePath))
         .set(QStringLiteral("out"), ShortPathOf(plan.workPath))
         .set(QStringLiteral("fmt"), plan.targetFormat.toLower())
         .set(QStringLiteral("muxer"), MuxerOf(plan.targetFormat));
@@ -42,10 +99,42 @@ bool UsesFormatOption(const ConvertPlan& plan)
 
 QString Resolved(const QString& path, const QString& toolFolder)
 {
-    return QDir(toolFolder).absoluteFilePath(path);
+    return QDir::cleanPath(QDir(toolFolder).absoluteFilePath(path));
+}
+
+bool IsAddress(const QString& path)
+{
+    return path.contains(QStringLiteral("://"));
 }
 
 } // namespace
+
+bool IsPlaylistPath(const QString& path)
+{
+    QString withoutQuery = path;
+    if (IsAddress(path))
+        withoutQuery = TextBefore(path + u'?', QStringLiteral("?"));
+    return withoutQuery.endsWith(kPlaylist, Qt::CaseInsensitive);
+}
+
+bool ConvertPlan::sourceSoundIsAac() const
+{
+    for (const StreamFacts& stream : sourceFacts.streams) {
+        if (stream.type == StreamFacts::Type::Audio)
+            return stream.codec == u"aac";
+    }
+    return false;
+}
+
+bool ConvertPlan::encodesVideo() const
+{
+    const StreamFacts* video = sourceFacts.firstVideo();
+    if (!video || isPlaylist())
+        return false;
+    if (!TargetHoldsVideo(targetFormat, video->codec))
+        return true;
+    return video->rotationDegrees % 360 != 0 && !TargetKeepsRotation(targetFormat);
+}
 
 QString MuxerOf(const QString& targetFormat)
 {
@@ -57,16 +146,6 @@ QString MuxerOf(const QString& targetFormat)
     if (format == u"ts")
         return QStringLiteral("mpegts");
     return format;
-}
-
-bool SoundIsAac(const QString& probeConsoleText)
-{
-    // The runner may have cut a line with CR LF; join before looking.
-    QString text = probeConsoleText;
-    text.remove(QStringLiteral("\r\n"));
-    static const QRegularExpression audio(QStringLiteral("Audio: (\\w+)"));
-    const QRegularExpressionMatch match = audio.match(text);
-    return match.hasMatch() && match.captured(1) == u"aac";
 }
 
 QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite)
@@ -86,6 +165,8 @@ ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& op
 {
     ConvertPlan plan;
     plan.source = RewriteStreamAddress(listedSource, options.rewrite);
+    if (!IsAddress(plan.source))
+        plan.source = Resolved(plan.source, options.toolFolder);
     plan.targetFormat = options.targetFormat.toLower();
     plan.globalToolOptions = options.globalToolOptions;
     const QString name = FileNameOf(plan.source, WithExtension::No);
@@ -97,9 +178,13 @@ ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& op
             folder.chop(1);
         plan.outputBase = folder + u'/' + name;
     }
-    plan.sourceExtension = plan.source.contains(kPlaylist) ? kPlaylist : ExtensionOf(plan.source);
+    // An address has no folder: its output lands in the tool's folder, named as a file there
+    // (a name such as "tcp:x" must not reach the tool as an address of its own).
+    plan.outputBase = Resolved(plan.outputBase, options.toolFolder);
+    plan.sourceExtension = IsPlaylistPath(plan.source) ? kPlaylist : ExtensionOf(plan.source);
     plan.outputPath = plan.outputBase + u'.' + plan.targetFormat;
     plan.workPath = plan.outputPath;
+    plan.stagePath = plan.outputBase + QStringLiteral("tmp.mp4");
     return plan;
 }
 
@@ -108,32 +193,35 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
     const QString format = plan.targetFormat.toLower();
     const QString extension = plan.sourceExtension.toLower();
     if (extension == kPlaylist && format == u"mp3") {
-        return {Command(QStringLiteral("{opts} -i \"{src}\" -acodec copy -absf aac_adtstoasc -y "
-                                       "\"{base}tmp.mp4\""),
+        return {Command(QStringLiteral(
+                            R"({opts} -i "{src}" -acodec copy -absf aac_adtstoasc -y "{stage}")"),
                         plan),
-                Command(QStringLiteral("{opts} -i \"{base}tmp.mp4\" -f mp3 -y \"{out}\""), plan)};
+                Command(QStringLiteral("{opts} -i \"{stage}\" -f mp3 -y \"{out}\""), plan)};
     }
     if (extension == kPlaylist) {
+        // A transport stream carries AAC with its own headers: the filter would spoil it.
+        if (format == u"ts")
+            return {Command(QStringLiteral(R"({opts} -i "{src}" -acodec copy -y "{out}")"), plan)};
         return {Command(
             QStringLiteral("{opts} -i \"{src}\" -acodec copy -absf aac_adtstoasc -y \"{out}\""),
             plan)};
     }
     if (format == u"ts" || extension == u".ts")
-        return {Command(QStringLiteral("{opts} -i \"{src}\" -vcodec copy -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
     if (UsesFormatOption(plan)) {
-        // No "-y": an earlier output was deleted before the run.
-        return {Command(QStringLiteral("{opts} -i \"{src}\" -f {muxer} \"{out}\""), plan)};
+        // The output is a new temporary file of ours; "-y" lets the tool write over it.
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps} -f {muxer} -y \"{out}\""), plan)};
     }
     if (DefaultSoundIsNotAac(format)) {
-        if (plan.sourceSoundIsAac) {
-            return {Command(QStringLiteral("{opts} -i \"{src}\" -vcodec copy -acodec copy -y "
+        if (plan.sourceSoundIsAac()) {
+            return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -acodec copy -y "
                                            "-bsf:a aac_adtstoasc \"{out}\""),
                             plan)};
         }
-        return {Command(QStringLiteral("{opts} -i \"{src}\" -vcodec copy -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
     }
     return {Command(
-        QStringLiteral("{opts} -i \"{src}\" -vcodec copy -y -bsf:a aac_adtstoasc \"{out}\""),
+        QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y -bsf:a aac_adtstoasc \"{out}\""),
         plan)};
 }
 
@@ -141,9 +229,11 @@ QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
 {
     if (plan.isPlaylist())
         return {};
-    if (UsesFormatOption(plan))
-        return {Command(QStringLiteral("{opts} -i \"{src}\" -f {muxer} -y \"{out}\""), plan)};
-    return {Command(QStringLiteral("{opts} -i \"{src}\" -y \"{out}\""), plan)};
+    if (UsesFormatOption(plan) || plan.targetFormat == u"wmv")
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps} -f {muxer} -y \"{out}\""), plan)};
+    return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}") + kEncodeVideo +
+                        QStringLiteral(" -f {muxer} -y \"{out}\""),
+                    plan)};
 }
 
 ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested)
@@ -157,33 +247,59 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
     const int count = static_cast<int>(sources.size());
     if (options.savePlace == SavePlace::IntoFolder)
         EnsureFolder(options.saveFolder);
+    // Every output is named before the first run, so that no output takes the place of
+    // another one or of a source still to be converted.
+    QStringList resolvedSources;
+    for (const QString& source : sources)
+        resolvedSources << PlanConversion(source, options).source;
+    OutputNames names(resolvedSources);
+    QStringList outputs;
+    for (const QString& source : sources) {
+        const ConvertPlan plan = PlanConversion(source, options);
+        outputs << names.claim(plan.outputPath, plan.source);
+    }
+    JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
     for (int row = 0; row < count; ++row)
         m_view.setRowStatus(row, QString());
     for (int row = 0; row < count; ++row) {
         m_view.setBatch(row + 1, count);
-        results << convertOne(row, sources[row], options);
+        results << convertOne(row, sources[row], outputs[row], options);
+        if (!results.last().succeeded) {
+            logs.write(row, sources[row], results.last().log);
+            m_view.setRowLog(row, results.last().log);
+        }
+        m_view.entryFinished(row, results.last().status);
         if (m_stopRequested || ToolShutdownRequested())
             break;
     }
     return results;
 }
 
-bool ConvertJob::runAll(const QList<ToolCommand>& commands, RunProgress& progress,
-                        QString* errorStatus)
+OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
+                                 RunProgress& progress, RunResult* failedRun)
 {
-    for (const ToolCommand& command : commands) {
-        const RunResult result = m_runner.RunTool(command.arguments(), progress.callback());
-        if (!result.succeeded()) {
-            *errorStatus = result.outcome == RunResult::Outcome::ToolMissing ? result.consoleText
-                                                                             : result.errorStatus;
-            return false;
+    OutputExpectation expected;
+    const bool toAudio = plan.targetFormat == u"mp3";
+    expected.video = !toAudio && plan.sourceFacts.hasVideo();
+    expected.audio = plan.sourceFacts.hasAudio();
+    expected.durationSeconds = std::max(0.0, plan.sourceFacts.durationSeconds);
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const RunResult result = m_runner.RunTool(commands[i].arguments(), progress.callback());
+        const bool last = i + 1 == commands.size();
+        OutputExpectation step = expected;
+        if (!last)
+            step.video = false; // a playlist's sound on its way to mp3
+        const OutputVerdict verdict = CheckOutput(result, last ? plan.workPath : plan.stagePath, step);
+        if (!verdict.ok()) {
+            *failedRun = result;
+            return verdict;
         }
     }
-    return true;
+    return {};
 }
 
 ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
-                                          const ConvertOptions& options)
+                                          const QString& output, const ConvertOptions& options)
 {
     ConvertEntryResult entry;
     entry.source = listedSource;
@@ -191,56 +307,83 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     m_view.setRunPercent(0);
 
     ConvertPlan plan = PlanConversion(listedSource, options);
-    QString probeConsole;
-    const QString totalDuration =
-        ProbeDuration(m_runner, options.globalToolOptions, plan.source, &probeConsole);
-    plan.sourceSoundIsAac = SoundIsAac(probeConsole);
-
-    const QString output = Resolved(plan.outputPath, options.toolFolder);
-    const QString source = plan.source.contains(QStringLiteral("://"))
-                               ? plan.source
-                               : Resolved(plan.source, options.toolFolder);
     entry.output = output;
-    // Converting a file onto itself goes through a temporary file beside it, which replaces
-    // the source only when it is complete.
-    const bool ontoSource = SamePath(output, source);
-    if (ontoSource)
-        plan.workPath = plan.outputBase + QStringLiteral(".converting.") + plan.targetFormat;
-    const QString work = Resolved(plan.workPath, options.toolFolder);
-    DeleteFileAt(work);
+    const auto failed = [&](const QString& status, const RunResult& run, const QString& reason) {
+        entry.status = status;
+        entry.log = EntryLog::Of(run, reason);
+        m_view.setRowStatus(row, entry.status);
+        return entry;
+    };
+
+    const QStringList probe = ToolCommand(QStringLiteral("{opts} -i {src}"))
+                                  .setOptions(QStringLiteral("opts"), options.globalToolOptions)
+                                  .set(QStringLiteral("src"), ShortPathOf(plan.source))
+                                  .arguments();
+    const RunResult probed = m_runner.RunTool(probe);
+    plan.sourceFacts = InputFactsOf(probed.outputText);
+    const QString totalDuration = DurationFromConsole(probed.outputText);
+    if (!plan.sourceFacts.described) {
+        const QString word = probed.outcome == RunResult::Outcome::ToolMissing
+                                 ? probed.consoleText
+                                 : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed
+                                                                 : probed.errorStatus);
+        const QStringList errors = ErrorLinesOf(probed.outputText);
+        return failed(word, probed,
+                      errors.isEmpty() ? QStringLiteral("无法读取源文件") : errors.last());
+    }
+
+    // The tool writes a file of our own beside the output; it takes the output's place only
+    // when it is complete, so a failed run leaves whatever was there before.
+    const QString folder = QFileInfo(output).absolutePath();
+    EnsureFolder(folder);
+    plan.workPath = ReserveTemporaryFile(folder, plan.targetFormat);
+    if (plan.isPlaylist() && plan.targetFormat == u"mp3")
+        plan.stagePath = ReserveTemporaryFile(folder, QStringLiteral("mp4"));
+    if (plan.workPath.isEmpty())
+        return failed(ConvertStatus::Failed, {}, QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件"));
 
     RunProgress progress(&m_view, totalDuration);
-    QString errorStatus;
-    bool ok = runAll(ConvertCommands(plan), progress, &errorStatus);
-    if (plan.isPlaylist() && plan.targetFormat == u"mp3")
-        DeleteFileAt(Resolved(plan.outputBase + QStringLiteral("tmp.mp4"), options.toolFolder));
+    RunResult failedRun;
+    const QList<ToolCommand> first =
+        plan.encodesVideo() ? ConvertFallbackCommands(plan) : ConvertCommands(plan);
+    OutputVerdict verdict = runAll(first, plan, progress, &failedRun);
+    const bool worthEncoding = verdict.fault == OutputFault::ExitCode ||
+                               verdict.fault == OutputFault::NoVideo ||
+                               verdict.fault == OutputFault::NoAudio ||
+                               verdict.fault == OutputFault::NoFile;
     const QList<ToolCommand> fallback = ConvertFallbackCommands(plan);
-    if (!ok && !fallback.isEmpty() && FileExists(source) && !ToolShutdownRequested()) {
+    if (worthEncoding && !plan.encodesVideo() && !fallback.isEmpty()) {
         // Some streams cannot be copied into the target container as they are: encode them.
-        DeleteFileAt(work);
-        QString fallbackError;
-        ok = runAll(fallback, progress, &fallbackError);
-        if (!ok && errorStatus.isEmpty())
-            errorStatus = fallbackError;
+        RunResult fallbackRun;
+        const OutputVerdict second = runAll(fallback, plan, progress, &fallbackRun);
+        if (second.ok() || second.fault == OutputFault::TooShort) {
+            verdict = second;
+            failedRun = fallbackRun;
+        }
     }
-    ok = ok && FileExists(work) && FileSizeOf(work) > 0;
-    if (ok && ontoSource) {
-        ok = ReplaceFile(work, output);
-    }
-    if (!ok)
-        DeleteFileAt(work); // an incomplete file is no result
+    if (!plan.stagePath.isEmpty() && plan.stagePath != plan.workPath && plan.isPlaylist())
+        DeleteFileAt(plan.stagePath);
 
-    entry.succeeded = ok;
-    if (ok) {
-        entry.status = RunStatus::Done;
-        progress.showComplete();
-    } else {
-        entry.status = errorStatus.isEmpty() ? ConvertStatus::Failed : errorStatus;
+    const bool ontoSource = SamePath(output, plan.source);
+    if (verdict.ok() && !ReplaceFile(plan.workPath, output))
+        verdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
+    if (!verdict.ok()) {
+        DeleteFileAt(plan.workPath); // an incomplete file is no result
+        QString status = ConvertStatus::Failed;
+        if (verdict.fault == OutputFault::TooShort)
+            status = ConvertStatus::SourceIncomplete;
+        else if (verdict.fault == OutputFault::ToolMissing)
+            status = verdict.reason;
+        else if (!failedRun.errorStatus.isEmpty() && verdict.fault == OutputFault::ExitCode)
+            status = failedRun.errorStatus;
+        return failed(status, failedRun, verdict.reason);
     }
+
+    entry.succeeded = true;
+    entry.status = RunStatus::Done;
+    progress.showComplete();
     m_view.setRowStatus(row, entry.status);
-    m_view.entryFinished(row, entry.status);
-
-    if (ok && options.deleteSource && !ontoSource && !plan.isPlaylist())
-        DeleteFileAt(source);
+    if (options.deleteSource && !ontoSource && !plan.isPlaylist() && !IsAddress(plan.source))
+        DeleteFileAt(plan.source);
     return entry;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "jobs/jobview.h"
+#include "runner/mediafacts.h"
+#include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
 
@@ -11,6 +13,7 @@
 namespace ConvertStatus {
 inline const QString Converting = QStringLiteral("正在转换");
 inline const QString Failed = QStringLiteral("转换失败");
+inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
 } // namespace ConvertStatus
 
 // An address of one stream host is rewritten to another host before it is fetched. Off unless
@@ -33,21 +36,26 @@ struct ConvertOptions
     QString globalToolOptions;
     QString toolFolder; // where relative output names land (the tool runs there)
     StreamHostRewrite rewrite;
+    QString logsFolder; // where the logs of failed entries go; none when empty
 };
 
 // What one entry needs to choose its command lines.
 struct ConvertPlan
 {
     QString source;          // after the host rewrite
-    QString outputBase;      // output path without extension
+    QString outputBase;      // output path without extension, absolute
     QString sourceExtension; // ".m3u8" for playlists, else the source's extension
     QString targetFormat;
     QString globalToolOptions;
-    bool sourceSoundIsAac = false;
-    QString outputPath; // outputBase + "." + format
-    QString workPath;   // where the tool writes: the output, or a temporary file beside it
+    MediaFacts sourceFacts; // what the probe said of the source
+    QString outputPath;     // outputBase + "." + format
+    QString workPath;       // where the tool writes: the output, or a temporary file beside it
+    QString stagePath;      // a playlist's sound on its way to mp3
 
     bool isPlaylist() const { return sourceExtension.toLower() == u".m3u8"; }
+    bool sourceSoundIsAac() const;
+    // The target cannot hold the source's picture as it is (its codec, or its rotation).
+    bool encodesVideo() const;
 };
 
 struct ConvertEntryResult
@@ -56,6 +64,7 @@ struct ConvertEntryResult
     QString output;
     QString status;
     bool succeeded = false;
+    EntryLog log; // why it failed
 };
 
 QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite);
@@ -67,8 +76,8 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan);
 QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan);
 // The muxer that "-f" must name for a target format.
 QString MuxerOf(const QString& targetFormat);
-// Whether the first audio stream the tool described is AAC.
-bool SoundIsAac(const QString& probeConsoleText);
+// Whether a path or address names a playlist: it ends in ".m3u8", a query after it aside.
+bool IsPlaylistPath(const QString& path);
 
 // Converts every entry, one after the other, honouring a stop request between entries.
 class ConvertJob
@@ -79,9 +88,12 @@ public:
     QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options);
 
 private:
-    ConvertEntryResult convertOne(int row, const QString& listedSource,
+    ConvertEntryResult convertOne(int row, const QString& listedSource, const QString& output,
                                   const ConvertOptions& options);
-    bool runAll(const QList<ToolCommand>& commands, RunProgress& progress, QString* errorStatus);
+    // Runs the commands while each output counts; the verdict and the run of the first that
+    // does not.
+    OutputVerdict runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
+                         RunProgress& progress, RunResult* failedRun);
 
     ToolRunner& m_runner;
     JobView& m_view;

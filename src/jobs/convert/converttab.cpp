@@ -47,8 +47,9 @@ void ConvertTab::startOrStop()
     SettingsFile& settings = m_window->settings();
     ConvertOptions options;
     options.targetFormat = m_page->targetFormat();
-    options.saveFolder = m_page->saveFolderBox()->text();
     if (m_page->intoFolderButton()->isChecked()) {
+        if (!takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))
+            return;
         options.savePlace = SavePlace::IntoFolder;
         EnsureFolder(options.saveFolder);
         settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder,
@@ -63,6 +64,7 @@ void ConvertTab::startOrStop()
     options.deleteSource = m_page->deleteSourceBox()->isChecked();
     options.globalToolOptions = m_window->globalToolOptions();
     options.toolFolder = ToolFolder();
+    options.logsFolder = LogsFolder();
     options.rewrite.hostSuffix =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
     options.rewrite.replacementLabel =

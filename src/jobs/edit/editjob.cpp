@@ -5,20 +5,18 @@
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
+#include "runner/workspace.h"
+#include "jobs/joblogbook.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-bool ValidOutput(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() >= 10;
-}
+#include <algorithm>
 
 namespace {
 
 using Applies = std::function<bool(const EditJob&, const EditEntry&)>;
-using Runs = std::function<QString(EditJob&, EditEntry&)>;
+using Runs = std::function<bool(EditJob&, EditEntry&)>;
 
 Applies Ticked(const QString& box)
 {
@@ -28,8 +26,7 @@ Applies Ticked(const QString& box)
 Runs Guarded(const QString& pattern)
 {
     return [pattern](EditJob& job, EditEntry& entry) {
-        job.GuardedPass(entry, job.Pass(entry, pattern));
-        return QString();
+        return job.GuardedPass(entry, job.Pass(entry, pattern));
     };
 }
 
@@ -52,64 +49,67 @@ const QList<EditStep>& EditSteps()
     // Steps with no runs here (custom commands, overlays and audio, the random transition)
     // keep their place in the order; their passes are not part of this program yet.
     static const QList<EditStep> steps{
-        {"1", "选择框33", "自定义命令", "自定命令成功", CustomCommandsBefore, {}},
-        {"2", "选择框4", "修减片断中", "修减完成", TrimApplies, TrimPass},
-        {"3", "选择框20", "正在改帧速率", "帧速率已改好", Ticked("选择框20"), FrameRatePass},
-        {"4", "选择框14", "正在锐化视频", "视频已锐化", Ticked("选择框14"),
+        {"1", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsBefore, {}},
+        {"2", "选择框4", "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
+        {"3", "选择框20", "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked("选择框20"), FrameRatePass},
+        {"4", "选择框14", "正在锐化视频", "视频已锐化", "锐化失败", Ticked("选择框14"),
          Guarded(
              R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")")},
-        {"5", "选择框15", "正在去色", "视频已去色", Ticked("选择框15"),
-         Guarded(R"({opts} -i "{in}" -vf lutyuv="u=128:v=128" -y "{out}")")},
-        {"6", "选择框10", "正在去声音", "视频已无声", Ticked("选择框10"), MutePass},
-        {"7", "选择框11", "添加闪烁光晕", "闪烁光晕已加", Ticked("选择框11"),
+        {"5", "选择框15", "正在去色", "视频已去色", "去色失败", Ticked("选择框15"),
+         // Grey is the middle of the chroma range, 128 only at 8 bits.
+         Guarded(
+             R"({opts} -i "{in}" -vf lutyuv="u=(maxval+minval)/2:v=(maxval+minval)/2" -y "{out}")")},
+        {"6", "选择框10", "正在去声音", "视频已无声", "去声音失败", Ticked("选择框10"), MutePass},
+        {"7", "选择框11", "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败", Ticked("选择框11"),
          Guarded(R"({opts} -i "{in}" -vf vignette='PI/4+random(1)*PI/50':eval=frame -y "{out}")")},
-        {"8a", "选择框25", "正在改成横屏", "已改成横屏",
+        {"8a", "选择框25", "正在改成横屏", "已改成横屏", "改横屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(QStringLiteral("选择框25")) &&
                     entry.pictureWidth < entry.pictureHeight;
          },
          LandscapePass},
-        {"8b", "选择框26", "正在改成竖屏", "已改成竖屏",
+        {"8b", "选择框26", "正在改成竖屏", "已改成竖屏", "改竖屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return !entry.turnedLandscape && job.options().isTicked(QStringLiteral("选择框26")) &&
                     entry.pictureHeight < entry.pictureWidth;
          },
          PortraitPass},
-        {"9", "选择框6", "正在水平翻转", "已水平翻转", Ticked("选择框6"),
+        {"9", "选择框6", "正在水平翻转", "已水平翻转", "水平翻转失败", Ticked("选择框6"),
          Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")")},
-        {"10", "选择框7", "正在垂直翻转", "已垂直翻转", Ticked("选择框7"),
+        {"10", "选择框7", "正在垂直翻转", "已垂直翻转", "垂直翻转失败", Ticked("选择框7"),
          Guarded(R"({opts} -i "{in}" -vf vflip -y "{out}")")},
-        {"11", "选择框8", "顺时转90度", "已顺时转90度", Ticked("选择框8"),
+        {"11", "选择框8", "顺时转90度", "已顺时转90度", "顺时转90度失败", Ticked("选择框8"),
          Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")")},
-        {"12", "选择框9", "逆时转90度", "已逆时转90度", Ticked("选择框9"),
+        {"12", "选择框9", "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked("选择框9"),
          Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
-        {"13", "选择框36", "添加随机转场", "随机转场已加", Ticked("选择框36"), {}},
-        {"14", "选择框12", "添加渐入效果", "已添加渐入", Ticked("选择框12"),
+        {"13", "选择框36", "添加随机转场", "随机转场已加", "随机转场失败", Ticked("选择框36"), {}},
+        {"14", "选择框12", "添加渐入效果", "已添加渐入", "渐入效果失败", Ticked("选择框12"),
          Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
-        {"15", "选择框13", "添加色彩变幻", "色彩变幻已加", Ticked("选择框13"),
+        {"15", "选择框13", "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked("选择框13"),
          Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")")},
-        {"16", "选择框19", "添加光晕效果", "已添加光晕", Ticked("选择框19"),
+        {"16", "选择框19", "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked("选择框19"),
          Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
-        {"17", "选择框30", "改播放倍速", "播放倍速已改", Ticked("选择框30"), SpeedPass},
-        {"18", "选择框34", "改音频采样率", "音频采样已改", Ticked("选择框34"), SampleRatePass},
-        {"19", "选择框16", "正在添加字幕", "添加字幕成功", Ticked("选择框16"), {}},
-        {"20", "选择框17", "正在合并音频", "已合并音频", Ticked("选择框17"), {}},
-        {"21", "选择框21", "正在去水印", "已去水印", Ticked("选择框21"), {}},
-        {"22", "选择框18", "添加图片水印", "已加图片水印", Ticked("选择框18"), {}},
-        {"23", "选择框24", "添加上下图片", "上下图片已加", Ticked("选择框24"), {}},
-        {"24", "选择框22", "正在改尺寸", "尺寸已改", Ticked("选择框22"), ResizePass},
-        {"25", "选择框27", "添加背景图片", "背景图片已加", Ticked("选择框27"), {}},
-        {"26", "选择框28", "正在裁切画面", "画面已裁切", Ticked("选择框28"), {}},
+        {"17", "选择框30", "改播放倍速", "播放倍速已改", "倍速失败", Ticked("选择框30"), SpeedPass},
+        {"18", "选择框34", "改音频采样率", "音频采样已改", "音频采样失败", Ticked("选择框34"), SampleRatePass},
+        {"19", "选择框16", "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked("选择框16"), {}},
+        {"20", "选择框17", "正在合并音频", "已合并音频", "合并音频失败", Ticked("选择框17"), {}},
+        {"21", "选择框21", "正在去水印", "已去水印", "去水印失败", Ticked("选择框21"), {}},
+        {"22", "选择框18", "添加图片水印", "已加图片水印", "图片水印失败", Ticked("选择框18"), {}},
+        {"23", "选择框24", "添加上下图片", "上下图片已加", "上下图片失败", Ticked("选择框24"), {}},
+        {"24", "选择框22", "正在改尺寸", "尺寸已改", "改尺寸失败", Ticked("选择框22"), ResizePass},
+        {"25", "选择框27", "添加背景图片", "背景图片已加", "背景图片失败", Ticked("选择框27"), {}},
+        {"26", "选择框28", "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked("选择框28"), {}},
         {"27",
          "选择框23",
          "正在虚化背景",
          "背景已虚化",
+         "虚化背景失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(QStringLiteral("选择框23")) && entry.pictureWidth > 0 &&
                     entry.pictureHeight > 0;
          },
          {}},
-        {"28", "选择框33", "自定义命令", "自定命令成功", CustomCommandsAfter, {}},
+        {"28", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsAfter, {}},
     };
     return steps;
 }
@@ -156,6 +156,45 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
                 return files.missingMessages[i];
         }
     }
+    // Typed numbers reach the tool as numbers or not at all.
+    struct TypedNumber
+    {
+        QString box;
+        QString value;
+        QString caption;
+        bool rate;
+    };
+    const QList<TypedNumber> numbers{
+        {"选择框4", "编辑框4", "片头减时", false},   {"选择框5", "编辑框5", "片尾减时", false},
+        {"选择框20", "编辑框12", "帧速率", true},    {"选择框30", "组合框12", "播放倍速", false},
+        {"选择框34", "编辑框35", "音频采样率", false}, {"选择框22", "编辑框17", "视频宽度", false},
+        {"选择框22", "编辑框18", "视频高度", false},
+    };
+    for (const TypedNumber& number : numbers) {
+        if (!options.isTicked(number.box))
+            continue;
+        const QString text = options.value(number.value);
+        const double value = number.rate ? ParseRate(text) : ParseNumber(text);
+        if (!(value >= 0) || (number.rate && value == 0) ||
+            (number.box == u"选择框30" && value == 0)) {
+            if (focusControl)
+                *focusControl = number.value;
+            return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
+                .arg(number.caption, text);
+        }
+    }
+    for (const EditStep& step : EditSteps()) {
+        if (!step.run && !step.box.isEmpty() && options.isTicked(step.box)) {
+            QString caption = step.box;
+            for (const EditOptions::OptionBox& box : EditOptions::OptionBoxes()) {
+                if (box.box == step.box)
+                    caption = box.caption;
+            }
+            if (caption.endsWith(u'：'))
+                caption.chop(1);
+            return QStringLiteral("“%1”在本版本中还不能使用，请先取消勾选。").arg(caption);
+        }
+    }
     return {};
 }
 
@@ -173,25 +212,74 @@ ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
     return command;
 }
 
-bool EditJob::run(const ToolCommand& command, const ProgressCallback& progress)
+OutputExpectation EditJob::Keeping(const EditEntry& entry)
 {
-    return m_runner.RunTool(command.arguments(), progress).succeeded();
+    OutputExpectation expected;
+    expected.video = entry.hasVideo;
+    expected.audio = entry.hasSound;
+    expected.durationSeconds = entry.currentSeconds;
+    return expected;
 }
 
-void EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command)
+bool EditJob::RunChecked(const ToolCommand& command, const QString& output,
+                         const OutputExpectation& expected, const ProgressCallback& progress)
 {
-    run(command);
-    if (ValidOutput(entry.other()))
+    m_lastRun = m_runner.RunTool(command.arguments(), progress);
+    m_lastVerdict = CheckOutput(m_lastRun, output, expected);
+    if (!m_lastVerdict.ok())
+        DeleteFileAt(output);
+    return m_lastVerdict.ok();
+}
+
+void EditJob::Took(EditEntry& entry, const QString& path)
+{
+    const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
+    if (const StreamFacts* video = made.firstVideo()) {
+        const QSize shown = video->displaySize();
+        if (!shown.isEmpty()) {
+            entry.pictureWidth = shown.width();
+            entry.pictureHeight = shown.height();
+        }
+    }
+    if (made.described)
+        entry.hasSound = made.hasAudio();
+    const double reached = LastTimeSecondsOf(m_lastRun.outputText);
+    if (reached > 0)
+        entry.currentSeconds = reached;
+    entry.lengthUnchecked = false;
+    if (path == entry.other())
         entry.switchSlot();
 }
 
-void EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
+bool EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command,
+                          const OutputExpectation& expected)
+{
+    if (!RunChecked(command, entry.other(), expected))
+        return false;
+    Took(entry, entry.other());
+    return true;
+}
+
+bool EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command)
+{
+    return GuardedPass(entry, command, Keeping(entry));
+}
+
+bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
+                           const ToolCommand& fallback, const OutputExpectation& expected)
+{
+    if (GuardedPass(entry, primary, expected))
+        return true;
+    // A failure of the input's own (it is short) is not mended by the other encoder.
+    if (m_lastVerdict.fault == OutputFault::TooShort || m_lastVerdict.fault == OutputFault::Ended)
+        return false;
+    return GuardedPass(entry, fallback, expected);
+}
+
+bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
                            const ToolCommand& fallback)
 {
-    run(primary);
-    if (!ValidOutput(entry.other()))
-        run(fallback);
-    entry.switchSlot();
+    return FallbackPass(entry, primary, fallback, Keeping(entry));
 }
 
 QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings)
@@ -200,10 +288,27 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     QList<EditEntryResult> results;
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
+    QString folder = m_settings.saveFolder;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    // Every output is named before the first run, so that no output takes the place of
+    // another one or of a source still to be edited.
+    OutputNames names(sources);
+    QStringList outputs;
+    for (const QString& source : sources) {
+        outputs << names.claim(folder + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+                                   m_settings.targetFormat,
+                               source);
+    }
+    JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
     const int count = static_cast<int>(sources.size());
     for (int row = 0; row < count; ++row) {
         m_view.setBatch(row + 1, count);
-        results << editOne(row, sources[row]);
+        results << editOne(row, sources[row], outputs[row]);
+        if (!results.last().succeeded) {
+            logs.write(row, sources[row], results.last().log);
+            m_view.setRowLog(row, results.last().log);
+        }
         m_view.entryFinished(row, results.last().status);
         if (m_stopRequested || ToolShutdownRequested())
             break;
@@ -212,45 +317,75 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     return results;
 }
 
-bool EditJob::transcode(EditEntry& entry, QString* consoleText)
+EditEntryResult EditJob::failedWith(EditEntryResult result, const QString& status)
 {
-    const QString opts = m_settings.options.GlobalToolOptions();
-    const auto make = [&](const QString& pattern) {
-        ToolCommand command(pattern);
-        command.setOptions(QStringLiteral("opts"), opts)
-            .set(QStringLiteral("src"), ShortPathOf(entry.source))
-            .set(QStringLiteral("slot"), ShortPathOf(entry.slotA));
-        return command;
-    };
-    if (entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv") {
-        CopyFileTo(entry.source, entry.slotA);
-        // Run only for the tool's description of the source.
-        *consoleText =
-            m_runner.RunTool(make(QStringLiteral("{opts} -i {src}")).arguments()).consoleText;
-    } else {
-        for (const QString& pattern :
-             {QStringLiteral(R"({opts} -i "{src}" -vcodec h264 -y "{slot}")"),
-              QStringLiteral(R"({opts} -i "{src}" -c:v libx264 -y "{slot}")"),
-              QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}) {
-            *consoleText = m_runner.RunTool(make(pattern).arguments()).consoleText;
-            if (FileSizeOf(entry.slotA) > 0)
-                break;
-        }
-    }
-    return ValidOutput(entry.slotA);
+    result.status = status;
+    result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
+    m_view.setRowStatus(m_row, status);
+    return result;
 }
 
-EditEntryResult EditJob::editOne(int row, const QString& source)
+bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
+{
+    const QString opts = m_settings.options.GlobalToolOptions();
+    const StreamFacts* video = sourceFacts.firstVideo();
+    const QSize coded = video ? video->codedSize : QSize();
+    const bool evenAndUpright = video && coded.width() % 2 == 0 && coded.height() % 2 == 0 &&
+                                video->rotationDegrees % 360 == 0;
+    OutputExpectation expected;
+    expected.video = entry.hasVideo;
+    expected.audio = entry.hasSound;
+    expected.durationSeconds = entry.currentSeconds;
+    if ((entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv") && evenAndUpright) {
+        entry.lengthUnchecked = true;
+        if (!CopyFileTo(entry.source, entry.slotA) ||
+            FileSizeOf(entry.slotA) != FileSizeOf(entry.source)) {
+            m_lastRun = {};
+            m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法复制源文件到工作文件夹")};
+            return false;
+        }
+        return true;
+    }
+    // Every later pass encodes H.264, which needs even sides, and sees the picture upright.
+    const QString even = evenAndUpright || !video
+                             ? QString()
+                             : QStringLiteral(" -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
+    for (const QString& pattern : {QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
+                                   QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
+                                   QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}) {
+        if (pattern.contains(QStringLiteral("copy")) && !even.isEmpty())
+            break; // a copy would keep the odd or turned picture
+        ToolCommand command(pattern);
+        command.setOptions(QStringLiteral("opts"), opts)
+            .setOptions(QStringLiteral("even"), even)
+            .set(QStringLiteral("src"), ShortPathOf(entry.source))
+            .set(QStringLiteral("slot"), ShortPathOf(entry.slotA));
+        if (RunChecked(command, entry.slotA, expected)) {
+            Took(entry, entry.slotA);
+            return true;
+        }
+        if (m_lastVerdict.fault == OutputFault::TooShort ||
+            m_lastVerdict.fault == OutputFault::Ended)
+            return false;
+    }
+    return false;
+}
+
+EditEntryResult EditJob::editOne(int row, const QString& source, const QString& output)
 {
     m_row = row;
     EditEntryResult result;
     result.source = source;
+    result.output = output;
+    QString console;
     const QString duration =
-        ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source);
-    if (duration.isEmpty()) {
-        result.status = EditStatus::TranscodeFailed;
-        m_view.setRowStatus(row, result.status);
-        return result;
+        ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
+    const MediaFacts sourceFacts = InputFactsOf(console);
+    if (duration.isEmpty() || !sourceFacts.described) {
+        m_lastVerdict = {OutputFault::NoFile, ErrorLinesOf(console).value(0, QStringLiteral("无法读取源文件"))};
+        m_lastRun = {};
+        m_lastRun.outputText = console;
+        return failedWith(result, EditStatus::TranscodeFailed);
     }
     m_view.setRowDuration(row, duration);
     m_view.setRowStatus(row, EditStatus::Transcoding);
@@ -261,23 +396,26 @@ EditEntryResult EditJob::editOne(int row, const QString& source)
     entry.sourceExtension = ExtensionOf(source).toLower();
     entry.sourceSeconds = TimeTextToSeconds(duration);
     entry.keptSeconds = entry.sourceSeconds;
+    entry.hasVideo = sourceFacts.hasVideo();
+    entry.hasSound = sourceFacts.hasAudio();
+    entry.currentSeconds = std::max(0.0, sourceFacts.durationSeconds);
     const bool keepsExtension =
         entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv";
     const QString extension = keepsExtension ? entry.sourceExtension : QStringLiteral(".mkv");
     const QString number = QString::number(entry.number);
     entry.slotA = m_settings.workFolder + number + extension;
     entry.slotB = m_settings.workFolder + number + u'a' + extension;
-
-    QString console;
-    if (!transcode(entry, &console)) {
-        // Nothing to edit: the passes and the save would only fail one after the other.
-        result.status = EditStatus::TranscodeFailed;
-        m_view.setRowStatus(row, result.status);
-        return result;
-    }
+    entry.slotC = m_settings.workFolder + number + u'b' + extension;
     const QSize size = PictureSizeParse(console);
     entry.pictureWidth = size.width();
     entry.pictureHeight = size.height();
+
+    if (!transcode(entry, sourceFacts)) {
+        // Nothing to edit: the passes and the save would only fail one after the other.
+        return failedWith(result, m_lastVerdict.fault == OutputFault::TooShort
+                                      ? EditStatus::SourceIncomplete
+                                      : EditStatus::TranscodeFailed);
+    }
     m_view.setRowStatus(row, EditStatus::Transcoded);
 
     for (const EditStep& step : EditSteps()) {
@@ -290,23 +428,38 @@ EditEntryResult EditJob::editOne(int row, const QString& source)
         if (!step.run || !step.applies(*this, entry))
             continue;
         m_view.setRowStatus(row, step.during);
-        const QString failure = step.run(*this, entry);
-        m_view.setRowStatus(row, failure.isEmpty() ? step.done : failure);
+        const bool unchecked = entry.lengthUnchecked;
+        if (!step.run(*this, entry)) {
+            // A pass on a copied source that comes out short shows the source is short.
+            const bool sourceShort = unchecked && m_lastVerdict.fault == OutputFault::TooShort;
+            return failedWith(result, sourceShort ? EditStatus::SourceIncomplete : step.failed);
+        }
+        m_view.setRowStatus(row, step.done);
     }
     DeleteFileAt(entry.other());
-    result.status = ToolShutdownRequested() ? EditStatus::SaveFailed : FinalSave(entry, result);
-    result.succeeded = result.status == EditStatus::Done;
+    if (ToolShutdownRequested()) {
+        m_lastVerdict = {OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束")};
+        return failedWith(result, EditStatus::SaveFailed);
+    }
+    if (!FinalSave(entry, output)) {
+        const bool sourceShort =
+            entry.lengthUnchecked && m_lastVerdict.fault == OutputFault::TooShort;
+        return failedWith(result, sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
+    }
+    result.status = EditStatus::Done;
+    result.succeeded = true;
     m_view.setRowStatus(row, result.status);
     return result;
 }
 
-QString EditJob::FinalSave(EditEntry& entry, EditEntryResult& result)
+bool EditJob::FinalSave(EditEntry& entry, const QString& output)
 {
     const EditOptions& options = m_settings.options;
     m_view.setRowStatus(m_row, EditStatus::Saving);
-    const QString rate = options.isTicked(QStringLiteral("选择框20"))
-                             ? QStringLiteral(" -r ") + options.value(QStringLiteral("编辑框12"))
-                             : QString();
+    const QString rate =
+        options.isTicked(QStringLiteral("选择框20"))
+            ? QStringLiteral(" -r ") + RateText(options.value(QStringLiteral("编辑框12")))
+            : QString();
     QString codec = QStringLiteral(" -vcodec copy");
     if (options.isTicked(QStringLiteral("选择框29"))) {
         m_view.setRowStatus(m_row, EditStatus::CompressingAndSaving);
@@ -321,21 +474,20 @@ QString EditJob::FinalSave(EditEntry& entry, EditEntryResult& result)
     const QString input = entry.current();
     const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
 
-    QString folder = m_settings.saveFolder;
-    if (folder.endsWith(u'/'))
-        folder.chop(1);
-    const QString title = FileNameOf(entry.source, WithExtension::No);
-    const QString output = folder + u'/' + title + u'.' + m_settings.targetFormat;
-    result.output = output;
-    // Saving onto the source goes through a file beside it that replaces it when complete.
-    const bool ontoSource = SamePath(output, entry.source);
-    const QString work =
-        ontoSource ? folder + u'/' + title + QStringLiteral(".saving.") + m_settings.targetFormat
-                   : output;
-
+    // The tool writes a file of our own beside the output, which takes the output's place
+    // (or the source's, when saving onto it) only when it is complete.
+    const QString folder = QFileInfo(output).absolutePath();
+    EnsureFolder(folder);
+    const QString work = ReserveTemporaryFile(folder, m_settings.targetFormat);
+    if (work.isEmpty()) {
+        m_lastRun = {};
+        m_lastVerdict = {OutputFault::NoFile, QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件")};
+        return false;
+    }
+    bool saved = false;
     if (options.isTicked(QStringLiteral("选择框36")) && m_settings.targetFormat == u"mp4" &&
         entry.sourceExtension == u".mp4") {
-        CoverSave(input, work);
+        saved = CoverSave(entry, work);
     } else {
         RunProgress progress(&m_view, totalDuration);
         ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
@@ -344,21 +496,25 @@ QString EditJob::FinalSave(EditEntry& entry, EditEntryResult& result)
             .setOptions(QStringLiteral("codec"), codec)
             .set(QStringLiteral("in"), ShortPathOf(input))
             .set(QStringLiteral("out"), ShortPathOf(work));
-        if (run(save, progress.callback()))
+        saved = RunChecked(save, work, Keeping(entry), progress.callback());
+        if (saved)
             progress.showComplete();
     }
-    if (!ValidOutput(work)) {
-        DeleteFileAt(work);
-        return EditStatus::SaveFailed;
+    if (saved && !ReplaceFile(work, output)) {
+        m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
+        saved = false;
     }
-    if (ontoSource && !ReplaceFile(work, output))
-        return EditStatus::SaveFailed;
-    return EditStatus::Done;
+    if (!saved)
+        DeleteFileAt(work);
+    return saved;
 }
 
-void EditJob::CoverSave(const QString& input, const QString& output)
+bool EditJob::CoverSave(const EditEntry& entry, const QString& output)
 {
-    const QString cover = m_settings.workFolder + QStringLiteral("vk3q.jpg");
+    const QString input = entry.current();
+    // One cover per entry: a picture left from an earlier entry must not be taken for this one.
+    const QString cover = m_settings.workFolder + QString::number(entry.number) + QStringLiteral("vk3q.jpg");
+    DeleteFileAt(cover);
     const auto make = [&](const QString& pattern) {
         ToolCommand command(pattern);
         command.set(QStringLiteral("in"), ShortPathOf(input))
@@ -367,9 +523,18 @@ void EditJob::CoverSave(const QString& input, const QString& output)
         return command;
     };
     m_view.setRunPercent(20);
-    run(make(QStringLiteral(R"( -ss 1 -i "{in}" -f image2 -y "{cover}")")));
+    // A clip shorter than a second has its cover at its start.
+    const QString at = entry.currentSeconds > 1.5 ? QStringLiteral("1") : QStringLiteral("0");
+    ToolCommand grab = make(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{cover}")"));
+    grab.set(QStringLiteral("at"), at);
+    if (!RunChecked(grab, cover, {}))
+        return false;
     m_view.setRunPercent(30);
-    run(make(QStringLiteral(
-        R"( -i "{in}" -i "{cover}" -map 1 -map 0 -c copy -disposition:0 attached_pic -y "{out}")")));
-    m_view.setRunPercent(100);
+    const bool ok = RunChecked(
+        make(QStringLiteral(
+            R"( -i "{in}" -i "{cover}" -map 1 -map 0 -c copy -disposition:0 attached_pic -y "{out}")")),
+        output, Keeping(entry));
+    if (ok)
+        m_view.setRunPercent(100);
+    return ok;
 }

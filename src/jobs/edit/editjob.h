@@ -2,6 +2,8 @@
 
 #include "jobs/edit/editoptions.h"
 #include "jobs/jobview.h"
+#include "runner/mediafacts.h"
+#include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
 
@@ -18,10 +20,8 @@ inline const QString Saving = QStringLiteral("正在保存");
 inline const QString CompressingAndSaving = QStringLiteral("压缩并保存中");
 inline const QString Done = QStringLiteral(">任务完成<");
 inline const QString SaveFailed = QStringLiteral("保存失败");
+inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
 } // namespace EditStatus
-
-// True when a file exists at the path and holds at least 10 bytes.
-bool ValidOutput(const QString& path);
 
 // The state of one entry while its passes run: two work files handed back and forth.
 struct EditEntry
@@ -32,12 +32,20 @@ struct EditEntry
     qint64 sourceSeconds = 0;
     QString slotA;
     QString slotB;
+    QString slotC; // where a pass of two runs puts its second result
     int currentSlot = 1; // 1 = SlotA holds the latest good result, 2 = SlotB
-    int pictureWidth = 0;
+    int pictureWidth = 0;  // as shown (a rotation flag turns the coded size)
     int pictureHeight = 0;
-    qint64 keptSeconds = 0;
-    QString trimStartText = QStringLiteral("00:00:00");
+    double keptSeconds = 0;
+    double trimStartSeconds = 0;
     bool turnedLandscape = false; // the portrait change runs only when this did not
+    // What the current work file holds.
+    bool hasVideo = true;
+    bool hasSound = false;
+    double currentSeconds = 0;
+    // The current file was copied from the source unchecked: a short pass output then means
+    // the source is short.
+    bool lengthUnchecked = false;
 
     const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
     const QString& other() const { return currentSlot == 1 ? slotB : slotA; }
@@ -49,7 +57,8 @@ struct EditSettings
     EditOptions options;
     QString targetFormat = QStringLiteral("mp4");
     QString saveFolder;
-    QString workFolder; // <run dir>/v_tempx/
+    QString workFolder; // a work folder of this run, inside the run directory
+    QString logsFolder; // where the logs of failed entries go; none when empty
 };
 
 struct EditEntryResult
@@ -58,6 +67,7 @@ struct EditEntryResult
     QString output;
     QString status;
     bool succeeded = false;
+    EntryLog log; // why it failed
 };
 
 class EditJob;
@@ -69,18 +79,20 @@ struct EditStep
     QString box;    // the option that switches it on; empty for the final save
     QString during;
     QString done;
+    QString failed;
     // Whether it runs for this entry (the option is ticked and the further condition holds).
     std::function<bool(const EditJob&, const EditEntry&)> applies;
-    // Its runs; returns a failure text to show instead of the done-text, or empty. Not set for
-    // steps whose passes are not part of this program yet.
-    std::function<QString(EditJob&, EditEntry&)> run;
+    // Its runs; false when they did not give a complete result. Not set for steps whose passes
+    // are not part of this program yet.
+    std::function<bool(EditJob&, EditEntry&)> run;
 };
 
 // The order of the steps, as one table.
 const QList<EditStep>& EditSteps();
 
 // The checks made before a job starts; the message of the first that fails, or empty. Fixes
-// what the job would otherwise trip over (a font size below 1 becomes 35).
+// what the job would otherwise trip over (a font size below 1 becomes 35). Typed numbers must
+// be numbers, and an option this program cannot run yet is refused.
 QString EditStartProblem(EditOptions& options, QString* focusControl = nullptr);
 
 // Turns every entry into a new video through the ticked options, one entry after the other.
@@ -91,9 +103,21 @@ public:
 
     QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings);
 
-    // The hand-off every pass obeys: it reads the current slot and writes the other one.
-    void GuardedPass(EditEntry& entry, const ToolCommand& command);
-    void FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback);
+    // The hand-off every pass obeys: it reads the current slot and writes the other one, which
+    // becomes current only when its output counts. False, with the failure kept, otherwise.
+    bool GuardedPass(EditEntry& entry, const ToolCommand& command,
+                     const OutputExpectation& expected);
+    bool GuardedPass(EditEntry& entry, const ToolCommand& command);
+    bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback,
+                      const OutputExpectation& expected);
+    bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback);
+    // Runs one command into a path and judges its output; the failure is kept.
+    bool RunChecked(const ToolCommand& command, const QString& output,
+                    const OutputExpectation& expected, const ProgressCallback& progress = {});
+    // What a pass that keeps the length and the streams must give.
+    static OutputExpectation Keeping(const EditEntry& entry);
+    // The current file changes to the output of the last good run.
+    void Took(EditEntry& entry, const QString& path);
     // A command with the entry's input and output and the options put in.
     ToolCommand Pass(const EditEntry& entry, const QString& pattern) const;
 
@@ -101,15 +125,18 @@ public:
     ToolRunner& runner() { return m_runner; }
 
 private:
-    EditEntryResult editOne(int row, const QString& source);
-    bool transcode(EditEntry& entry, QString* consoleText);
-    QString FinalSave(EditEntry& entry, EditEntryResult& result);
-    void CoverSave(const QString& input, const QString& output);
-    bool run(const ToolCommand& command, const ProgressCallback& progress = {});
+    EditEntryResult editOne(int row, const QString& source, const QString& output);
+    bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
+    bool FinalSave(EditEntry& entry, const QString& output);
+    bool CoverSave(const EditEntry& entry, const QString& output);
+    // The status and log of an entry whose last run failed.
+    EditEntryResult failedWith(EditEntryResult result, const QString& status);
 
     ToolRunner& m_runner;
     JobView& m_view;
     const StopFlag& m_stopRequested;
     EditSettings m_settings;
     int m_row = 0;
+    RunResult m_lastRun;
+    OutputVerdict m_lastVerdict;
 };

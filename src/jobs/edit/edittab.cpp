@@ -5,6 +5,7 @@
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "jobs/edit/editjob.h"
+#include "runner/workspace.h"
 #include "lists/sourcelistview.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
@@ -52,8 +53,9 @@ void EditTab::startOrStop()
         return;
     }
     settings.targetFormat = m_page->targetFormat();
-    settings.saveFolder = m_page->saveFolderBox()->text();
-    settings.workFolder = RunDirectory() + QStringLiteral("/v_tempx/");
+    if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
+        return;
+    settings.logsFolder = LogsFolder();
 
     QList<QWidget*> locked = m_page->inputControls();
     for (const char* name : {"选择框33", "超级按钮58", "单选框26", "单选框27"})
@@ -63,8 +65,13 @@ void EditTab::startOrStop()
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
            [sources, settings, toolPath](JobView& view, const StopFlag& stop) {
+               // A work folder of this run's own: another run in the same run directory (the
+               // command line) keeps its files.
+               WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+               EditSettings withWork = settings;
+               withWork.workFolder = work.path();
                ProcessToolRunner runner(toolPath, ToolFolder());
-               EditJob(runner, view, stop).Run(sources, settings);
+               EditJob(runner, view, stop).Run(sources, withWork);
            });
 }
 

@@ -4,6 +4,9 @@
 #include "runner/fileops.h"
 #include "runner/textops.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QString Value(const EditJob& job, const char* control)
 {
@@ -13,61 +16,68 @@ bool Ticked(const EditJob& job, const char* control)
 {
     return job.options().isTicked(QString::fromUtf8(control));
 }
+// Typed values were checked at the start; a value that is still not a number counts as 0.
+double Number(const EditJob& job, const char* control)
+{
+    const double value = ParseNumber(Value(job, control));
+    return std::isnan(value) ? 0.0 : value;
+}
 } // namespace
 
 void ComputeTrim(const EditJob& job, EditEntry& entry)
 {
+    // Fractions of a second are kept: a head of 0.5 s cuts half a second.
     if (Ticked(job, "选择框4")) {
-        const double head = LeadingNumber(Value(job, "编辑框4"));
-        entry.trimStartText = SecondsToClock(static_cast<qint64>(head));
-        entry.keptSeconds = static_cast<qint64>(entry.sourceSeconds - head);
+        entry.trimStartSeconds = std::max(0.0, Number(job, "编辑框4"));
+        entry.keptSeconds = entry.currentSeconds - entry.trimStartSeconds;
     } else {
-        entry.trimStartText = QStringLiteral("00:00:00");
-        entry.keptSeconds = entry.sourceSeconds;
+        entry.trimStartSeconds = 0;
+        entry.keptSeconds = entry.currentSeconds;
     }
     if (Ticked(job, "选择框5"))
-        entry.keptSeconds =
-            static_cast<qint64>(entry.keptSeconds - LeadingNumber(Value(job, "编辑框5")));
+        entry.keptSeconds -= std::max(0.0, Number(job, "编辑框5"));
 }
 
 bool TrimApplies(const EditJob& job, const EditEntry& entry)
 {
     return (Ticked(job, "选择框4") || Ticked(job, "选择框5")) && entry.keptSeconds > 0 &&
-           entry.keptSeconds < entry.sourceSeconds;
+           entry.keptSeconds < entry.currentSeconds;
 }
 
-QString TrimPass(EditJob& job, EditEntry& entry)
+bool TrimPass(EditJob& job, EditEntry& entry)
 {
-    const QString kept = QString::number(entry.keptSeconds);
+    const QString kept = NumberText(entry.keptSeconds);
     ToolCommand primary = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -ss {start} -t {kept} -vcodec h264 -y "{out}")"));
     ToolCommand fallback = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -ss {start} -t {kept} -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
-        command->set(QStringLiteral("start"), entry.trimStartText)
+        command->set(QStringLiteral("start"), NumberText(entry.trimStartSeconds))
             .set(QStringLiteral("kept"), kept);
-    job.FallbackPass(entry, primary, fallback);
-    return {};
+    OutputExpectation expected = EditJob::Keeping(entry);
+    expected.durationSeconds = entry.keptSeconds;
+    return job.FallbackPass(entry, primary, fallback, expected);
 }
 
-QString FrameRatePass(EditJob& job, EditEntry& entry)
+bool FrameRatePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand primary =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -r {rate} -vcodec h264 -y "{out}")"));
     ToolCommand fallback =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -r {rate} -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
-        command->set(QStringLiteral("rate"), Value(job, "编辑框12"));
-    job.FallbackPass(entry, primary, fallback);
-    return {};
+        command->set(QStringLiteral("rate"), RateText(Value(job, "编辑框12")));
+    return job.FallbackPass(entry, primary, fallback);
 }
 
-QString MutePass(EditJob& job, EditEntry& entry)
+bool MutePass(EditJob& job, EditEntry& entry)
 {
-    job.FallbackPass(
+    OutputExpectation expected = EditJob::Keeping(entry);
+    expected.audio = false;
+    return job.FallbackPass(
         entry, job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec h264 -an -y "{out}")")),
-        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec copy -an -y "{out}")")));
-    return {};
+        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec copy -an -y "{out}")")),
+        expected);
 }
 
 namespace {
@@ -75,7 +85,7 @@ const QString kBlur = QStringLiteral(
     "boxblur=luma_radius=min(h\\,w)/10:luma_power=3:chroma_radius=min(cw\\,ch)/10:chroma_power=1");
 }
 
-QString LandscapePass(EditJob& job, EditEntry& entry)
+bool LandscapePass(EditJob& job, EditEntry& entry)
 {
     const QString graph =
         QStringLiteral("[0:v]scale=ih:iw,") + kBlur +
@@ -86,14 +96,16 @@ QString LandscapePass(EditJob& job, EditEntry& entry)
         entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
         command->set(QStringLiteral("graph"), graph);
-    job.FallbackPass(entry, primary, fallback);
-    std::swap(entry.pictureWidth, entry.pictureHeight);
+    if (!job.FallbackPass(entry, primary, fallback))
+        return false;
     entry.turnedLandscape = true;
-    return {};
+    return true;
 }
 
-QString PortraitPass(EditJob& job, EditEntry& entry)
+bool PortraitPass(EditJob& job, EditEntry& entry)
 {
+    const int width = entry.pictureWidth;
+    const int height = entry.pictureHeight;
     const QString graph = QStringLiteral("[0:v]scale=256/81*iw:256/81*ih,") + kBlur +
                           QStringLiteral("[bg];[bg][0:v]overlay=(W-w)/2:(H-h)/2,setsar=1,"
                                          "crop=w=iw*81/256");
@@ -102,19 +114,23 @@ QString PortraitPass(EditJob& job, EditEntry& entry)
         QStringLiteral(
             R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -preset ultrafast -y "{out}")"));
     strip.set(QStringLiteral("graph"), graph);
-    job.runner().RunTool(strip.arguments());
-    // The strip is scaled back over the current file.
-    ToolCommand scaled = job.Pass(
-        entry,
-        QStringLiteral(
-            R"({opts} -i "{out}" -vf scale={h}:{w},setsar=1 -vcodec h264 -preset ultrafast -y "{in}")"));
-    scaled.set(QStringLiteral("h"), QString::number(entry.pictureHeight))
-        .set(QStringLiteral("w"), QString::number(entry.pictureWidth));
-    job.runner().RunTool(scaled.arguments());
-    if (!ValidOutput(entry.current()))
-        entry.switchSlot();
-    std::swap(entry.pictureWidth, entry.pictureHeight);
-    return {};
+    if (!job.RunChecked(strip, entry.other(), EditJob::Keeping(entry)))
+        return false;
+    // The strip is scaled to the turned size into a file of its own: the current file stays
+    // whole until the result is.
+    ToolCommand scaled(QStringLiteral(
+        R"({opts} -i "{strip}" -vf scale={h}:{w},setsar=1 -vcodec h264 -preset ultrafast -y "{to}")"));
+    scaled.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
+        .set(QStringLiteral("strip"), entry.other())
+        .set(QStringLiteral("to"), entry.slotC)
+        .set(QStringLiteral("h"), QString::number(height))
+        .set(QStringLiteral("w"), QString::number(width));
+    const bool ok = job.RunChecked(scaled, entry.slotC, EditJob::Keeping(entry));
+    DeleteFileAt(entry.other());
+    if (!ok || !ReplaceFile(entry.slotC, entry.other()))
+        return false;
+    job.Took(entry, entry.other());
+    return true;
 }
 
 QString TempoOf(const QString& factorText)
@@ -123,15 +139,21 @@ QString TempoOf(const QString& factorText)
     return factor == 0 ? QStringLiteral("0") : NumberText(1.0 / factor);
 }
 
-QString SpeedPass(EditJob& job, EditEntry& entry)
+bool SpeedPass(EditJob& job, EditEntry& entry)
 {
-    ToolCommand command = job.Pass(
-        entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v];)"
-                              R"([0:a]atempo={tempo}[a]" -map "[v]" -map "[a]" -y "{out}")"));
-    const QString factor = Value(job, "组合框12");
+    // A video without sound has no sound to stretch.
+    const QString pattern =
+        entry.hasSound
+            ? QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v];)"
+                             R"([0:a]atempo={tempo}[a]" -map "[v]" -map "[a]" -y "{out}")")
+            : QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
+                             R"( -map "[v]" -y "{out}")");
+    ToolCommand command = job.Pass(entry, pattern);
+    const QString factor = NumberText(ParseNumber(Value(job, "组合框12")));
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
-    job.GuardedPass(entry, command);
-    return {};
+    OutputExpectation expected = EditJob::Keeping(entry);
+    expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
+    return job.GuardedPass(entry, command, expected);
 }
 
 QString SampleRateOf(const QString& kilohertzText)
@@ -142,22 +164,26 @@ QString SampleRateOf(const QString& kilohertzText)
     return NumberText(kilohertz * 1000);
 }
 
-QString SampleRatePass(EditJob& job, EditEntry& entry)
+bool SampleRatePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -ac 1 -ar {rate} -y "{out}")"));
     command.set(QStringLiteral("rate"), SampleRateOf(Value(job, "编辑框35")));
-    job.GuardedPass(entry, command);
-    return {};
+    return job.GuardedPass(entry, command);
 }
 
-QString ResizePass(EditJob& job, EditEntry& entry)
+int EvenSide(double typed)
+{
+    return std::max(2, static_cast<int>(std::lround(typed / 2)) * 2);
+}
+
+bool ResizePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command = job.Pass(
         entry,
         QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
-    command.set(QStringLiteral("w"), Value(job, "编辑框17"))
-        .set(QStringLiteral("h"), Value(job, "编辑框18"));
-    job.GuardedPass(entry, command);
-    return {};
+    // H.264 takes only even sides.
+    command.set(QStringLiteral("w"), QString::number(EvenSide(Number(job, "编辑框17"))))
+        .set(QStringLiteral("h"), QString::number(EvenSide(Number(job, "编辑框18"))));
+    return job.GuardedPass(entry, command);
 }

@@ -6,21 +6,23 @@ class EditJob;
 struct EditEntry;
 
 // The passes that change the picture or the sound of the current work file using only the file
-// itself. Each returns a failure text to show instead of its step's done-text, or empty.
+// itself. Each returns whether its result counts.
 
 // The trim values are worked out whenever the trim step is reached, whether or not it runs:
 // later steps use them.
 void ComputeTrim(const EditJob& job, EditEntry& entry);
 bool TrimApplies(const EditJob& job, const EditEntry& entry);
-QString TrimPass(EditJob& job, EditEntry& entry);
-QString FrameRatePass(EditJob& job, EditEntry& entry);
-QString MutePass(EditJob& job, EditEntry& entry);
-QString LandscapePass(EditJob& job, EditEntry& entry);
-QString PortraitPass(EditJob& job, EditEntry& entry);
-QString SpeedPass(EditJob& job, EditEntry& entry);
-QString SampleRatePass(EditJob& job, EditEntry& entry);
-QString ResizePass(EditJob& job, EditEntry& entry);
+bool TrimPass(EditJob& job, EditEntry& entry);
+bool FrameRatePass(EditJob& job, EditEntry& entry);
+bool MutePass(EditJob& job, EditEntry& entry);
+bool LandscapePass(EditJob& job, EditEntry& entry);
+bool PortraitPass(EditJob& job, EditEntry& entry);
+bool SpeedPass(EditJob& job, EditEntry& entry);
+bool SampleRatePass(EditJob& job, EditEntry& entry);
+bool ResizePass(EditJob& job, EditEntry& entry);
 // The speed's tempo: 1 ÷ the factor, as the tool reads it.
 QString TempoOf(const QString& factorText);
 // The sample rate in Hz of a text in kHz; a number below 1 counts as 48.
 QString SampleRateOf(const QString& kilohertzText);
+// A typed side made even, at least 2.
+int EvenSide(double typed);

@@ -1,5 +1,6 @@
 #include "picturesizeparse.h"
 
+#include "runner/mediafacts.h"
 #include "runner/textops.h"
 
 namespace {
@@ -16,6 +17,11 @@ QString WithoutBlanks(QString text)
 
 QSize PictureSizeParse(QString text)
 {
+    // The size as shown: a phone's picture is stored on its side with a rotation flag.
+    if (const StreamFacts* video = InputFactsOf(text).firstVideo()) {
+        if (!video->displaySize().isEmpty())
+            return video->displaySize();
+    }
     const QString yuv = QStringLiteral("yuv420p");
     text.replace(QStringLiteral("yuvj420p"), yuv);
     if (text.contains(QStringLiteral("420p")) && !text.contains(yuv))

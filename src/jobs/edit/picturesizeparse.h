@@ -3,6 +3,6 @@
 #include <QSize>
 #include <QString>
 
-// The picture size of the first yuv420p video stream the tool described in a console text;
+// The picture size, as shown, of the first video stream the tool described in its output;
 // 0 for what was not found.
 QSize PictureSizeParse(QString consoleText);

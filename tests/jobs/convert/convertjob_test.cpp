@@ -1,6 +1,7 @@
 #include "jobs/convert/convertjob.h"
 #include "runner/consoleparser.h"
 #include "runner/fileops.h"
+#include "runner/mediafacts.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -177,66 +178,70 @@ TEST_F(ConvertJobTest, StopDuringThirdOfFiveFinishesItAndLeavesTheRest)
     EXPECT_EQ(m_view.batches.last(), (std::pair{3, 5}));
 }
 
+// What the tool prints about a source: a picture of the codec, with sound of the codec.
+QString Described(const QString& video, const QString& audio, const QString& extra = {})
+{
+    QString text = "Input #0, x, from 'a':\n  Duration: 00:00:02.00, start: 0.000000\n";
+    if (!video.isEmpty())
+        text += "  Stream #0:0: Video: " + video + ", yuv420p, 320x240 [SAR 1:1 DAR 4:3]\n";
+    text += extra;
+    if (!audio.isEmpty())
+        text += "  Stream #0:1: Audio: " + audio + ", 44100 Hz, mono\n";
+    return text + "Output #0";
+}
+
 TEST(ConvertCommands, RowsOfTheTable)
 {
     struct Case
     {
         QString source, format;
         SavePlace place;
-        bool aac;
+        QString described;
         QStringList texts;
     };
     const QString opts = " -threads 2";
+    const QString maps = " -map 0:V? -map 0:a?";
+    const QString encode =
+        " -vcodec libx264 -pix_fmt yuv420p -vf scale=trunc(iw/2)*2:trunc(ih/2)*2";
+    const QString h264 = Described("h264", "aac");
     const Case cases[] = {
-        {"/v/a.mp4",
-         "flv",
-         SavePlace::BesideSource,
-         true,
-         {opts +
-          R"( -i "/v/a.mp4" -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
-        {"/v/a.mp4",
-         "mp4",
-         SavePlace::IntoFolder,
-         true,
-         {opts + R"( -i "/v/a.mp4" -vcodec copy -y -bsf:a aac_adtstoasc "/out/a.mp4")"}},
-        {"/v/a.avi",
-         "mkv",
-         SavePlace::IntoFolder,
-         false,
-         {opts + R"( -i "/v/a.avi" -vcodec copy -y "/out/a.mkv")"}},
-        {"/v/clip.TS",
-         "mp4",
-         SavePlace::IntoFolder,
-         true,
-         {opts + R"( -i "/v/clip.TS" -vcodec copy -y "/out/clip.mp4")"}},
-        {"/v/song.wmv",
-         "mp4",
-         SavePlace::IntoFolder,
-         false,
-         {opts + R"( -i "/v/song.wmv" -f mp4 "/out/song.mp4")"}},
-        {"/v/song.mp3",
-         "wmv",
-         SavePlace::IntoFolder,
-         false,
-         {opts + R"( -i "/v/song.mp3" -f asf "/out/song.wmv")"}},
-        {"/v/a.mp4",
-         "mp3",
-         SavePlace::IntoFolder,
-         true,
-         {opts + R"( -i "/v/a.mp4" -f mp3 "/out/a.mp3")"}},
-        {"http://h/x/live.m3u8?k=1",
-         "mp3",
-         SavePlace::IntoFolder,
-         true,
+        {"/v/a.mp4", "flv", SavePlace::BesideSource, h264,
+         {opts + R"( -i "/v/a.mp4")" + maps +
+          R"( -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
+        {"/v/a.mp4", "mp4", SavePlace::IntoFolder, h264,
+         {opts + R"( -i "/v/a.mp4")" + maps + R"( -vcodec copy -y -bsf:a aac_adtstoasc "/out/a.mp4")"}},
+        {"/v/a.avi", "mkv", SavePlace::IntoFolder, Described("mpeg4", "mp3"),
+         {opts + R"( -i "/v/a.avi")" + maps + R"( -vcodec copy -y "/out/a.mkv")"}},
+        {"/v/clip.TS", "mp4", SavePlace::IntoFolder, h264,
+         {opts + R"( -i "/v/clip.TS")" + maps + R"( -vcodec copy -y "/out/clip.mp4")"}},
+        {"/v/song.wmv", "mp4", SavePlace::IntoFolder, Described("wmv2", "wmav2"),
+         {opts + R"( -i "/v/song.wmv")" + maps + R"( -f mp4 -y "/out/song.mp4")"}},
+        {"/v/song.mp3", "wmv", SavePlace::IntoFolder, Described("", "mp3"),
+         {opts + R"( -i "/v/song.mp3")" + maps + R"( -f asf -y "/out/song.wmv")"}},
+        {"/v/a.mp4", "mp3", SavePlace::IntoFolder, h264,
+         {opts + R"( -i "/v/a.mp4" -f mp3 -y "/out/a.mp3")"}},
+        // Pictures a transport stream cannot carry as they are, and a phone's turned picture
+        // in a container that loses the turn, are encoded upright.
+        {"/v/a.webm", "ts", SavePlace::IntoFolder, Described("vp9", "opus"),
+         {opts + R"( -i "/v/a.webm")" + maps + encode + R"( -f mpegts -y "/out/a.ts")"}},
+        {"/v/phone.mp4", "mkv", SavePlace::IntoFolder,
+         Described("h264", "aac", "    Side data:\n      displaymatrix: rotation of -90.00 degrees\n"),
+         {opts + R"( -i "/v/phone.mp4")" + maps + encode + R"( -f matroska -y "/out/phone.mkv")"}},
+        {"/v/phone.mp4", "mp4", SavePlace::IntoFolder,
+         Described("h264", "aac", "    Side data:\n      displaymatrix: rotation of -90.00 degrees\n"),
+         {opts + R"( -i "/v/phone.mp4")" + maps + R"( -vcodec copy -y -bsf:a aac_adtstoasc "/out/phone.mp4")"}},
+        {"/v/subs.mkv", "mp4", SavePlace::IntoFolder,
+         Described("h264", "aac", "  Stream #0:2: Subtitle: subrip\n"),
+         {opts + R"( -i "/v/subs.mkv")" + maps +
+          R"( -map 0:s -c:s mov_text -vcodec copy -y -bsf:a aac_adtstoasc "/out/subs.mp4")"}},
+        {"http://h/x/live.m3u8?k=1", "mp3", SavePlace::IntoFolder, h264,
          {opts +
               R"( -i "http://h/x/live.m3u8?k=1" -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
           opts + R"( -i "/out/livetmp.mp4" -f mp3 -y "/out/live.mp3")"}},
-        {"http://h/x/live.m3u8",
-         "mp4",
-         SavePlace::BesideSource,
-         true,
-         {opts +
-          R"( -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "live_new.mp4")"}},
+        {"http://h/x/live.m3u8", "mp4", SavePlace::BesideSource, h264,
+         {opts + R"( -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "/bin/live_new.mp4")"}},
+        {"http://h/x/live.m3u8", "ts", SavePlace::IntoFolder, h264,
+         {opts + R"( -i "http://h/x/live.m3u8" -acodec copy -y "/out/live.ts")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.source + " " + c.format).toStdString());
@@ -244,14 +249,25 @@ TEST(ConvertCommands, RowsOfTheTable)
         options.targetFormat = c.format;
         options.savePlace = c.place;
         options.saveFolder = "/out";
+        options.toolFolder = "/bin";
         options.globalToolOptions = opts;
         ConvertPlan plan = PlanConversion(c.source, options);
-        plan.sourceSoundIsAac = c.aac;
+        plan.sourceFacts = InputFactsOf(c.described);
         QStringList texts;
-        for (const ToolCommand& command : ConvertCommands(plan))
+        for (const ToolCommand& command :
+             plan.encodesVideo() ? ConvertFallbackCommands(plan) : ConvertCommands(plan))
             texts << command.text();
         EXPECT_EQ(texts, c.texts);
     }
+}
+
+TEST(ConvertCommands, PlaylistsAreNamedByTheirEnd)
+{
+    EXPECT_TRUE(IsPlaylistPath("http://h/a/live.m3u8"));
+    EXPECT_TRUE(IsPlaylistPath("http://h/a/live.M3U8?token=1"));
+    EXPECT_TRUE(IsPlaylistPath("/v/list.m3u8"));
+    EXPECT_FALSE(IsPlaylistPath("/v/my.m3u8.notes.mp4"));
+    EXPECT_FALSE(IsPlaylistPath("http://h/a.m3u8x/video.mp4"));
 }
 
 TEST(ConvertCommands, StreamHostRewriteIsOffUnlessBothHostsAreNamed)

@@ -1,6 +1,7 @@
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
+#include "runner/textops.h"
 #include "runner/toolcommand.h"
 #include "support/testsupport.h"
 
@@ -41,18 +42,24 @@ public:
         const QString text = RenderArguments(arguments);
         runs << text;
         RunResult result;
+        result.arguments = arguments;
         result.exitCode = 0;
+        const QString streams = "  Stream #0:0: Video: h264, yuv420p, " + probeSize +
+                                " [SAR 1:1 DAR 16:9], 25 fps\n"
+                                "  Stream #0:1: Audio: aac, 48000 Hz, stereo\n";
         if (arguments.size() == 2) {
             const bool exists = QFileInfo::exists(arguments.last());
-            result.consoleText = exists ? "  Duration: 00:01:00.00, start: 0.0\r\n"
-                                          "  Stream #0:0: Video: h264, yuv420p, " +
-                                              probeSize + " [SAR 1:1 DAR 16:9], 25 fps\r\n"
-                                        : arguments.last() + ": No such file or directory\r\n";
+            result.outputText = exists ? "Input #0, mov, from 'x':\n"
+                                         "  Duration: 00:01:00.00, start: 0.0\n" +
+                                             streams
+                                       : arguments.last() + ": No such file or directory\n";
+            result.consoleText = result.outputText;
             result.exitCode = 1;
             return result;
         }
         for (const QString& fragment : failing) {
             if (text.contains(fragment)) {
+                result.outputText = "Error while filtering: Invalid argument\n";
                 result.exitCode = 1;
                 return result;
             }
@@ -60,6 +67,9 @@ public:
         QFile output(arguments.last());
         if (output.open(QIODevice::WriteOnly))
             output.write(QByteArray(64, 'v'));
+        result.outputText = "Output #0, mov, to 'y':\n" + streams +
+                            "frame= 1500 time=00:01:00.00 bitrate=1kbits/s\n"
+                            "video:100kB audio:10kB subtitle:0kB global headers:0kB\n";
         if (progress)
             progress("任务完成", "00:01:00");
         return result;
@@ -134,6 +144,15 @@ protected:
         EditJob job(m_runner, m_view, m_stop);
         return job.Run(sources, m_settings);
     }
+    // The final save's run: it writes a temporary file in the save folder.
+    QString saveRun() const
+    {
+        for (const QString& text : m_runner.runs) {
+            if (text.contains(path("出 口/.lanying-")))
+                return text;
+        }
+        return {};
+    }
     // Runs that read a work file, in order, without the probes.
     QStringList passes() const
     {
@@ -167,8 +186,7 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
     const QStringList texts = passes();
     ASSERT_EQ(texts.size(), 6) << texts.join('\n').toStdString();
     const QString a = slot("1.mp4"), b = slot("1a.mp4");
-    EXPECT_EQ(texts[0],
-              Rendered(" -i \"" + a + "\" -ss 00:00:03 -t 55 -vcodec h264 -y \"" + b + "\""));
+    EXPECT_EQ(texts[0], Rendered(" -i \"" + a + "\" -ss 3 -t 55 -vcodec h264 -y \"" + b + "\""));
     EXPECT_TRUE(texts[1].startsWith(Rendered(" -i \"" + b + "\" -vf unsharp=luma_msize_x=7")));
     EXPECT_EQ(texts[2], Rendered(" -i \"" + a + "\" -vf vflip -y \"" + b + "\""));
     EXPECT_EQ(texts[3], Rendered(" -i \"" + b +
@@ -176,8 +194,9 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
                                  "[0:a]atempo=2[a]\" -map \"[v]\" -map \"[a]\" -y \"" +
                                  a + "\""));
     EXPECT_EQ(texts[4], Rendered(" -i \"" + a + "\" -ac 1 -ar 48000 -y \"" + b + "\""));
-    EXPECT_EQ(texts[5],
-              Rendered(" -i \"" + b + "\" -vcodec copy -y \"" + path("出 口/源.mp4") + "\""));
+    EXPECT_TRUE(texts[5].startsWith(Rendered(" -i \"" + b + "\" -vcodec copy -y")));
+    EXPECT_EQ(texts[5], saveRun()) << "the save goes through a temporary file of its own";
+    EXPECT_EQ(QDir(path("出 口")).entryList(QDir::Files | QDir::Hidden), QStringList{"源.mp4"});
     EXPECT_TRUE(m_runner.runs.contains(Rendered(" -i \"" + b + "\"")))
         << "the final save probes its input";
     EXPECT_EQ(m_view.statuses[0],
@@ -188,42 +207,44 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
     EXPECT_FALSE(QDir(path("v_tempx")).exists()) << "the work folder goes when the job ends";
 }
 
-TEST_F(EditDriverTest, GuardedPassKeepsTheSlotAndFallbackPassSwitchesAnyway)
+TEST_F(EditDriverTest, AFailedPassEndsTheEntryWithItsNameAndAFallbackCanMendIt)
 {
-    m_settings.options.setTicked("选择框6", true);  // fails: guarded
-    m_settings.options.setTicked("选择框7", true);  // fails: guarded
-    m_settings.options.setTicked("选择框19", true); // succeeds
-    m_runner.failing = {"hflip", "vflip"};
-    run({source("a.mkv")});
-    const QStringList texts = passes();
-    const QString a = slot("1.mkv");
-    EXPECT_TRUE(texts[0].contains("hflip") && texts[0].startsWith(Rendered(" -i \"" + a + "\"")));
-    EXPECT_TRUE(texts[1].contains("vflip") && texts[1].startsWith(Rendered(" -i \"" + a + "\"")))
-        << "two failures in a row leave SlotA current";
-    EXPECT_TRUE(texts[2].contains("vignette=PI/4") &&
-                texts[2].startsWith(Rendered(" -i \"" + a + "\"")));
-    EXPECT_TRUE(texts.last().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\"")));
+    m_settings.options.setTicked("选择框6", true);  // fails
+    m_settings.options.setTicked("选择框19", true); // would succeed, after it
+    m_runner.failing = {"hflip"};
+    const QList<EditEntryResult> results = run({source("a.mkv"), source("b.mkv")});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].status, "水平翻转失败");
+    EXPECT_FALSE(results[0].succeeded);
+    EXPECT_FALSE(m_view.statuses[0].contains("已水平翻转")) << "a failed pass never shows done";
+    EXPECT_FALSE(m_view.statuses[0].contains(">任务完成<"));
+    EXPECT_TRUE(m_runner.with("vignette=PI/4").isEmpty()) << "the entry stops at its failure";
+    EXPECT_TRUE(results[0].log.reason.contains("退出码 1")) << results[0].log.reason.toStdString();
+    EXPECT_TRUE(results[0].log.command.contains("hflip"));
+    EXPECT_EQ(results[1].status, "水平翻转失败") << "the next entry goes on";
+    EXPECT_TRUE(QDir(path("出 口")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no output and no temporary file";
 
     m_runner.runs.clear();
     m_settings.options = EditOptions();
     m_settings.options.setTicked("选择框20", true);
     m_settings.options.setTicked("选择框14", true);
-    m_runner.failing = {"-r 25"};
-    run({source("b.mkv")});
+    m_runner.failing = {"-r 25 -vcodec h264"};
+    EXPECT_EQ(run({source("c.mkv")}).value(0).status, ">任务完成<");
     const QStringList rate = passes();
     ASSERT_GE(rate.size(), 3);
     EXPECT_TRUE(rate[0].contains("-r 25 -vcodec h264"));
     EXPECT_TRUE(rate[1].contains("-r 25 -c:v h264")) << "the fallback runs";
     EXPECT_TRUE(rate[2].startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\"")))
-        << "the next pass reads the other slot although both runs failed";
+        << "the next pass reads the fallback's result";
 }
 
 TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
 {
     m_settings.options.setTicked("选择框20", true);
     run({source("a.avi")});
-    EXPECT_EQ(passes().last(), Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -y \"" +
-                                        path("出 口/a.mp4") + "\""));
+    EXPECT_TRUE(
+        saveRun().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -y")));
     EXPECT_EQ(m_runner.with("-vcodec h264 -y").first(),
               Rendered(" -i \"" + path("a.avi") + "\" -vcodec h264 -y \"" + slot("1.mkv") + "\""));
 
@@ -232,7 +253,7 @@ TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
     m_settings.options.setValue("组合框11", "模式一");
     m_settings.options.setValue("滑块条1", "5");
     run({source("b.mkv")});
-    EXPECT_TRUE(passes().last().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -y "));
+    EXPECT_TRUE(saveRun().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -y "));
     EXPECT_TRUE(m_view.statuses[0].contains("压缩并保存中"));
 }
 
@@ -242,19 +263,21 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
     m_settings.options.setTicked("选择框29", true);
     run({source("a.mp4")});
     const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
-    const QString cover = slot("vk3q.jpg");
-    EXPECT_EQ(texts[0],
-              Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -f image2 -y \"" + cover + "\""));
-    EXPECT_EQ(texts[1], Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
-                                 "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y \"" +
-                                 path("出 口/a.mp4") + "\""));
+    const QString cover = slot("1vk3q.jpg");
+    EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -frames:v 1 -f image2 -y \"" +
+                                 cover + "\""));
+    EXPECT_TRUE(texts[1].startsWith(
+        Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
+                 "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y")));
+    EXPECT_EQ(texts[1], saveRun());
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/a.mp4")));
     EXPECT_EQ(m_view.percents.mid(m_view.percents.size() - 3), (QList<int>{20, 30, 100}));
 }
 
 TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
 {
     m_settings.options.setTicked("选择框14", true);
-    m_runner.failing = {Rendered("-vcodec copy -y \"" + path("出 口/b.mp4") + "\"")};
+    m_runner.failing = {Rendered("-i \"" + slot("2a.mp4") + "\" -vcodec copy")};
     const QList<EditEntryResult> results = run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(results[0].status, "转码失败");
@@ -278,7 +301,8 @@ TEST_F(EditDriverTest, OrientationChanges)
     EXPECT_EQ(portrait[1],
               Rendered(" -i \"" + slot("1a.mp4") +
                        "\" -vf scale=1080:1920,setsar=1 -vcodec h264 -preset ultrafast -y \"" +
-                       slot("1.mp4") + "\""));
+                       slot("1b.mp4") + "\""))
+        << "the current file stays whole until the turned picture is";
 
     m_runner.runs.clear();
     m_settings.options.setTicked("选择框25", true);
@@ -303,8 +327,10 @@ TEST(EditStartProblem, MessagesInTheirOrder)
     EXPECT_EQ(focus, "编辑框6");
     options.setValue("编辑框6", "字幕");
     options.setValue("组合框2", "0");
-    EXPECT_EQ(EditStartProblem(options), "");
+    EXPECT_EQ(EditStartProblem(options), "“添加滚动字幕”在本版本中还不能使用，请先取消勾选。")
+        << "an option whose pass this program cannot run yet is refused";
     EXPECT_EQ(options.value("组合框2"), "35");
+    options.setTicked("选择框16", false);
     options.setTicked("选择框17", true);
     EXPECT_EQ(EditStartProblem(options), "请先选择一个音频文件。");
     options.setValue("编辑框7", "/no/such.mp3");
@@ -315,4 +341,41 @@ TEST(EditStartProblem, MessagesInTheirOrder)
     EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
     options.setValue("编辑框26", "/no/bottom.png");
     EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
+}
+
+TEST(EditStartProblem, TypedNumbersMustBeNumbers)
+{
+    struct Case
+    {
+        const char* box;
+        const char* value;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"选择框20", "编辑框12", "30 /1", false},       {"选择框20", "编辑框12", "30000/1001", false},
+        {"选择框20", "编辑框12", " 25 ", false},      {"选择框20", "编辑框12", "0", true},
+        {"选择框22", "编辑框17", "120,vflip", true},  {"选择框22", "编辑框18", "719", false},
+        {"选择框4", "编辑框4", "0.5", false},         {"选择框4", "编辑框4", "1s", true},
+        {"选择框5", "编辑框5", "-2", true},           {"选择框30", "组合框12", "abc", true},
+        {"选择框34", "编辑框35", "44.1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " = " + c.text);
+        EditOptions options;
+        options.setTicked(c.box, true);
+        options.setValue(c.value, c.text);
+        QString focus;
+        const QString problem = EditStartProblem(options, &focus);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(problem.contains(c.text)) << "the message names the typed value";
+            EXPECT_EQ(focus, c.value);
+        }
+    }
+    EXPECT_EQ(RateText("30000/1001"), "30000/1001");
+    EXPECT_EQ(RateText(" 25 "), "25");
+    EXPECT_EQ(RateText("30 /1"), "30/1") << "one argument, whatever the blanks";
+    EXPECT_EQ(EvenSide(719), 720);
+    EXPECT_EQ(EvenSide(1), 2);
 }

@@ -1,0 +1,139 @@
+#include "outputcheck.h"
+
+#include "mediafacts.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Lines ffmpeg prints when it could not finish the output, even where it still exits with 0.
+const QStringList& WriteErrorMarkers()
+{
+    static const QStringList markers{
+        QStringLiteral("Error writing trailer"),  QStringLiteral("No space left on device"),
+        QStringLiteral("Disk quota exceeded"),    QStringLiteral("Error muxing a packet"),
+        QStringLiteral("Error closing file"),     QStringLiteral("av_interleaved_write_frame()"),
+        QStringLiteral("Error writing header"),
+    };
+    return markers;
+}
+
+QString SecondsText(double seconds)
+{
+    return QString::number(seconds, 'f', 2);
+}
+
+QString LastOf(const QStringList& lines)
+{
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+} // namespace
+
+double DurationToleranceSeconds(double expectedSeconds)
+{
+    return std::max(0.5, expectedSeconds * 0.03);
+}
+
+OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
+                          const OutputExpectation& expected)
+{
+    const auto fail = [](OutputFault fault, QString reason) {
+        return OutputVerdict{fault, std::move(reason)};
+    };
+    const QStringList errors = ErrorLinesOf(run.outputText);
+    switch (run.outcome) {
+    case RunResult::Outcome::ToolMissing:
+        return fail(OutputFault::ToolMissing, run.consoleText);
+    case RunResult::Outcome::FailedToStart:
+        return fail(OutputFault::NotStarted, QStringLiteral("无法启动 ") + run.program);
+    case RunResult::Outcome::Crashed:
+        return fail(OutputFault::Killed, QStringLiteral("ffmpeg 被中止，文件不完整"));
+    case RunResult::Outcome::Ended:
+        return fail(OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束"));
+    case RunResult::Outcome::Finished:
+        break;
+    }
+    for (const QString& line : errors) {
+        for (const QString& marker : WriteErrorMarkers()) {
+            if (!line.contains(marker))
+                continue;
+            if (line.contains(QStringLiteral("No space left on device")))
+                return fail(OutputFault::WriteError, QStringLiteral("磁盘空间不足：") + line);
+            return fail(OutputFault::WriteError, QStringLiteral("写入失败：") + line);
+        }
+    }
+    if (run.exitCode != 0) {
+        QString reason = QStringLiteral("ffmpeg 出错（退出码 %1）").arg(run.exitCode);
+        if (!errors.isEmpty())
+            reason += QStringLiteral("：") + LastOf(errors);
+        return fail(OutputFault::ExitCode, reason);
+    }
+    const QFileInfo output(outputPath);
+    if (!output.isFile() || output.size() == 0)
+        return fail(OutputFault::NoFile, QStringLiteral("没有生成输出文件"));
+
+    const MediaFacts made = OutputFactsOf(run.outputText);
+    if (expected.video && (!made.hasVideo() || VideoKilobytesOf(run.outputText) == 0))
+        return fail(OutputFault::NoVideo, QStringLiteral("输出文件没有视频画面"));
+    if (expected.audio && !made.hasAudio())
+        return fail(OutputFault::NoAudio, QStringLiteral("输出文件没有声音"));
+    if (expected.durationSeconds > 0) {
+        const double reached = LastTimeSecondsOf(run.outputText);
+        if (reached < expected.durationSeconds - DurationToleranceSeconds(expected.durationSeconds))
+            return fail(OutputFault::TooShort,
+                        QStringLiteral("输出只有 %1 秒，应有 %2 秒")
+                            .arg(SecondsText(std::max(0.0, reached)),
+                                 SecondsText(expected.durationSeconds)));
+    }
+    return {};
+}
+
+QString ShellCommandLine(const QString& program, const QStringList& arguments)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z0-9_@%+=:,./-]+$)"));
+    QStringList words;
+    for (const QString& word : QStringList{program} + arguments) {
+        if (plain.match(word).hasMatch()) {
+            words << word;
+        } else {
+            QString quoted = word;
+            quoted.replace(u'\'', QStringLiteral("'\\''"));
+            words << u'\'' + quoted + u'\'';
+        }
+    }
+    return words.join(u' ');
+}
+
+EntryLog EntryLog::Of(const RunResult& run, const QString& reason)
+{
+    EntryLog log;
+    log.reason = reason;
+    if (!run.arguments.isEmpty())
+        log.command = ShellCommandLine(run.program.isEmpty() ? QStringLiteral("ffmpeg") : run.program,
+                                       run.arguments);
+    log.errorLines = ErrorLinesOf(run.outputText);
+    if (log.errorLines.size() > 5)
+        log.errorLines = log.errorLines.mid(log.errorLines.size() - 5);
+    log.console = run.outputText.isEmpty() ? run.consoleText : run.outputText;
+    return log;
+}
+
+QString EntryLog::text() const
+{
+    QString text = QStringLiteral("原因：") + reason + u'\n';
+    if (!command.isEmpty())
+        text += QStringLiteral("\n命令：\n") + command + u'\n';
+    if (!errorLines.isEmpty())
+        text += QStringLiteral("\n错误信息：\n") + errorLines.join(u'\n') + u'\n';
+    if (!console.isEmpty()) {
+        QString console = this->console;
+        console.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        console.replace(u'\r', u'\n');
+        text += QStringLiteral("\n输出：\n") + console;
+    }
+    return text;
+}
