@@ -171,7 +171,7 @@ double LastTimeSecondsOf(const QString& outputText)
 
 qint64 VideoKilobytesOf(const QString& outputText)
 {
-    static const QRegularExpression closing(QStringLiteral(R"(video:\s*(\d+)Ki?B audio:)"));
+    static const QRegularExpression closing(QStringLiteral(R"(video:\s*(\d+)[kK]i?B audio:)"));
     const auto match = closing.match(outputText);
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }

@@ -71,6 +71,10 @@ QString ReserveTemporaryFile(const QString& folder, const QString& extension)
     file.setAutoRemove(false);
     if (!file.open())
         return {};
+    // The finished file is the user's: readable as any file they make, not private as a
+    // temporary file starts.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return file.fileName();
 }
 

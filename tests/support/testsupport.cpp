@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,4 +67,135 @@ void RunDirectoryFixture::TearDown()
         qunsetenv("LANYING_HOME");
     else
         qputenv("LANYING_HOME", m_previousHome);
+}
+
+namespace Corpus {
+namespace {
+QString Made(const QString& path, const QStringList& arguments)
+{
+    QStringList all{"-hide_banner", "-loglevel", "error", "-y"};
+    all += arguments;
+    all << path;
+    return RunFfmpeg(all) == 0 && QFileInfo(path).size() > 0 ? path : QString();
+}
+const QStringList kPicture{"-f", "lavfi", "-i", "testsrc2=size=320x176:rate=25:duration=2"};
+const QStringList kTone{"-f", "lavfi", "-i", "sine=frequency=440:duration=2"};
+} // namespace
+
+QString PhoneClip(const QString& path)
+{
+    const QString plain = path + ".plain.mp4";
+    if (Made(plain, kPicture + kTone + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
+                                                  "-pix_fmt", "yuv420p", "-c:a", "aac"})
+            .isEmpty())
+        return {};
+    const QString made =
+        Made(path, {"-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    QFile::remove(plain);
+    return made;
+}
+
+QString Vp9Webm(const QString& path)
+{
+    return Made(path, kPicture + kTone +
+                          QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"});
+}
+
+QString Hevc10(const QString& path)
+{
+    return Made(path, kPicture + kTone +
+                          QStringList{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                                      "log-level=error", "-pix_fmt", "yuv420p10le", "-c:a", "aac"});
+}
+
+QString OddSize(const QString& path)
+{
+    return Made(path, QStringList{"-f", "lavfi", "-i", "testsrc2=size=321x241:rate=25:duration=2"} +
+                          kTone +
+                          QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+}
+
+QString Silent(const QString& path)
+{
+    return Made(path, kPicture + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
+                                             "-pix_fmt", "yuv420p"});
+}
+
+QString Truncated(const QString& path)
+{
+    const QString whole = path + ".whole.mkv";
+    if (Made(whole, {"-f", "lavfi", "-i", "testsrc2=size=320x176:rate=25:duration=4", "-f",
+                     "lavfi", "-i", "sine=duration=4", "-c:v", "libx264", "-preset", "ultrafast",
+                     "-c:a", "aac"})
+            .isEmpty())
+        return {};
+    QFile in(whole);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(in.read(in.size() / 2));
+    out.close();
+    in.remove();
+    return path;
+}
+
+QString SongWithCover(const QString& path)
+{
+    const QString cover = path + ".cover.png";
+    if (Made(cover, {"-f", "lavfi", "-i", "testsrc2=size=64x64", "-frames:v", "1"}).isEmpty())
+        return {};
+    const QString made = Made(path, kTone + QStringList{"-i", cover, "-map", "0", "-map", "1",
+                                                        "-c:a", "libmp3lame", "-c:v", "png",
+                                                        "-disposition:v", "attached_pic"});
+    QFile::remove(cover);
+    return made;
+}
+} // namespace Corpus
+
+CliRun RunCli(const QStringList& arguments, int terminateAfterMs)
+{
+    CliRun run;
+    QProcess cli;
+    cli.start(QStringLiteral(LANYING_CLI_PATH), arguments);
+    cli.waitForStarted(-1);
+    if (terminateAfterMs >= 0 && !cli.waitForFinished(terminateAfterMs))
+        cli.terminate();
+    cli.waitForFinished(-1);
+    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out = QString::fromUtf8(cli.readAllStandardOutput());
+    run.err = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
+
+void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour)
+{
+    QDir().mkpath(runDirectory + "/bin");
+    const QString tool = TestToolPath();
+    QString body;
+    switch (misbehaviour) {
+    case ToolMisbehaviour::DiskFull:
+        body = "\"$tool\" \"$@\"; rc=$?\n"
+               "case \"$*\" in *.lanying-*) echo '[mp4 @ 0x1] Error writing trailer of out: "
+               "No space left on device' >&2; exit 0;; esac\nexit $rc\n";
+        break;
+    case ToolMisbehaviour::Killed:
+        body = "case \"$*\" in *.lanying-*) \"$tool\" \"$@\" & sleep 0.3; kill -9 $!; "
+               "kill -9 $$;; esac\nexec \"$tool\" \"$@\"\n";
+        break;
+    case ToolMisbehaviour::Slow:
+        body = "case \"$*\" in *.lanying-*) sleep 5 >/dev/null 2>&1 & wait $!;; esac\n"
+               "exec \"$tool\" \"$@\"\n";
+        break;
+    }
+    QFile wrapper(runDirectory + "/bin/ffmpeg");
+    wrapper.open(QIODevice::WriteOnly);
+    wrapper.write(("#!/bin/sh\ntool='" + tool + "'\n" + body).toUtf8());
+    wrapper.close();
+    wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }

@@ -33,6 +33,8 @@ class RunDirectoryFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+
+public:
     QString runDirectory() const { return m_dir.path(); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -40,3 +42,34 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_previousHome;
 };
+
+// Everyday media made with the real tool, small: each returns the path made, or empty.
+namespace Corpus {
+QString PhoneClip(const QString& path);     // 320x176 coded, shown upright by a 90° flag
+QString Vp9Webm(const QString& path);       // VP9 picture, Opus sound
+QString Hevc10(const QString& path);        // 10-bit HEVC in Matroska
+QString OddSize(const QString& path);       // 321x241 H.264
+QString Silent(const QString& path);        // H.264 picture, no sound
+QString Truncated(const QString& path);     // the first half of a 4 s Matroska file
+QString SongWithCover(const QString& path); // mp3 with a cover picture
+} // namespace Corpus
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+// Runs lanying-cli with LANYING_HOME as it is set now.
+CliRun RunCli(const QStringList& arguments, int terminateAfterMs = -1);
+
+// Stands in for the tool in <run dir>/bin: runs the real one, then misbehaves on the runs that
+// write a job's output (their output is a temporary ".lanying-" file).
+enum class ToolMisbehaviour {
+    DiskFull, // prints the trailer error ffmpeg prints on a full disk, and exits 0
+    Killed,   // is killed midway, as the out-of-memory killer does
+    Slow,     // waits five seconds before it starts
+};
+void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);
+// The names of the files in a folder, hidden ones too.
+QStringList FilesIn(const QString& folder);

@@ -1,0 +1,154 @@
+// Edits of everyday media, through the command-line program: the status word, the exit status,
+// the files left and the real output.
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+QString Streams(const QString& path)
+{
+    return ProbeWithFfprobe(path, "stream=codec_type,width,height");
+}
+
+double Seconds(const QString& path)
+{
+    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
+}
+
+// The mean of the chroma planes of the first picture, in the picture's own bit depth.
+QString ChromaMeans(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable("ffprobe"),
+                {"-v", "error", "-f", "lavfi", "-i", "movie=" + path + ",signalstats",
+                 "-show_entries", "frame_tags=lavfi.signalstats.UAVG,lavfi.signalstats.VAVG",
+                 "-read_intervals", "%+#1", "-of", "csv=p=0"});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class EditCasesTest : public RunDirectoryFixture
+{
+public:
+    QString in(const QString& name) const { return path("in/" + name); }
+    QString out(const QString& name) const { return path("out/" + name); }
+    void writeOptions(const QStringList& lines)
+    {
+        QDir().mkpath(path("data"));
+        QFile settings(path("data/config.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(("[批量剪辑视频]\n" + lines.join('\n') + "\n").toUtf8());
+    }
+};
+
+TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QString(EditCasesTest&)> source;
+        QStringList options; // settings lines
+        int exitCode;
+        QString status;
+        std::function<void(EditCasesTest&, const QString& output)> check;
+    };
+    const Case cases[] = {
+        {"grey is grey on 10-bit video",
+         [](EditCasesTest& t) { return Corpus::Hevc10(t.in("deep.mkv")); }, {"x15=y"}, 0,
+         ">任务完成<",
+         [](EditCasesTest&, const QString& output) {
+             EXPECT_EQ(ChromaMeans(output), "512,512");
+         }},
+        {"speed works on a video without sound",
+         [](EditCasesTest& t) { return Corpus::Silent(t.in("mute.mp4")); },
+         {"x30=y", "z12=1.5"}, 0, ">任务完成<",
+         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 3.0, 0.15); }},
+        {"an odd picture size is made even for H.264",
+         [](EditCasesTest& t) { return Corpus::OddSize(t.in("odd.mp4")); }, {"x6=y"}, 0,
+         ">任务完成<",
+         [](EditCasesTest&, const QString& output) {
+             EXPECT_TRUE(Streams(output).contains("width=320\nheight=240"));
+         }},
+        {"a head trim keeps its fraction",
+         [](EditCasesTest& t) { return MakeClip(t.in("trim.mp4"), 2) ? t.in("trim.mp4") : QString(); },
+         {"x4=y", "y4=0.5"}, 0, ">任务完成<",
+         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 1.5, 0.1); }},
+        {"a phone video turned to landscape is measured upright",
+         [](EditCasesTest& t) { return Corpus::PhoneClip(t.in("phone.mp4")); }, {"x25=y"}, 0,
+         ">任务完成<",
+         [](EditCasesTest&, const QString& output) {
+             EXPECT_TRUE(Streams(output).contains("width=320\nheight=176")) << Streams(output).toStdString();
+         }},
+        {"a truncated source is named",
+         [](EditCasesTest& t) { return Corpus::Truncated(t.in("half.mkv")); }, {"x6=y"}, 1,
+         "源文件不完整",
+         [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
+        {"a typed size that is not a number is refused at the start",
+         [](EditCasesTest& t) { return MakeClip(t.in("r.mp4"), 1) ? t.in("r.mp4") : QString(); },
+         {"x22=y", "y17=120,vflip"}, 2, "",
+         [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
+        {"an option this version cannot run is refused at the start",
+         [](EditCasesTest& t) { return MakeClip(t.in("s.mp4"), 1) ? t.in("s.mp4") : QString(); },
+         {"x16=y", "y6=字幕"}, 2, "", [](EditCasesTest&, const QString&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("in")).removeRecursively();
+        QDir(path("out")).removeRecursively();
+        QDir().mkpath(path("in"));
+        writeOptions(c.options);
+        const QString source = c.source(*this);
+        ASSERT_FALSE(source.isEmpty());
+        const CliRun run = RunCli({"edit", "--out", path("out"), source});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QString status = run.out.split('\n').value(1).section('\t', 1, 1);
+        EXPECT_EQ(status, c.status) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(source)) << "the source is kept";
+        const QString output = out(QFileInfo(source).completeBaseName() + ".mp4");
+        if (c.exitCode == 0)
+            EXPECT_EQ(FilesIn(path("out")), QStringList{QFileInfo(output).fileName()});
+        c.check(*this, output);
+        EXPECT_TRUE(QDir(runDirectory()).entryList({"v_temp*"}, QDir::Dirs).isEmpty())
+            << "no work folder is left";
+    }
+}
+
+TEST_F(EditCasesTest, AFailedSaveKeepsTheEarlierFileAndTwoRunsDoNotMeet)
+{
+    writeOptions({"x6=y"});
+    const QString clip = in("源.mp4");
+    QDir().mkpath(path("in"));
+    ASSERT_TRUE(MakeClip(clip, 2));
+    QDir().mkpath(path("out"));
+    QFile old(out("源.mp4"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier result");
+    old.close();
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::DiskFull);
+    CliRun run = RunCli({"edit", "--out", path("out"), clip});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.split('\n').value(1).section('\t', 1, 1), "保存失败");
+    EXPECT_TRUE(run.err.contains("磁盘空间不足")) << run.err.toStdString();
+    EXPECT_EQ(FilesIn(path("out")), QStringList{"源.mp4"});
+    EXPECT_EQ(QFileInfo(out("源.mp4")).size(), 17) << "a leftover is not taken for the result";
+    QFile::remove(path("bin/ffmpeg"));
+
+    // Two edits in one run directory at once each keep their own work files.
+    QProcess first;
+    first.start(LANYING_CLI_PATH, {"edit", "--out", path("out/1"), clip});
+    const CliRun second = RunCli({"edit", "--out", path("out/2"), clip});
+    first.waitForFinished(-1);
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_NEAR(Seconds(out("1/源.mp4")), 2.0, 0.15);
+    EXPECT_NEAR(Seconds(out("2/源.mp4")), 2.0, 0.15);
+}
