@@ -51,11 +51,11 @@ QIcon ProgramIcon()
     return QIcon(picture);
 }
 
-// There is no maker web site: the links and the tray menu open the README shipped beside the
-// program, and nothing is fetched from the network.
-void OpenReadme()
+// There is no maker web site: the links and the tray menu open the user guide shipped beside
+// the program, and nothing is fetched from the network.
+void OpenUserGuide()
 {
-    OpenWithDesktop(RunDirectory() + QStringLiteral("/README.md"));
+    OpenWithDesktop(UserGuidePath());
 }
 
 QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* parent)
@@ -64,7 +64,7 @@ QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* par
     link->setText(QStringLiteral("<a href=\"readme\">") + title.toHtmlEscaped() +
                   QStringLiteral("</a>"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(link, &QLabel::linkActivated, link, [] { OpenReadme(); });
+    QObject::connect(link, &QLabel::linkActivated, link, [] { OpenUserGuide(); });
     return link;
 }
 
@@ -162,8 +162,8 @@ void MainWindow::buildTray()
 {
     m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
     m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
-    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] { OpenReadme(); });
-    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] { OpenReadme(); });
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] { OpenUserGuide(); });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] { OpenUserGuide(); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
 
@@ -259,16 +259,29 @@ void MainWindow::shutDown()
 
 void MainWindow::quitWithoutAsking()
 {
+    // The exit question is open: quitting is its answer. The close it belongs to goes on.
+    if (m_exitQuestion) {
+        m_exitQuestion->done(QMessageBox::Yes);
+        return;
+    }
     m_quitting = true;
     close();
+    m_quitting = false; // a close that did not happen leaves the next one asking
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_quitting) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("友情提示："),
-                                                  QStringLiteral("是否要退出软件？"),
-                                                  QMessageBox::Yes | QMessageBox::No);
+        if (m_exitQuestion) { // asked already; the answer is awaited
+            event->ignore();
+            return;
+        }
+        QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："),
+                             QStringLiteral("是否要退出软件？"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        m_exitQuestion = &question;
+        const int answer = question.exec();
+        m_exitQuestion = nullptr;
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

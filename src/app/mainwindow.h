@@ -15,6 +15,7 @@ class ProgressArea;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -84,4 +85,5 @@ private:
     QList<QThread*> m_workers;
     bool m_shutDown = false;
     bool m_quitting = false;
+    QMessageBox* m_exitQuestion = nullptr; // while "是否要退出软件？" is open
 };

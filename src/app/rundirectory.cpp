@@ -47,3 +47,11 @@ QString ToolPath()
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     return onPath.isEmpty() ? bundled : onPath;
 }
+
+QString UserGuidePath()
+{
+    const QString inRunDirectory = RunDirectory() + QStringLiteral("/guide.html");
+    if (QFileInfo::exists(inRunDirectory))
+        return inRunDirectory;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/guide.html");
+}

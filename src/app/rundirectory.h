@@ -12,3 +12,6 @@ QString LogsFolder();        // <run dir>/logs: the logs of failed entries
 // <run dir>/bin/ffmpeg when executable there, else ffmpeg found on PATH, else the first path
 // (so that a missing tool is reported with the place it was looked for).
 QString ToolPath();
+// The user guide shipped beside the program: in the run directory, or beside the executable
+// when LANYING_HOME names another run directory.
+QString UserGuidePath();

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QRawFont>
 
 QStringList FontFolders()
@@ -20,10 +22,105 @@ QStringList FontFolders()
     return folders;
 }
 
+namespace {
+
+quint32 Big32(const QByteArray& data, qsizetype at)
+{
+    if (at < 0 || at + 4 > data.size())
+        return 0;
+    const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+}
+
+quint16 Big16(const QByteArray& data, qsizetype at)
+{
+    if (at < 0 || at + 2 > data.size())
+        return 0;
+    const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
+    return quint16((b[0] << 8) | b[1]);
+}
+
+// The family name (name id 1) of the font whose table directory starts at the offset:
+// English from the Windows table first, then any Windows name, then a Macintosh one.
+QString FamilyAt(const QByteArray& data, qsizetype directory)
+{
+    const quint16 tables = Big16(data, directory + 4);
+    qsizetype nameTable = -1;
+    for (quint16 i = 0; i < tables; ++i) {
+        const qsizetype record = directory + 12 + 16 * i;
+        if (data.mid(record, 4) == "name")
+            nameTable = Big32(data, record + 8);
+    }
+    if (nameTable < 0)
+        return {};
+    const quint16 count = Big16(data, nameTable + 2);
+    const qsizetype strings = nameTable + Big16(data, nameTable + 4);
+    QString windowsAny;
+    QString macintosh;
+    for (quint16 i = 0; i < count; ++i) {
+        const qsizetype record = nameTable + 6 + 12 * i;
+        const quint16 platform = Big16(data, record);
+        const quint16 language = Big16(data, record + 4);
+        if (Big16(data, record + 6) != 1)
+            continue;
+        const QByteArray bytes = data.mid(strings + Big16(data, record + 10), Big16(data, record + 8));
+        if (platform == 3) {
+            QString name;
+            for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+                name += QChar(Big16(bytes, at));
+            if (language == 0x0409)
+                return name;
+            if (windowsAny.isEmpty())
+                windowsAny = name;
+        } else if (platform == 1 && macintosh.isEmpty()) {
+            macintosh = QString::fromLatin1(bytes);
+        }
+    }
+    return windowsAny.isEmpty() ? macintosh : windowsAny;
+}
+
+bool IsScalableFontFile(const QString& path)
+{
+    static const QStringList suffixes{"ttf", "otf", "ttc", "otc"};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+} // namespace
+
+QStringList FaceNamesOf(const QString& path)
+{
+    if (!IsScalableFontFile(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Mapped, not read: a collection's name tables can lie anywhere in tens of megabytes.
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return {};
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
+    QList<qsizetype> directories;
+    if (data.startsWith("ttcf")) {
+        const quint32 count = Big32(data, 8);
+        for (quint32 i = 0; i < count && i < 64; ++i)
+            directories << Big32(data, 12 + 4 * i);
+    } else {
+        directories << 0;
+    }
+    QStringList names;
+    for (const qsizetype directory : std::as_const(directories)) {
+        const QString name = FamilyAt(data, directory);
+        if (name.isEmpty())
+            return {};
+        names << name;
+    }
+    return names;
+}
+
 QString FaceNameOf(const QString& path)
 {
-    const QRawFont font(path, 12);
-    return font.isValid() ? font.familyName() : QString();
+    return FaceNamesOf(path).value(0);
 }
 
 QList<FontEntry> ScanFonts(const QStringList& folders)
@@ -38,11 +135,16 @@ QList<FontEntry> ScanFonts(const QStringList& folders)
     files.sort();
     files.removeDuplicates();
     QList<FontEntry> fonts;
+    QSet<QString> items;
     for (const QString& file : std::as_const(files)) {
-        const QString face = FaceNameOf(file);
-        if (face.isEmpty())
-            continue;
-        fonts.append({face + u'(' + FileNameOf(file, WithExtension::No) + u')', file});
+        const QStringList faces = FaceNamesOf(file);
+        for (int index = 0; index < faces.size(); ++index) {
+            const QString item = faces[index] + u'(' + FileNameOf(file, WithExtension::No) + u')';
+            if (items.contains(item))
+                continue;
+            items.insert(item);
+            fonts.append({item, file, index, faces[index]});
+        }
     }
     return fonts;
 }
@@ -51,6 +153,18 @@ int FontSelection(const QList<FontEntry>& fonts, const QString& subtitleFontName
 {
     for (int i = 0; i < fonts.size(); ++i) {
         if (fonts[i].item == subtitleFontName)
+            return i;
+    }
+    // Faces made for Chinese say so in their names; a glyph test settles the rest.
+    for (const QString& mark : {QStringLiteral(" SC"), QStringLiteral("CJK")}) {
+        for (int i = 0; i < fonts.size(); ++i) {
+            if (fonts[i].faceName.contains(mark))
+                return i;
+        }
+    }
+    for (int i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].faceIndex == 0 &&
+            QRawFont(fonts[i].filePath, 12).supportsCharacter(QChar(0x4E2D)))
             return i;
     }
     return fonts.isEmpty() ? -1 : 0;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRawFont>
+#include <QSet>
 #include <QTemporaryDir>
 
 TEST(FontCatalogue, ListsFontFilesByFaceAndLeavesOutTheRest)
@@ -22,13 +24,29 @@ TEST(FontCatalogue, ListsFontFilesByFaceAndLeavesOutTheRest)
     ASSERT_TRUE(notAFont.open(QIODevice::WriteOnly));
     notAFont.write("not a font");
     notAFont.close();
+    // A bitmap font the subtitle filter cannot draw with is left out.
+    ASSERT_TRUE(QFile::copy(cjk->filePath, dir.filePath("sub/bitmap.pcf")));
+    // The same font in a second folder gives no second item of the same text.
+    QDir().mkpath(dir.filePath("again"));
+    ASSERT_TRUE(QFile::copy(cjk->filePath, dir.filePath("again/中文 字体.ttc")));
     const QList<FontEntry> fonts = ScanFonts({dir.path()});
-    ASSERT_EQ(fonts.size(), 1);
-    EXPECT_EQ(fonts[0].filePath, dir.filePath("sub/中文 字体.ttc"));
-    EXPECT_EQ(fonts[0].item, FaceNameOf(cjk->filePath) + "(中文 字体)");
+    const QStringList faces = FaceNamesOf(cjk->filePath);
+    ASSERT_GT(faces.size(), 1) << "a collection holds several faces";
+    ASSERT_EQ(fonts.size(), faces.size()) << "every face of the collection, once";
+    for (int i = 0; i < fonts.size(); ++i) {
+        EXPECT_EQ(fonts[i].item, faces[i] + "(中文 字体)");
+        EXPECT_EQ(fonts[i].faceIndex, i);
+    }
     EXPECT_EQ(FaceNameOf(dir.filePath("fonts.dir")), "");
 
-    EXPECT_EQ(FontSelection(system, "黑体"), 0) << "a name no item carries selects the first";
+    QStringList items;
+    for (const FontEntry& font : system)
+        items << font.item;
+    EXPECT_EQ(items.size(), QSet<QString>(items.begin(), items.end()).size()) << "no duplicates";
+    const int chosen = FontSelection(system, "黑体");
+    ASSERT_GE(chosen, 0);
+    EXPECT_TRUE(QRawFont(system[chosen].filePath, 12).supportsCharacter(QChar(0x4E2D)))
+        << "a remembered face that is not here gives a face with Chinese glyphs";
     EXPECT_EQ(FontSelection(system, cjk->item), cjk - system.begin());
     EXPECT_EQ(FontSelection({}, "黑体"), -1);
 }

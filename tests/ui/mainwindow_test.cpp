@@ -104,6 +104,18 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindowOpen)
     EXPECT_TRUE(ToolShutdownRequested());
 }
 
+TEST_F(MainWindowTest, TrayQuitWhileTheExitQuestionIsOpenQuits)
+{
+    MainWindow window;
+    window.show();
+    bool closing = false;
+    QObject::connect(&window, &MainWindow::closing, [&] { closing = true; });
+    QTimer::singleShot(0, &window, [&] { window.quitWithoutAsking(); });
+    window.close();
+    EXPECT_TRUE(closing);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, TrayQuitDoesNotAskAndToggleShowsAgain)
 {
     MainWindow window;
