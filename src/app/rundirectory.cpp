@@ -1,16 +1,16 @@
 #include "rundirectory.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 QString RunDirectory()
 {
     const QString home = qEnvironmentVariable("LANYING_HOME");
-    QString dir = !home.isEmpty() ? home : QCoreApplication::applicationDirPath();
-    while (dir.size() > 1 && dir.endsWith(u'/'))
-        dir.chop(1);
-    return dir;
+    // Absolute, so that every path handed to the tool names the same place wherever it runs.
+    return QDir::cleanPath(
+        QDir(!home.isEmpty() ? home : QCoreApplication::applicationDirPath()).absolutePath());
 }
 
 QString ToolFolder()

@@ -1,4 +1,6 @@
+#include "jobs/edit/picturesizeparse.h"
 #include "runner/consoleparser.h"
+#include "runner/mediaprobe.h"
 #include "support/testsupport.h"
 
 TEST(ConsoleParser, StatusWordsInTheirOrder)
@@ -77,4 +79,20 @@ TEST(ConsoleParser, MarkerCutByAReadBoundaryCountsWhereItEnds)
     parser.feed("a.mp4: No such file or dir", &report);
     parser.feed("ectory", &report);
     EXPECT_EQ(report.status, RunStatus::FileMissing);
+}
+
+TEST(ConsoleParser, ReadBoundariesNeverSplitWhatTheReadersLookFor)
+{
+    // Every place a read can end, inside the duration's marker too.
+    const QByteArray output = "Input #0, matroska, from 'a.mkv':\n"
+                              "  Duration: 00:03:25.04, start: 0.000000, bitrate: 1205 kb/s\n"
+                              "  Stream #0:0: Video: h264 (High), yuv420p(progressive), 640x360\n";
+    for (int cut = 1; cut < output.size(); ++cut) {
+        ConsoleParser parser;
+        parser.feed(output.left(cut), nullptr);
+        parser.feed(output.mid(cut), nullptr);
+        ASSERT_EQ(parser.outputText(), QString::fromUtf8(output)) << cut;
+        ASSERT_EQ(DurationFromConsole(parser.outputText()), "00:03:25") << cut;
+        ASSERT_EQ(PictureSizeParse(parser.outputText()), QSize(640, 360)) << cut;
+    }
 }

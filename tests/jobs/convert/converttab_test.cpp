@@ -7,6 +7,9 @@
 #include "ui/convertpage.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +51,18 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
     EXPECT_EQ(page->list()->cell(1, 2), "文件不存在");
     EXPECT_EQ(page->list()->cell(2, 2), "任务完成");
     EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mkv")));
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段 (2).mkv"))) << "one output per entry";
+    // A failed row tells why: the reason as its tooltip, everything in its log.
+    EXPECT_TRUE(page->list()->topLevelItem(1)->toolTip(1).contains("No such file"));
+    EXPECT_TRUE(page->list()->topLevelItem(0)->toolTip(1).isEmpty());
+    const QString log = page->list()->rowLog(1);
+    EXPECT_TRUE(log.contains("命令：") && log.contains(path("无.mp4"))) << log.toStdString();
+    page->list()->showRowLog(1);
+    auto* logWindow = page->list()->findChild<QDialog*>("日志窗口");
+    ASSERT_NE(logWindow, nullptr);
+    EXPECT_EQ(logWindow->findChild<QPlainTextEdit*>()->toPlainText(), log);
+    EXPECT_TRUE(logWindow->findChild<QPlainTextEdit*>()->isReadOnly());
+    logWindow->close();
     EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
     EXPECT_TRUE(window.tabs()->isTabEnabled(2));
     EXPECT_FALSE(window.findChild<QLabel*>("透明标签4")->isVisible());
@@ -55,6 +70,27 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
               "b");
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder),
               path("出 口"));
+}
+
+TEST_F(ConvertTabTest, ARelativeSaveFolderIsRefusedAndAnEmptyOneIsTheDefault)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    page->list()->appendPaths({clip});
+    page->intoFolderButton()->setChecked(true);
+    page->saveFolderBox()->setText("相对/目录");
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    page->startButton()->click();
+    EXPECT_TRUE(answered->startsWith("友情提示：|保存位置“相对/目录”")) << answered->toStdString();
+    EXPECT_EQ(page->startButton()->text(), "开始转换");
+
+    page->saveFolderBox()->setText("");
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    EXPECT_EQ(page->saveFolderBox()->text(), path("新媒体"));
+    EXPECT_TRUE(QFileInfo::exists(path("新媒体/a.mp4")));
 }
 
 TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
