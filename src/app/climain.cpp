@@ -8,6 +8,7 @@
 #include "jobs/edit/editoptions.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
+#include "text/fontcatalogue.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -195,6 +196,12 @@ int Edit(const QStringList& arguments)
     edit.options.Restore(settings);
     edit.saveFolder = choices.editSaveFolder;
     edit.logsFolder = LogsFolder();
+    edit.customCommandsFile = CustomCommandsPath();
+    // The font the window chose for the scrolling text, or one for Chinese.
+    if (edit.options.isTicked(QStringLiteral("选择框16"))) {
+        const QList<FontEntry> fonts = ScanFonts(FontFolders());
+        edit.subtitleFont = fonts.value(FontSelection(fonts, choices.subtitleFontName));
+    }
 
     const JobArguments parsed =
         ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);

@@ -33,6 +33,11 @@ QString DefaultSaveFolder()
     return RunDirectory() + QStringLiteral("/新媒体");
 }
 
+QString CustomCommandsPath()
+{
+    return DataFolder() + QStringLiteral("ffmpeg.txt");
+}
+
 QString LogsFolder()
 {
     return RunDirectory() + QStringLiteral("/logs");

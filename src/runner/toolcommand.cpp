@@ -71,6 +71,14 @@ QString RenderArguments(const QStringList& arguments)
 
 ToolCommand::ToolCommand(QString pattern) : m_pattern(std::move(pattern)) {}
 
+ToolCommand ToolCommand::Of(const QStringList& arguments)
+{
+    ToolCommand command(RenderArguments(arguments));
+    command.m_made = arguments;
+    command.m_isMade = true;
+    return command;
+}
+
 ToolCommand& ToolCommand::set(const QString& name, const QString& value)
 {
     m_values.insert(name, value);
@@ -110,11 +118,15 @@ QString ToolCommand::substitute(const QString& piece) const
 
 QString ToolCommand::text() const
 {
+    if (m_isMade)
+        return m_pattern;
     return substitute(m_pattern);
 }
 
 QStringList ToolCommand::arguments() const
 {
+    if (m_isMade)
+        return m_made;
     // Option texts begin with a blank, so the pattern may write them glued to what stands
     // before them ("{in}"{rate}); they are arguments of their own all the same.
     QString pattern = m_pattern;

@@ -22,6 +22,8 @@ class ToolCommand
 {
 public:
     explicit ToolCommand(QString pattern);
+    // A command whose arguments are already made.
+    static ToolCommand Of(const QStringList& arguments);
 
     ToolCommand& set(const QString& name, const QString& value);
     ToolCommand& setOptions(const QString& name, const QString& argumentText);
@@ -37,4 +39,6 @@ private:
     QString m_pattern;
     QHash<QString, QString> m_values;
     QHash<QString, QString> m_options;
+    QStringList m_made; // set by Of()
+    bool m_isMade = false;
 };

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QRawFont>
 
 QStringList FontFolders()
 {
@@ -155,17 +154,13 @@ int FontSelection(const QList<FontEntry>& fonts, const QString& subtitleFontName
         if (fonts[i].item == subtitleFontName)
             return i;
     }
-    // Faces made for Chinese say so in their names; a glyph test settles the rest.
-    for (const QString& mark : {QStringLiteral(" SC"), QStringLiteral("CJK")}) {
+    // Faces made for Chinese say so in their names.
+    for (const QString& mark : {QStringLiteral(" SC"), QStringLiteral("CJK"),
+                                QStringLiteral("WenQuanYi"), QStringLiteral("Fallback")}) {
         for (int i = 0; i < fonts.size(); ++i) {
             if (fonts[i].faceName.contains(mark))
                 return i;
         }
-    }
-    for (int i = 0; i < fonts.size(); ++i) {
-        if (fonts[i].faceIndex == 0 &&
-            QRawFont(fonts[i].filePath, 12).supportsCharacter(QChar(0x4E2D)))
-            return i;
     }
     return fonts.isEmpty() ? -1 : 0;
 }

@@ -23,7 +23,6 @@ QStringList FaceNamesOf(const QString& path);
 // Every face of every scalable font file below the folders, recursively, in path order; an
 // item text that is there already (the same font in two folders) is left out.
 QList<FontEntry> ScanFonts(const QStringList& folders);
-// The item to select: the one whose text is the remembered name; else the first face with
-// Chinese glyphs (a name carried over from elsewhere, such as "黑体"); else the first; -1 for
-// none.
+// The item to select: the one whose text is the remembered name; else the first face made for
+// Chinese (a name carried over from elsewhere, such as "黑体"); else the first; -1 for none.
 int FontSelection(const QList<FontEntry>& fonts, const QString& subtitleFontName);

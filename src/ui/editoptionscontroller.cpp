@@ -108,17 +108,15 @@ void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
 {
     auto* list = control<QComboBox>(QStringLiteral("组合框1"));
     list->clear();
-    m_fontFiles.clear();
-    for (const FontEntry& font : fonts) {
+    m_fonts = fonts;
+    for (const FontEntry& font : fonts)
         list->addItem(font.item);
-        m_fontFiles << font.filePath;
-    }
     list->setCurrentIndex(FontSelection(fonts, m_subtitleFontName));
 }
 
-QString EditOptionsController::selectedFontFile() const
+FontEntry EditOptionsController::selectedFont() const
 {
-    return m_fontFiles.value(control<QComboBox>(QStringLiteral("组合框1"))->currentIndex());
+    return m_fonts.value(control<QComboBox>(QStringLiteral("组合框1"))->currentIndex());
 }
 
 void EditOptionsController::readControls()

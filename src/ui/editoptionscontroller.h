@@ -22,8 +22,8 @@ public:
     QString globalToolOptions() const { return m_options.GlobalToolOptions(); }
     // Fills the font list and selects the remembered font (else the first).
     void setFonts(const QList<FontEntry>& fonts);
-    // The file of the selected font, empty when there is none.
-    QString selectedFontFile() const;
+    // The selected font; an empty entry when there is none.
+    FontEntry selectedFont() const;
 
 public slots:
     void RestoreEditOptions();
@@ -45,7 +45,7 @@ private:
     SettingsFile& m_settings;
     EditOptions m_options;
     QString m_subtitleFontName;
-    QStringList m_fontFiles; // index for index beside the items of the font list
+    QList<FontEntry> m_fonts; // index for index beside the items of the font list
     QString m_audioFolder;
     QString m_pictureFolder; // the four picture choosers share one dialog and its folder
 };

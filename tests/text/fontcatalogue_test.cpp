@@ -47,6 +47,7 @@ TEST(FontCatalogue, ListsFontFilesByFaceAndLeavesOutTheRest)
     ASSERT_GE(chosen, 0);
     EXPECT_TRUE(QRawFont(system[chosen].filePath, 12).supportsCharacter(QChar(0x4E2D)))
         << "a remembered face that is not here gives a face with Chinese glyphs";
+    EXPECT_TRUE(system[chosen].faceName.contains(" SC")) << "simplified Chinese first";
     EXPECT_EQ(FontSelection(system, cjk->item), cjk - system.begin());
     EXPECT_EQ(FontSelection({}, "黑体"), -1);
 }

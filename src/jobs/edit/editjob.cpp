@@ -1,5 +1,7 @@
 #include "editjob.h"
 
+#include "jobs/edit/customcommands.h"
+#include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
 #include "runner/fileops.h"
@@ -46,10 +48,9 @@ bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
 
 const QList<EditStep>& EditSteps()
 {
-    // Steps with no runs here (custom commands, overlays and audio, the random transition)
-    // keep their place in the order; their passes are not part of this program yet.
+    // The random transition has no runs here yet: it keeps its place in the order.
     static const QList<EditStep> steps{
-        {"1", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsBefore, {}},
+        {"1", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsBefore, CustomCommandsPass},
         {"2", "选择框4", "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
         {"3", "选择框20", "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked("选择框20"), FrameRatePass},
         {"4", "选择框14", "正在锐化视频", "视频已锐化", "锐化失败", Ticked("选择框14"),
@@ -91,14 +92,14 @@ const QList<EditStep>& EditSteps()
          Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
         {"17", "选择框30", "改播放倍速", "播放倍速已改", "倍速失败", Ticked("选择框30"), SpeedPass},
         {"18", "选择框34", "改音频采样率", "音频采样已改", "音频采样失败", Ticked("选择框34"), SampleRatePass},
-        {"19", "选择框16", "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked("选择框16"), {}},
-        {"20", "选择框17", "正在合并音频", "已合并音频", "合并音频失败", Ticked("选择框17"), {}},
-        {"21", "选择框21", "正在去水印", "已去水印", "去水印失败", Ticked("选择框21"), {}},
-        {"22", "选择框18", "添加图片水印", "已加图片水印", "图片水印失败", Ticked("选择框18"), {}},
-        {"23", "选择框24", "添加上下图片", "上下图片已加", "上下图片失败", Ticked("选择框24"), {}},
+        {"19", "选择框16", "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked("选择框16"), SubtitlePass},
+        {"20", "选择框17", "正在合并音频", "已合并音频", "合并音频失败", Ticked("选择框17"), AudioPass},
+        {"21", "选择框21", "正在去水印", "已去水印", "去水印失败", Ticked("选择框21"), DelogoPass},
+        {"22", "选择框18", "添加图片水印", "已加图片水印", "图片水印失败", Ticked("选择框18"), WatermarkPass},
+        {"23", "选择框24", "添加上下图片", "上下图片已加", "上下图片失败", Ticked("选择框24"), TopAndBottomPass},
         {"24", "选择框22", "正在改尺寸", "尺寸已改", "改尺寸失败", Ticked("选择框22"), ResizePass},
-        {"25", "选择框27", "添加背景图片", "背景图片已加", "背景图片失败", Ticked("选择框27"), {}},
-        {"26", "选择框28", "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked("选择框28"), {}},
+        {"25", "选择框27", "添加背景图片", "背景图片已加", "背景图片失败", Ticked("选择框27"), BackgroundPass},
+        {"26", "选择框28", "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked("选择框28"), CropPass},
         {"27",
          "选择框23",
          "正在虚化背景",
@@ -108,8 +109,8 @@ const QList<EditStep>& EditSteps()
              return job.options().isTicked(QStringLiteral("选择框23")) && entry.pictureWidth > 0 &&
                     entry.pictureHeight > 0;
          },
-         {}},
-        {"28", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsAfter, {}},
+         BlurredBorderPass},
+        {"28", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsAfter, CustomCommandsPass},
     };
     return steps;
 }
@@ -157,26 +158,62 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         }
     }
     // Typed numbers reach the tool as numbers or not at all.
+    enum class Typed { Number, Positive, Rate, Percent };
     struct TypedNumber
     {
         QString box;
         QString value;
         QString caption;
-        bool rate;
+        Typed kind;
     };
     const QList<TypedNumber> numbers{
-        {"选择框4", "编辑框4", "片头减时", false},   {"选择框5", "编辑框5", "片尾减时", false},
-        {"选择框20", "编辑框12", "帧速率", true},    {"选择框30", "组合框12", "播放倍速", false},
-        {"选择框34", "编辑框35", "音频采样率", false}, {"选择框22", "编辑框17", "视频宽度", false},
-        {"选择框22", "编辑框18", "视频高度", false},
+        {"选择框4", "编辑框4", "片头减时", Typed::Number},
+        {"选择框5", "编辑框5", "片尾减时", Typed::Number},
+        {"选择框20", "编辑框12", "帧速率", Typed::Rate},
+        {"选择框30", "组合框12", "播放倍速", Typed::Positive},
+        {"选择框34", "编辑框35", "音频采样率", Typed::Number},
+        {"选择框22", "编辑框17", "视频宽度", Typed::Positive},
+        {"选择框22", "编辑框18", "视频高度", Typed::Positive},
+        {"选择框16", "编辑框11", "字幕底距", Typed::Number},
+        {"选择框16", "组合框2", "字号", Typed::Positive},
+        {"选择框16", "组合框4", "阴影", Typed::Number},
+        {"选择框16", "组合框5", "速度", Typed::Number},
+        {"选择框21", "编辑框13", "去水印左距", Typed::Number},
+        {"选择框21", "编辑框14", "去水印顶距", Typed::Number},
+        {"选择框21", "编辑框15", "去水印宽度", Typed::Positive},
+        {"选择框21", "编辑框16", "去水印高度", Typed::Positive},
+        {"选择框18", "编辑框9", "水印左距", Typed::Number},
+        {"选择框18", "编辑框10", "水印顶距", Typed::Number},
+        {"选择框27", "组合框6", "缩小原视频到", Typed::Percent},
+        {"选择框28", "编辑框30", "裁切宽度", Typed::Positive},
+        {"选择框28", "编辑框31", "裁切高度", Typed::Positive},
+        {"选择框28", "编辑框32", "裁切左距", Typed::Number},
+        {"选择框28", "编辑框33", "裁切顶距", Typed::Number},
+        {"选择框23", "组合框8", "虚化缩小比例", Typed::Percent},
     };
-    for (const TypedNumber& number : numbers) {
+    QList<TypedNumber> checked = numbers;
+    if (options.isTicked(QStringLiteral("选择框27")) &&
+        options.value(QStringLiteral("组合框9")) != u"居中") {
+        checked.append({"选择框27", "编辑框28", "原视频左距", Typed::Number});
+        checked.append({"选择框27", "编辑框29", "原视频顶距", Typed::Number});
+    }
+    for (const TypedNumber& number : checked) {
         if (!options.isTicked(number.box))
             continue;
         const QString text = options.value(number.value);
-        const double value = number.rate ? ParseRate(text) : ParseNumber(text);
-        if (!(value >= 0) || (number.rate && value == 0) ||
-            (number.box == u"选择框30" && value == 0)) {
+        double value = 0;
+        switch (number.kind) {
+        case Typed::Rate:
+            value = ParseRate(text);
+            break;
+        case Typed::Percent:
+            value = ParseNumber(QString(text).remove(u'%'));
+            break;
+        default:
+            value = ParseNumber(text);
+        }
+        const bool positive = number.kind != Typed::Number;
+        if (!(value >= 0) || (positive && value == 0)) {
             if (focusControl)
                 *focusControl = number.value;
             return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
@@ -212,6 +249,24 @@ ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
     return command;
 }
 
+void EditJob::FailWith(OutputFault fault, const QString& reason)
+{
+    m_lastRun = {};
+    m_lastVerdict = {fault, reason};
+}
+
+QSize EditJob::PictureSizeOf(const QString& path)
+{
+    QString console;
+    ProbeDuration(m_runner, QString(), path, &console);
+    const MediaFacts facts = InputFactsOf(console);
+    for (const StreamFacts& stream : facts.streams) {
+        if (stream.type == StreamFacts::Type::Video)
+            return stream.displaySize();
+    }
+    return {};
+}
+
 OutputExpectation EditJob::Keeping(const EditEntry& entry)
 {
     OutputExpectation expected;
@@ -241,8 +296,10 @@ void EditJob::Took(EditEntry& entry, const QString& path)
             entry.pictureHeight = shown.height();
         }
     }
-    if (made.described)
+    if (made.described) {
         entry.hasSound = made.hasAudio();
+        entry.hasVideo = made.hasVideo();
+    }
     const double reached = LastTimeSecondsOf(m_lastRun.outputText);
     if (reached > 0)
         entry.currentSeconds = reached;

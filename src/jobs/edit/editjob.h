@@ -6,6 +6,7 @@
 #include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
+#include "text/fontcatalogue.h"
 
 #include <QList>
 #include <QString>
@@ -59,6 +60,8 @@ struct EditSettings
     QString saveFolder;
     QString workFolder; // a work folder of this run, inside the run directory
     QString logsFolder; // where the logs of failed entries go; none when empty
+    FontEntry subtitleFont; // the font chosen for the scrolling text
+    QString customCommandsFile; // <run dir>/data/ffmpeg.txt
 };
 
 struct EditEntryResult
@@ -122,6 +125,13 @@ public:
     ToolCommand Pass(const EditEntry& entry, const QString& pattern) const;
 
     const EditOptions& options() const { return m_settings.options; }
+    const QString& workFolder() const { return m_settings.workFolder; }
+    const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
+    const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
+    // A pass that fails before any run: its reason.
+    void FailWith(OutputFault fault, const QString& reason);
+    // The pixel size of a picture file, as the tool reads it; empty when it cannot.
+    QSize PictureSizeOf(const QString& path);
     ToolRunner& runner() { return m_runner; }
 
 private:

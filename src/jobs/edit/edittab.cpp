@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
+#include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editjob.h"
 #include "runner/workspace.h"
 #include "lists/sourcelistview.h"
@@ -23,6 +24,8 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮58")), &QPushButton::clicked,
+            this, &EditTab::editCustomCommands);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮35")), &QPushButton::clicked,
             this, &EditTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
@@ -56,6 +59,8 @@ void EditTab::startOrStop()
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
     settings.logsFolder = LogsFolder();
+    settings.subtitleFont = m_options->selectedFont();
+    settings.customCommandsFile = CustomCommandsPath();
 
     QList<QWidget*> locked = m_page->inputControls();
     for (const char* name : {"选择框33", "超级按钮58", "单选框26", "单选框27"})
@@ -73,6 +78,12 @@ void EditTab::startOrStop()
                ProcessToolRunner runner(toolPath, ToolFolder());
                EditJob(runner, view, stop).Run(sources, withWork);
            });
+}
+
+void EditTab::editCustomCommands()
+{
+    CustomCommandWindow window(CustomCommandsPath(), m_window);
+    window.exec();
 }
 
 void EditTab::afterJob()

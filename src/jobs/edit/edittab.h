@@ -15,6 +15,8 @@ public:
 public slots:
     void startOrStop();
     void chooseSaveFolder();
+    // "编辑": the user's own tool lines.
+    void editCustomCommands();
 
 protected:
     void afterJob() override;

@@ -98,7 +98,7 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
          [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
         {"an option this version cannot run is refused at the start",
          [](EditCasesTest& t) { return MakeClip(t.in("s.mp4"), 1) ? t.in("s.mp4") : QString(); },
-         {"x16=y", "y6=字幕"}, 2, "", [](EditCasesTest&, const QString&) {}},
+         {"x36=y"}, 2, "", [](EditCasesTest&, const QString&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

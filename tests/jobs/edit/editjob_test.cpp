@@ -327,8 +327,7 @@ TEST(EditStartProblem, MessagesInTheirOrder)
     EXPECT_EQ(focus, "编辑框6");
     options.setValue("编辑框6", "字幕");
     options.setValue("组合框2", "0");
-    EXPECT_EQ(EditStartProblem(options), "“添加滚动字幕”在本版本中还不能使用，请先取消勾选。")
-        << "an option whose pass this program cannot run yet is refused";
+    EXPECT_EQ(EditStartProblem(options), "");
     EXPECT_EQ(options.value("组合框2"), "35");
     options.setTicked("选择框16", false);
     options.setTicked("选择框17", true);
@@ -341,6 +340,10 @@ TEST(EditStartProblem, MessagesInTheirOrder)
     EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
     options.setValue("编辑框26", "/no/bottom.png");
     EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
+    options.setTicked("选择框24", false);
+    options.setTicked("选择框36", true);
+    EXPECT_EQ(EditStartProblem(options), "“随机转场”在本版本中还不能使用，请先取消勾选。")
+        << "an option whose pass this program cannot run yet is refused";
 }
 
 TEST(EditStartProblem, TypedNumbersMustBeNumbers)

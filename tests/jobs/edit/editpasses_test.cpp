@@ -1,9 +1,14 @@
+#include "jobs/edit/customcommands.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/overlaypasses.h"
+#include "text/fontcatalogue.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -89,6 +94,14 @@ protected:
     QString edit(const QStringList& ticked, const QList<std::pair<QString, QString>>& values = {},
                  const QString& source = {})
     {
+        const EditEntryResult result = editEntry(ticked, values, source);
+        EXPECT_EQ(result.status, ">任务完成<") << result.log.reason.toStdString();
+        return result.output;
+    }
+    EditEntryResult editEntry(const QStringList& ticked,
+                              const QList<std::pair<QString, QString>>& values = {},
+                              const QString& source = {})
+    {
         EditSettings settings;
         settings.workFolder = path("v_tempx/");
         settings.saveFolder = path("出 口");
@@ -101,10 +114,13 @@ protected:
         QuietView view;
         StopFlag stop{false};
         EditJob job(runner, view, stop);
+        settings.customCommandsFile = path("data/ffmpeg.txt");
+        const QList<FontEntry> fonts = ScanFonts(FontFolders());
+        settings.subtitleFont = fonts.value(FontSelection(fonts, "黑体"));
+        QDir(path("出 口")).removeRecursively();
         const QList<EditEntryResult> results =
             job.Run({source.isEmpty() ? m_clip : source}, settings);
-        EXPECT_EQ(results.value(0).status, ">任务完成<");
-        return results.value(0).output;
+        return results.value(0);
     }
 
     QString m_clip;
@@ -227,4 +243,252 @@ TEST_F(EditPassesTest, SavingOntoTheSourceKeepsItUntilTheNewFileIsComplete)
     EXPECT_EQ(results[0].output, m_clip);
     EXPECT_LT(Difference(FirstFrame(m_clip, "rgb24"), before, 320, 240, Mirror::LeftRight), 12);
     EXPECT_EQ(QDir(runDirectory()).entryList({"*.mp4"}), QStringList{"源 片段.mp4"});
+}
+
+namespace {
+// A picture made by the tool: a colour, or a colour with transparency.
+QString Picture(const QString& path, const QString& source)
+{
+    return RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v", "1", path}) ==
+                   0
+               ? path
+               : QString();
+}
+
+// The mean difference of two RGB pictures of one size inside a rectangle, and outside it.
+std::pair<double, double> DifferenceInAndOut(const QByteArray& a, const QByteArray& b, int width,
+                                            QRect inside)
+{
+    double in = 0, out = 0;
+    qsizetype inCount = 0, outCount = 0;
+    for (qsizetype i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        const int x = static_cast<int>((i / 3) % width);
+        const int y = static_cast<int>((i / 3) / width);
+        double d = 0;
+        for (int c = 0; c < 3; ++c)
+            d += std::abs(static_cast<unsigned char>(a[i + c]) - static_cast<unsigned char>(b[i + c]));
+        if (inside.contains(x, y)) {
+            in += d;
+            ++inCount;
+        } else {
+            out += d;
+            ++outCount;
+        }
+    }
+    return {inCount ? in / inCount : 0, outCount ? out / outCount : 0};
+}
+
+struct Rgb
+{
+    int r, g, b;
+    int red() const { return r; }
+    int green() const { return g; }
+    int blue() const { return b; }
+};
+
+// The red, green and blue of one pixel of an RGB picture.
+Rgb PixelAt(const QByteArray& rgb, int width, int x, int y)
+{
+    const qsizetype at = (static_cast<qsizetype>(y) * width + x) * 3;
+    if (at + 2 >= rgb.size())
+        return {0, 0, 0};
+    return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+            static_cast<unsigned char>(rgb[at + 2])};
+}
+
+double MeanVolume(const QString& path)
+{
+    QString output;
+    RunFfmpeg({"-i", path, "-af", "volumedetect", "-vn", "-f", "null", "-"}, &output);
+    return output.section("mean_volume: ", 1, 1).section(' ', 0, 0).toDouble();
+}
+} // namespace
+
+TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
+{
+    const QByteArray source = FirstFrame(m_clip, "rgb24", "1");
+    const QString watermark = Picture(path("水印 'a'.png"), "color=c=red:s=40x30,format=rgba");
+    const QString gif = path("动 图.gif");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
+                         "color=c=red:s=20x20:r=2:d=1", gif}),
+              0);
+    const QString top = Picture(path("top.png"), "color=c=blue:s=320x20");
+    const QString bottom = Picture(path("bottom.png"), "color=c=green:s=320x30");
+    const QString background = Picture(path("背景.png"), "color=c=yellow:s=401x301");
+    const QString music = path("音乐.mp3");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=220:d=6", music}), 0);
+
+    struct Case
+    {
+        const char* name;
+        QStringList ticked;
+        QList<std::pair<QString, QString>> values;
+        std::function<void(const QString& output)> check;
+    };
+    const Case cases[] = {
+        {"watermark at its place", {"选择框18"}, {{"编辑框8", watermark}, {"编辑框9", "200"}, {"编辑框10", "100"}},
+         [&](const QString& output) {
+             const QByteArray frame = FirstFrame(output, "rgb24", "1");
+             const Rgb at = PixelAt(frame, 320, 220, 115);
+             EXPECT_GT(at.red(), 200);
+             EXPECT_LT(at.green() + at.blue(), 80);
+             EXPECT_LT(DifferenceInAndOut(frame, source, 320, QRect(200, 100, 40, 30)).second, 6.0);
+         }},
+        {"an animated gif watermark", {"选择框18"}, {{"编辑框8", gif}, {"编辑框9", "10"}, {"编辑框10", "10"}},
+         [&](const QString& output) {
+             EXPECT_GT(PixelAt(FirstFrame(output, "rgb24", "3"), 320, 20, 20).red(), 200)
+                 << "the animation repeats to the end";
+             EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
+         }},
+        {"the mosaic changes its rectangle only", {"选择框21"},
+         {{"编辑框13", "100"}, {"编辑框14", "60"}, {"编辑框15", "80"}, {"编辑框16", "60"}},
+         [&](const QString& output) {
+             const auto [in, out] = DifferenceInAndOut(FirstFrame(output, "rgb24", "1"), source, 320,
+                                                       QRect(100, 60, 80, 60));
+             EXPECT_GT(in, 15.0);
+             EXPECT_LT(out, 6.0);
+         }},
+        {"top and bottom pictures", {"选择框24"}, {{"编辑框25", top}, {"编辑框26", bottom}},
+         [&](const QString& output) {
+             const QByteArray frame = FirstFrame(output, "rgb24", "1");
+             EXPECT_GT(PixelAt(frame, 320, 100, 5).blue(), 200);
+             EXPECT_GT(PixelAt(frame, 320, 100, 230).green(), 100);
+             EXPECT_LT(PixelAt(frame, 320, 100, 230).red(), 60);
+         }},
+        {"the background's canvas", {"选择框27"}, {{"编辑框27", background}, {"组合框10", "背景图"}, {"组合框6", "50%"}},
+         [&](const QString& output) {
+             EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
+                       "width=400 height=300");
+             const QByteArray frame = FirstFrame(output, "rgb24", "1");
+             EXPECT_GT(PixelAt(frame, 400, 5, 5).red(), 200) << "yellow around";
+             EXPECT_GT(PixelAt(frame, 400, 5, 5).green(), 200);
+             EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
+         }},
+        {"crop to an odd size gives the even size below it", {"选择框28"},
+         {{"编辑框30", "201"}, {"编辑框31", "101"}, {"编辑框32", "10"}, {"编辑框33", "20"}},
+         [&](const QString& output) {
+             EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
+                       "width=200 height=100");
+         }},
+        {"the blurred border keeps the size", {"选择框23"}, {{"组合框8", "80%"}},
+         [&](const QString& output) {
+             EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
+                       "width=320 height=240");
+             const auto [in, out] = DifferenceInAndOut(FirstFrame(output, "rgb24", "1"), source,
+                                                       320, QRect(32, 24, 256, 192));
+             EXPECT_GT(out, 10.0) << "the border differs from the picture";
+             Q_UNUSED(in);
+         }},
+        {"a second sound under the first", {"选择框17"}, {{"编辑框7", music}},
+         [&](const QString& output) {
+             EXPECT_GT(std::abs(MeanVolume(output) - MeanVolume(m_clip)), 0.5);
+             EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
+         }},
+        {"a new sound in place of the taken one", {"选择框10", "选择框17"}, {{"编辑框7", music}},
+         [&](const QString& output) {
+             EXPECT_TRUE(ProbeWithFfprobe(output, "stream=codec_type").contains("audio"));
+             EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = edit(c.ticked, c.values);
+        ASSERT_TRUE(QFileInfo::exists(output));
+        c.check(output);
+    }
+}
+
+TEST_F(EditPassesTest, ScrollingTextShowsAnyCharacters)
+{
+    const QByteArray plain = FirstFrame(m_clip, "rgb24", "3");
+    for (const QString& text : {QStringLiteral("it's"), QStringLiteral("a:b"),
+                                QStringLiteral("back\\slash"), QStringLiteral("100%{pts}"),
+                                QStringLiteral("x,y;[z]"), QStringLiteral("中文字幕")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString output = edit({"选择框16"}, {{"编辑框6", text},
+                                                   {"组合框3", "向右"},
+                                                   {"组合框5", "10"},
+                                                   {"组合框2", "40"},
+                                                   {"编辑框11", "30"}});
+        const auto [band, rest] = DifferenceInAndOut(FirstFrame(output, "rgb24", "3"), plain, 320,
+                                                     QRect(0, 150, 320, 70));
+        EXPECT_GT(band, 3.0) << "the text is drawn near the bottom";
+        EXPECT_LT(rest, 6.0);
+    }
+    EXPECT_EQ(ColourHex(65535), "FFFF00");
+    EXPECT_EQ(ColourHex(5 | (255 << 8)), "05FF00");
+    EXPECT_EQ(ScrollExpression("向右", "2"), "x=(mod(2*n\\,w+tw)-tw)");
+    EXPECT_EQ(FilterValue("a:b'c\\d,e"), "a\\\\:b\\\\\\'c\\\\\\\\d\\,e");
+}
+
+TEST_F(EditPassesTest, RectanglesOutsideThePictureAreNamedFailures)
+{
+    const EditEntryResult mosaic = editEntry(
+        {"选择框21"}, {{"编辑框13", "300"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+    EXPECT_EQ(mosaic.status, "去水印失败");
+    EXPECT_TRUE(mosaic.log.reason.contains("320×240")) << mosaic.log.reason.toStdString();
+    const EditEntryResult edge = editEntry(
+        {"选择框21"}, {{"编辑框13", "220"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+    EXPECT_EQ(edge.status, ">任务完成<") << "a rectangle ending on the edge is inside";
+    EXPECT_EQ(editEntry({"选择框28"}, {{"编辑框30", "320"}, {"编辑框31", "100"}, {"编辑框32", "1"}})
+                  .status,
+              "画面裁切失败");
+}
+
+TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
+{
+    const QString in = "/w/1 'a\" b.mkv";
+    const QString out = "/w/1a.mkv";
+    struct Case
+    {
+        QString line;
+        QString options;
+        QStringList arguments; // empty: the line is skipped
+    };
+    const Case cases[] = {
+        {"ffmpeg -i [input] -vf hflip [output]", "", {"-i", in, "-vf", "hflip", "-y", out}},
+        {"FFmpeg.exe -i [input] -vf hflip [output]", "", {"-i", in, "-vf", "hflip", "-y", out}},
+        {R"(-i "[input]" -y [output])", "", {"-i", in, "-y", out}},
+        {R"(-i [input] -metadata title="[title]" [output])", " -threads 2",
+         {"-threads", "2", "-i", in, "-metadata", "title=标题 \"引\"", "-y", out}},
+        {"-threads 4 -i [input] [output]", " -threads 2", {"-threads", "4", "-i", in, "-y", out}},
+        {"  -hwaccel auto -i [input] [output]  ", " -threads 2",
+         {"-hwaccel", "auto", "-i", in, "-y", out}},
+        {"-i [INPUT] -vf hflip [output]", "", {}},
+        {"-i [input] -vf hflip", "", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(CustomCommands::LineArguments(c.line, in, out, "标题 \"引\"", c.options),
+                  c.arguments);
+    }
+}
+
+TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
+{
+    QDir().mkpath(path("data"));
+    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"),
+                                      "-i [input] -vf hflip [output]\r\n\r\nno placeholders\r\n"
+                                      "ffmpeg -i [input] -metadata title=\"[title]\" [output]\r\n"));
+    const QString output = edit({"选择框33", "单选框27"});
+    EXPECT_EQ(ProbeWithFfprobe(output, "format_tags=title").trimmed(), "TAG:title=源 片段");
+    EXPECT_LT(Difference(FirstFrame(output, "rgb24", "1"), FirstFrame(m_clip, "rgb24", "1"), 320,
+                         240, Mirror::LeftRight),
+              8.0)
+        << "the first line's flip went on to the second";
+
+    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"), "-i [input] -vf nosuchfilter [output]\r\n"));
+    const EditEntryResult failed = editEntry({"选择框33", "单选框26"});
+    EXPECT_EQ(failed.status, "自定命令失败");
+    EXPECT_TRUE(failed.log.command.contains("nosuchfilter"));
+    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"), ""));
+    EXPECT_EQ(editEntry({"选择框33", "单选框26"}).status, "自定命令失败");
+
+    // A file carried over from Windows, in GBK, reads the same.
+    QFile gbk(path("data/ffmpeg.txt"));
+    ASSERT_TRUE(gbk.open(QIODevice::WriteOnly));
+    gbk.write(QByteArray::fromHex("2d69205b696e7075745d202d6d65746164617461207469746c653dd6d0cec4205b6f75747075745d"));
+    gbk.close();
+    EXPECT_EQ(CustomCommands::Read(path("data/ffmpeg.txt")), "-i [input] -metadata title=中文 [output]");
 }

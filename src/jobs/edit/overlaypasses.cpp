@@ -1,0 +1,338 @@
+#include "overlaypasses.h"
+
+#include "jobs/edit/editjob.h"
+#include "runner/fileops.h"
+#include "runner/mediafacts.h"
+#include "runner/textops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Value(const EditJob& job, const QString& control)
+{
+    return job.options().value(control);
+}
+
+bool Ticked(const EditJob& job, const QString& control)
+{
+    return job.options().isTicked(control);
+}
+
+// Typed values were checked at the start; a value that is still not a number counts as 0.
+double Number(const EditJob& job, const QString& control)
+{
+    QString text = Value(job, control);
+    text.remove(u'%');
+    const double value = ParseNumber(text);
+    return std::isnan(value) ? 0.0 : value;
+}
+
+QString Whole(double value)
+{
+    return QString::number(static_cast<qint64>(value));
+}
+
+// The bounds test of the rectangles: a rectangle that ends on the picture's edge is inside.
+bool Inside(double start, double length, int side)
+{
+    return start >= 0 && length > 0 && start + length <= side + 1e-7;
+}
+
+} // namespace
+
+QString ColourHex(quint32 colour)
+{
+    const auto part = [colour](int shift) {
+        return QStringLiteral("%1").arg((colour >> shift) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return part(0) + part(8) + part(16);
+}
+
+QString ScrollExpression(const QString& direction, const QString& speed)
+{
+    if (direction == u"向左")
+        return QStringLiteral("x=(w-mod(%1*n\\,w+tw))").arg(speed);
+    return QStringLiteral("x=(mod(%1*n\\,w+tw)-tw)").arg(speed);
+}
+
+QString FilterValue(const QString& value)
+{
+    const auto escape = [](const QString& text, const QString& special) {
+        QString escaped;
+        for (const QChar c : text) {
+            if (special.contains(c))
+                escaped += u'\\';
+            escaped += c;
+        }
+        return escaped;
+    };
+    // First as an option value, then as a part of the graph.
+    return escape(escape(value, QStringLiteral("\\':")), QStringLiteral("\\'[],;"));
+}
+
+bool SubtitlePass(EditJob& job, EditEntry& entry)
+{
+    // The text goes to the tool in a file and is drawn without expansion: every character the
+    // user typed shows as typed, none can change the filter.
+    const QString textFile =
+        job.workFolder() + QString::number(entry.number) + QStringLiteral("subtitle.txt");
+    QFile text(textFile);
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        text.write(Value(job, "编辑框6").toUtf8()) < 0) {
+        job.FailWith(OutputFault::NoFile, QStringLiteral("无法写入字幕文字文件 ") + textFile);
+        return false;
+    }
+    text.close();
+    const FontEntry& font = job.subtitleFont();
+    QString face;
+    if (font.filePath.isEmpty())
+        face = QStringLiteral("font=") + FilterValue(QStringLiteral("Sans"));
+    else if (font.faceIndex == 0)
+        face = QStringLiteral("fontfile=") + FilterValue(font.filePath);
+    else // a later face of a collection is found by its name
+        face = QStringLiteral("font=") + FilterValue(font.faceName);
+    const QString filter =
+        QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
+                       "fontcolor=#%6:shadowy=%7")
+            .arg(face, FilterValue(textFile), NumberText(Number(job, "编辑框11")),
+                 ScrollExpression(Value(job, "组合框3"), NumberText(Number(job, "组合框5"))),
+                 NumberText(Number(job, "组合框2")),
+                 ColourHex(static_cast<quint32>(Value(job, "颜色选择器1").toLongLong())),
+                 NumberText(Number(job, "组合框4")));
+    ToolCommand command = job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
+    command.set(QStringLiteral("filter"), filter);
+    return job.GuardedPass(entry, command);
+}
+
+bool AudioPass(EditJob& job, EditEntry& entry)
+{
+    const QString audio = Value(job, "编辑框7");
+    const QString prepared = job.workFolder() + QString::number(entry.number) + u'_' +
+                             FileNameOf(audio, WithExtension::Yes);
+    ToolCommand prepare(QString{});
+    ToolCommand join(QString{});
+    OutputExpectation expected = EditJob::Keeping(entry);
+    expected.audio = true;
+    // Without sound of its own (taken away, or never there) the new sound replaces it.
+    if (Ticked(job, "选择框10") || !entry.hasSound) {
+        const double seconds = entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
+        prepare = ToolCommand(QStringLiteral(
+            R"({opts} -i "{audio}" -vn -acodec copy -ss 00:00:00 -t {length} -y "{prepared}")"));
+        prepare.set(QStringLiteral("length"), NumberText(seconds));
+        join = job.Pass(entry, QStringLiteral(
+                                   R"({opts} -i "{in}" -i "{prepared}" -map 0:v -map 1:a -c:v copy -y "{out}")"));
+    } else {
+        prepare = ToolCommand(
+            QStringLiteral(R"({opts} -i "{audio}" -vn -af volume=-10dB -y "{prepared}")"));
+        join = job.Pass(
+            entry,
+            QStringLiteral(
+                R"({opts} -i "{in}" -i "{prepared}" -filter_complex "[0:a] pan=stereo|c0=1*c0|c1=1*c1 [a1], )"
+                R"([1:a] pan=stereo|c0=1*c0|c1=1*c1 [a2],[a1][a2]amix=duration=first,adelay=0|0,)"
+                R"(pan=stereo|c0<c0+c1|c1<c2+c3,pan=mono|c0=c0+c1[a]" -map "[a]" -map 0:v -c:v h264 -c:a aac -y "{out}")"));
+    }
+    prepare.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
+        .set(QStringLiteral("audio"), audio)
+        .set(QStringLiteral("prepared"), prepared);
+    join.set(QStringLiteral("prepared"), prepared);
+    if (!job.RunChecked(prepare, prepared, OutputExpectation{false, true, 0}))
+        return false;
+    return job.GuardedPass(entry, join, expected);
+}
+
+bool DelogoPass(EditJob& job, EditEntry& entry)
+{
+    const double x = Number(job, "编辑框13");
+    const double y = Number(job, "编辑框14");
+    const double w = Number(job, "编辑框15");
+    const double h = Number(job, "编辑框16");
+    if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
+        job.FailWith(OutputFault::ExitCode,
+                     QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）超出了画面 %5×%6")
+                         .arg(NumberText(x), NumberText(y), NumberText(w), NumberText(h))
+                         .arg(entry.pictureWidth)
+                         .arg(entry.pictureHeight));
+        return false;
+    }
+    ToolCommand command = job.Pass(
+        entry, QStringLiteral(
+                   R"({opts} -i "{in}" -filter_complex "delogo=x={x}:y={y}:w={w}:h={h}:show=0" -y "{out}")"));
+    // The filter blends the rectangle's border with the pixels around it and refuses a
+    // rectangle that touches the picture's edge: it is kept one pixel inside.
+    const int left = std::max(1, static_cast<int>(x));
+    const int topRow = std::max(1, static_cast<int>(y));
+    const int right = std::min(static_cast<int>(x + w), entry.pictureWidth - 1);
+    const int bottomRow = std::min(static_cast<int>(y + h), entry.pictureHeight - 1);
+    command.set(QStringLiteral("x"), QString::number(left))
+        .set(QStringLiteral("y"), QString::number(topRow))
+        .set(QStringLiteral("w"), QString::number(std::max(1, right - left)))
+        .set(QStringLiteral("h"), QString::number(std::max(1, bottomRow - topRow)));
+    return job.GuardedPass(entry, command);
+}
+
+bool WatermarkPass(EditJob& job, EditEntry& entry)
+{
+    const QString picture = Value(job, "编辑框8");
+    const QString left = Whole(Number(job, "编辑框9"));
+    const QString top = Whole(Number(job, "编辑框10"));
+    if (ExtensionOf(picture) == u".gif") {
+        // The animation repeats for the whole video; the output ends with the video.
+        ToolCommand animated = job.Pass(
+            entry, QStringLiteral(
+                       R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={left}:{top}:shortest=1" -y "{out}")"));
+        animated.set(QStringLiteral("pic"), picture)
+            .set(QStringLiteral("left"), left)
+            .set(QStringLiteral("top"), top);
+        if (job.GuardedPass(entry, animated))
+            return true;
+        // A gif the tool draws no picture from is laid on as a still picture.
+    }
+    ToolCommand still = job.Pass(
+        entry, QStringLiteral(
+                   R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={left}:{top}" -y "{out}")"));
+    still.set(QStringLiteral("pic"), picture)
+        .set(QStringLiteral("left"), left)
+        .set(QStringLiteral("top"), top);
+    return job.GuardedPass(entry, still);
+}
+
+bool TopAndBottomPass(EditJob& job, EditEntry& entry)
+{
+    ToolCommand command = job.Pass(
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -i "{top}" -i "{bottom}" -filter_complex "overlay=0:0,overlay=0:main_h-overlay_h+8" -y "{out}")"));
+    command.set(QStringLiteral("top"), Value(job, "编辑框25"))
+        .set(QStringLiteral("bottom"), Value(job, "编辑框26"));
+    return job.GuardedPass(entry, command);
+}
+
+bool BackgroundPass(EditJob& job, EditEntry& entry)
+{
+    const int width = entry.pictureWidth;
+    const int height = entry.pictureHeight;
+    const QString picture = Value(job, "编辑框27");
+    int canvasWidth = width;
+    int canvasHeight = height;
+    if (Value(job, "组合框10") == u"背景图") {
+        const QSize size = job.PictureSizeOf(picture);
+        if (size.width() > 0 && size.height() > 0) {
+            canvasWidth = size.width() - size.width() % 2;
+            canvasHeight = size.height() - size.height() % 2;
+        }
+    }
+    const double percent = Number(job, "组合框6");
+    // The shrunken picture keeps even sides, as H.264 wants them.
+    const int shrunkWidth = static_cast<int>(width * percent / 100) / 2 * 2;
+    const int shrunkHeight = static_cast<int>(height * percent / 100) / 2 * 2;
+    int x = 0;
+    int y = 0;
+    if (Value(job, "组合框9") == u"居中") {
+        x = (canvasWidth - shrunkWidth) / 2;
+        y = (canvasHeight - shrunkHeight) / 2;
+    } else {
+        x = static_cast<int>(Number(job, "编辑框28"));
+        y = static_cast<int>(Number(job, "编辑框29"));
+    }
+
+    const QString prefix = job.workFolder() + QString::number(entry.number);
+    const QString sound = prefix + QStringLiteral("tmp.mp3");
+    const QString still = prefix + QStringLiteral("tmp.mkv");
+    const QString opts = job.options().GlobalToolOptions();
+    const QString seconds = NumberText(entry.currentSeconds);
+    if (entry.hasSound) {
+        ToolCommand extract(QStringLiteral(R"({opts} -i "{in}" -f mp3 -y "{sound}")"));
+        extract.setOptions(QStringLiteral("opts"), opts)
+            .set(QStringLiteral("in"), entry.current())
+            .set(QStringLiteral("sound"), sound);
+        if (!job.RunChecked(extract, sound, OutputExpectation{false, true, 0}))
+            return false;
+    }
+    ToolCommand background(
+        entry.hasSound
+            ? QStringLiteral(
+                  R"({opts} -f image2 -loop 1 -i "{picture}" -i "{sound}" -vcodec h264 -b:v 200k -r 10 -t {seconds} -s {size} -acodec copy -y "{still}")")
+            : QStringLiteral(
+                  R"({opts} -f image2 -loop 1 -i "{picture}" -vcodec h264 -b:v 200k -r 10 -t {seconds} -s {size} -y "{still}")"));
+    background.setOptions(QStringLiteral("opts"), opts)
+        .set(QStringLiteral("picture"), picture)
+        .set(QStringLiteral("sound"), sound)
+        .set(QStringLiteral("seconds"), seconds)
+        .set(QStringLiteral("size"), QStringLiteral("%1x%2").arg(canvasWidth).arg(canvasHeight))
+        .set(QStringLiteral("still"), still);
+    if (!job.RunChecked(background, still, OutputExpectation{true, entry.hasSound, 0}))
+        return false;
+    // The video laid over the background, both read as ordinary inputs: no copy of the video
+    // beside the tool, and no reading at playing speed (the result is the same frame for frame).
+    ToolCommand laid(QStringLiteral(
+        R"({opts} -i "{still}" -i "{in}" -filter_complex "[1:v]scale={w}x{h}[test];[0:v][test]overlay=x={x}:y={y}" -vcodec h264 -y "{out}")"));
+    laid.setOptions(QStringLiteral("opts"), opts)
+        .set(QStringLiteral("still"), still)
+        .set(QStringLiteral("in"), entry.current())
+        .set(QStringLiteral("out"), entry.other())
+        .set(QStringLiteral("w"), QString::number(shrunkWidth))
+        .set(QStringLiteral("h"), QString::number(shrunkHeight))
+        .set(QStringLiteral("x"), QString::number(x))
+        .set(QStringLiteral("y"), QString::number(y));
+    const bool ok = job.GuardedPass(entry, laid);
+    DeleteFileAt(sound);
+    DeleteFileAt(still);
+    return ok;
+}
+
+bool CropPass(EditJob& job, EditEntry& entry)
+{
+    const double w = Number(job, "编辑框30");
+    const double h = Number(job, "编辑框31");
+    const double x = Number(job, "编辑框32");
+    const double y = Number(job, "编辑框33");
+    if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
+        job.FailWith(OutputFault::ExitCode,
+                     QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）超出了画面 %5×%6")
+                         .arg(NumberText(w), NumberText(h), NumberText(x), NumberText(y))
+                         .arg(entry.pictureWidth)
+                         .arg(entry.pictureHeight));
+        return false;
+    }
+    ToolCommand command = job.Pass(
+        entry,
+        QStringLiteral(R"({opts} -i "{in}" -vf crop={w}:{h}:{x}:{y} -preset ultrafast -vcodec h264 -y "{out}")"));
+    // H.264 takes only even sides: an odd side loses its last row or column.
+    command.set(QStringLiteral("w"), QString::number(std::max(2, static_cast<int>(w) / 2 * 2)))
+        .set(QStringLiteral("h"), QString::number(std::max(2, static_cast<int>(h) / 2 * 2)))
+        .set(QStringLiteral("x"), Whole(x))
+        .set(QStringLiteral("y"), Whole(y));
+    return job.GuardedPass(entry, command);
+}
+
+bool BlurredBorderPass(EditJob& job, EditEntry& entry)
+{
+    const int width = entry.pictureWidth;
+    const int height = entry.pictureHeight;
+    const double percent = Number(job, "组合框8");
+    const int shrunkWidth = static_cast<int>(width * percent / 100);
+    const int shrunkHeight = static_cast<int>(height * percent / 100);
+    const QString x = NumberText((width - shrunkWidth) / 2.0);
+    const QString y = NumberText((height - shrunkHeight) / 2.0);
+    // A video without sound has no sound to pass through.
+    const QString pattern =
+        entry.hasSound
+            ? QStringLiteral(
+                  R"({opts} -i "{in}" -filter_complex "[0:v]avgblur=sizeX=64:sizeY=0,scale={W}x{H}[out1];[0:v]scale={SW}x{SH}[out2];[out1][out2]overlay=x={X}:y={Y} [outo];[0:a]atempo=1.0[outa]" -map "[outo]" -map "[outa]" -y "{out}")")
+            : QStringLiteral(
+                  R"({opts} -i "{in}" -filter_complex "[0:v]avgblur=sizeX=64:sizeY=0,scale={W}x{H}[out1];[0:v]scale={SW}x{SH}[out2];[out1][out2]overlay=x={X}:y={Y} [outo]" -map "[outo]" -y "{out}")");
+    ToolCommand command = job.Pass(entry, pattern);
+    command.set(QStringLiteral("W"), QString::number(width))
+        .set(QStringLiteral("H"), QString::number(height))
+        .set(QStringLiteral("SW"), QString::number(shrunkWidth))
+        .set(QStringLiteral("SH"), QString::number(shrunkHeight))
+        .set(QStringLiteral("X"), x)
+        .set(QStringLiteral("Y"), y);
+    return job.GuardedPass(entry, command);
+}

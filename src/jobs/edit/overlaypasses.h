@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class EditJob;
+struct EditEntry;
+
+// The passes that bring something from outside the current work file into it (a text, a sound,
+// pictures) or lay the picture out anew. Each returns whether its result counts.
+bool SubtitlePass(EditJob& job, EditEntry& entry);
+bool AudioPass(EditJob& job, EditEntry& entry);
+bool DelogoPass(EditJob& job, EditEntry& entry);
+bool WatermarkPass(EditJob& job, EditEntry& entry);
+bool TopAndBottomPass(EditJob& job, EditEntry& entry);
+bool BackgroundPass(EditJob& job, EditEntry& entry);
+bool CropPass(EditJob& job, EditEntry& entry);
+bool BlurredBorderPass(EditJob& job, EditEntry& entry);
+
+// The colour value (red in the lowest byte) as RRGGBB, upper case.
+QString ColourHex(quint32 colour);
+// The x expression of the scrolling text for a direction ("向左" or other) and a speed.
+QString ScrollExpression(const QString& direction, const QString& speed);
+// A value put into a filter graph as one option value, escaped for both levels the tool reads
+// (the option, then the graph), so that any character stands for itself.
+QString FilterValue(const QString& value);
