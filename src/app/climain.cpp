@@ -1,9 +1,11 @@
+
 // lanying-cli: the batch jobs for scripts, on the same core as the window.
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
 #include "app/startupchoices.h"
 #include "jobs/convert/convertjob.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/editoptions.h"
 #include "runner/toolrunner.h"
@@ -17,6 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+
+using namespace EditControl;
 
 namespace {
 
@@ -198,7 +202,7 @@ int Edit(const QStringList& arguments)
     edit.logsFolder = LogsFolder();
     edit.customCommandsFile = CustomCommandsPath();
     // The font the window chose for the scrolling text, or one for Chinese.
-    if (edit.options.isTicked(QStringLiteral("选择框16"))) {
+    if (edit.options.isTicked(kSubtitleBox)) {
         const QList<FontEntry> fonts = ScanFonts(FontFolders());
         edit.subtitleFont = fonts.value(FontSelection(fonts, choices.subtitleFontName));
     }

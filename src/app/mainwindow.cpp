@@ -277,8 +277,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
         QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："),
-                             QStringLiteral("是否要退出软件？"),
-                             QMessageBox::Yes | QMessageBox::No, this);
+                             QStringLiteral("是否要退出软件？"), QMessageBox::Yes | QMessageBox::No,
+                             this);
         m_exitQuestion = &question;
         const int answer = question.exec();
         m_exitQuestion = nullptr;

@@ -4,12 +4,12 @@
 
 // The folder that holds everything of the program: the executable's folder, or LANYING_HOME.
 QString RunDirectory();
-QString ToolFolder();        // <run dir>/bin/
-QString DataFolder();        // <run dir>/data/
-QString SettingsPath();      // <run dir>/data/config.ini
-QString DefaultSaveFolder(); // <run dir>/新媒体
+QString ToolFolder();         // <run dir>/bin/
+QString DataFolder();         // <run dir>/data/
+QString SettingsPath();       // <run dir>/data/config.ini
+QString DefaultSaveFolder();  // <run dir>/新媒体
 QString CustomCommandsPath(); // <run dir>/data/ffmpeg.txt
-QString LogsFolder();        // <run dir>/logs: the logs of failed entries
+QString LogsFolder();         // <run dir>/logs: the logs of failed entries
 // <run dir>/bin/ffmpeg when executable there, else ffmpeg found on PATH, else the first path
 // (so that a missing tool is reported with the place it was looked for).
 QString ToolPath();

@@ -2,9 +2,9 @@
 
 #include "runner/textops.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QCoreApplication>
 #include <QFile>
 
 JobLogBook::JobLogBook(const QString& logsFolder, const QString& jobName) : m_logsFolder(logsFolder)
@@ -13,8 +13,9 @@ JobLogBook::JobLogBook(const QString& logsFolder, const QString& jobName) : m_lo
         return;
     QDir logs(logsFolder);
     // The folder is made with the first log only, so the kept jobs are jobs that had failures.
-    m_folder = logs.filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                             u'-' + jobName + u'-' + QString::number(QCoreApplication::applicationPid()));
+    m_folder =
+        logs.filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                      u'-' + jobName + u'-' + QString::number(QCoreApplication::applicationPid()));
 }
 
 QString JobLogBook::write(int row, const QString& source, const EntryLog& log)

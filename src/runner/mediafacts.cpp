@@ -63,7 +63,8 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
             if (stream.type == StreamFacts::Type::Video) {
                 // The codec's tag "(avc1 / 0x31637661)" stands before the format and size.
                 QString described = rest;
-                described.remove(QRegularExpression(QStringLiteral(R"(\([^()]*/ 0x[0-9A-Fa-f]+\))")));
+                described.remove(
+                    QRegularExpression(QStringLiteral(R"(\([^()]*/ 0x[0-9A-Fa-f]+\))")));
                 if (const auto sizeMatch = size.match(described); sizeMatch.hasMatch())
                     stream.codedSize =
                         QSize(sizeMatch.captured(1).toInt(), sizeMatch.captured(2).toInt());

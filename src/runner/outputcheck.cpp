@@ -13,9 +13,9 @@ namespace {
 const QStringList& WriteErrorMarkers()
 {
     static const QStringList markers{
-        QStringLiteral("Error writing trailer"),  QStringLiteral("No space left on device"),
-        QStringLiteral("Disk quota exceeded"),    QStringLiteral("Error muxing a packet"),
-        QStringLiteral("Error closing file"),     QStringLiteral("av_interleaved_write_frame()"),
+        QStringLiteral("Error writing trailer"), QStringLiteral("No space left on device"),
+        QStringLiteral("Disk quota exceeded"),   QStringLiteral("Error muxing a packet"),
+        QStringLiteral("Error closing file"),    QStringLiteral("av_interleaved_write_frame()"),
         QStringLiteral("Error writing header"),
     };
     return markers;
@@ -84,10 +84,9 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     if (expected.durationSeconds > 0) {
         const double reached = LastTimeSecondsOf(run.outputText);
         if (reached < expected.durationSeconds - DurationToleranceSeconds(expected.durationSeconds))
-            return fail(OutputFault::TooShort,
-                        QStringLiteral("输出只有 %1 秒，应有 %2 秒")
-                            .arg(SecondsText(std::max(0.0, reached)),
-                                 SecondsText(expected.durationSeconds)));
+            return fail(OutputFault::TooShort, QStringLiteral("输出只有 %1 秒，应有 %2 秒")
+                                                   .arg(SecondsText(std::max(0.0, reached)),
+                                                        SecondsText(expected.durationSeconds)));
     }
     return {};
 }
@@ -113,8 +112,8 @@ EntryLog EntryLog::Of(const RunResult& run, const QString& reason)
     EntryLog log;
     log.reason = reason;
     if (!run.arguments.isEmpty())
-        log.command = ShellCommandLine(run.program.isEmpty() ? QStringLiteral("ffmpeg") : run.program,
-                                       run.arguments);
+        log.command = ShellCommandLine(
+            run.program.isEmpty() ? QStringLiteral("ffmpeg") : run.program, run.arguments);
     log.errorLines = ErrorLinesOf(run.outputText);
     if (log.errorLines.size() > 5)
         log.errorLines = log.errorLines.mid(log.errorLines.size() - 5);

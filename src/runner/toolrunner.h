@@ -25,7 +25,7 @@ struct RunResult
     QString outputText; // the tool's output without read boundaries (see ConsoleParser)
     QString program;
     QStringList arguments; // what the tool was started with
-    QString lastStatus; // the status word of the last report, empty when there was none
+    QString lastStatus;    // the status word of the last report, empty when there was none
     QString errorStatus; // the last error word reported ("输入输出错误", "文件不存在"), or empty
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }

@@ -73,8 +73,8 @@ QString ReserveTemporaryFile(const QString& folder, const QString& extension)
         return {};
     // The finished file is the user's: readable as any file they make, not private as a
     // temporary file starts.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     return file.fileName();
 }
 
@@ -108,8 +108,8 @@ void WorkFolder::RemoveLeftovers(const QString& runDirectory)
         if (owner.open(QIODevice::ReadOnly))
             pid = owner.readAll().trimmed().toLongLong();
         // A folder without its owner's name may be one that another run is making just now.
-        const bool young = QFileInfo(run.filePath(name)).lastModified().secsTo(
-                               QDateTime::currentDateTime()) < 60;
+        const bool young =
+            QFileInfo(run.filePath(name)).lastModified().secsTo(QDateTime::currentDateTime()) < 60;
         if (pid == 0 && young)
             continue;
         if (!ProcessAlive(pid))

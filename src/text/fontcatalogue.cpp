@@ -62,7 +62,8 @@ QString FamilyAt(const QByteArray& data, qsizetype directory)
         const quint16 language = Big16(data, record + 4);
         if (Big16(data, record + 6) != 1)
             continue;
-        const QByteArray bytes = data.mid(strings + Big16(data, record + 10), Big16(data, record + 8));
+        const QByteArray bytes =
+            data.mid(strings + Big16(data, record + 10), Big16(data, record + 8));
         if (platform == 3) {
             QString name;
             for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)

@@ -7,8 +7,8 @@
 // One usable font file: the item shown in the font list and the file it belongs to.
 struct FontEntry
 {
-    QString item;     // face name + "(" + file name without extension + ")"
-    QString filePath; // full path, handed to the subtitle filter as it is
+    QString item;      // face name + "(" + file name without extension + ")"
+    QString filePath;  // full path, handed to the subtitle filter as it is
     int faceIndex = 0; // the face's place in a font collection
     QString faceName;
 };

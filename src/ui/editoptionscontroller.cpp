@@ -1,4 +1,5 @@
 #include "editoptionscontroller.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
@@ -24,6 +25,8 @@
 #include <QSlider>
 #include <QToolTip>
 
+using namespace EditControl;
+
 namespace {
 const QString kHint = QStringLiteral("温馨提示：");
 
@@ -44,7 +47,7 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
     : QObject(root), m_root(root), m_page(page), m_settings(settings),
       m_subtitleFontName(subtitleFontName)
 {
-    m_options.setValue(QStringLiteral("组合框1"), subtitleFontName);
+    m_options.setValue(kSubtitleFont, subtitleFontName);
 
     for (const EditOptions::OptionBox& box : EditOptions::OptionBoxes()) {
         if (auto* check = control<QCheckBox>(box.box)) {
@@ -52,27 +55,27 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
             connect(check, &QCheckBox::clicked, this, [this, name] { optionClicked(name); });
         }
     }
-    for (const QString& name : {QStringLiteral("组合框9"), QStringLiteral("组合框11")}) {
+    for (const QString& name : {kBackgroundPlace, kCompressMode}) {
         connect(control<QComboBox>(name), &QComboBox::activated, this,
                 &EditOptionsController::ApplyEditOptionRules);
     }
-    connect(control<QRadioButton>(QStringLiteral("单选框27")), &QRadioButton::clicked, this,
+    connect(control<QRadioButton>(kCustomAfterButton), &QRadioButton::clicked, this,
             [](bool ticked) {
                 if (ticked)
-                    ShowTipAtMouse(EditOptions::TipOf(QStringLiteral("单选框27")));
+                    ShowTipAtMouse(EditOptions::TipOf(kCustomAfterButton));
             });
-    control<QLineEdit>(QStringLiteral("编辑框12"))->installEventFilter(this);
+    control<QLineEdit>(kFrameRate)->installEventFilter(this);
 
     // The merge tab's title and transition choices are written by their own clicks.
     const auto writeMerge = [this](const QString& key, const QString& value) {
         m_settings.WriteSetting(SettingKeys::EditSection, key, value);
     };
-    connect(control<QRadioButton>(QStringLiteral("单选框28")), &QRadioButton::clicked, this,
+    connect(control<QRadioButton>(kMergeTitleFromFirstButton), &QRadioButton::clicked, this,
             [writeMerge] { writeMerge(SettingKeys::MergeTitle, QStringLiteral("a")); });
-    connect(control<QRadioButton>(QStringLiteral("单选框29")), &QRadioButton::clicked, this,
+    connect(control<QRadioButton>(kMergeTitleFromSecondButton), &QRadioButton::clicked, this,
             [writeMerge] { writeMerge(SettingKeys::MergeTitle, QStringLiteral("b")); });
-    auto* transitions = control<QComboBox>(QStringLiteral("组合框13"));
-    connect(control<QCheckBox>(QStringLiteral("选择框35")), &QCheckBox::clicked, this,
+    auto* transitions = control<QComboBox>(kMergeTransition);
+    connect(control<QCheckBox>(kMergeTransitionBox), &QCheckBox::clicked, this,
             [this, writeMerge, transitions](bool ticked) {
                 writeMerge(SettingKeys::MergeTransition,
                            ticked ? QStringLiteral("a") : QStringLiteral("b"));
@@ -84,29 +87,29 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
         writeMerge(SettingKeys::MergeTransitionIndex, QString::number(index));
     });
 
-    const QList<std::pair<QString, QString>> choosers{{"超级按钮38", "编辑框7"},
-                                                      {"超级按钮39", "编辑框8"},
-                                                      {"超级按钮52", "编辑框25"},
-                                                      {"超级按钮53", "编辑框26"},
-                                                      {"超级按钮56", "编辑框27"}};
+    const QList<std::pair<QString, QString>> choosers{
+        {kAudioFileButton, kAudioFile},
+        {kWatermarkFileButton, kWatermarkFile},
+        {kTopPictureButton, kTopPicture},
+        {kBottomPictureButton, kBottomPicture},
+        {kBackgroundPictureButton, kBackgroundPicture}};
     for (const auto& [button, box] : choosers) {
-        const bool audio = button == u"超级按钮38";
+        const bool audio = button == kAudioFileButton;
         const QString pathBox = box;
         connect(control<QPushButton>(button), &QPushButton::clicked, this,
                 [this, pathBox, audio] { chooseFile(pathBox, audio); });
     }
-    connect(control<QPushButton>(QStringLiteral("超级按钮59")), &QPushButton::clicked, this,
+    connect(control<QPushButton>(kWatermarkEditorButton), &QPushButton::clicked, this,
             &EditOptionsController::checkWatermarkPicture);
-    connect(control<QPushButton>(QStringLiteral("超级按钮40")), &QPushButton::clicked, this,
-            [this] {
-                auto* text = control<QLineEdit>(QStringLiteral("编辑框6"));
-                text->setText(ReverseText(text->text()));
-            });
+    connect(control<QPushButton>(kReverseTextButton), &QPushButton::clicked, this, [this] {
+        auto* text = control<QLineEdit>(kSubtitleText);
+        text->setText(ReverseText(text->text()));
+    });
 }
 
 void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
 {
-    auto* list = control<QComboBox>(QStringLiteral("组合框1"));
+    auto* list = control<QComboBox>(kSubtitleFont);
     list->clear();
     m_fonts = fonts;
     for (const FontEntry& font : fonts)
@@ -116,7 +119,7 @@ void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
 
 FontEntry EditOptionsController::selectedFont() const
 {
-    return m_fonts.value(control<QComboBox>(QStringLiteral("组合框1"))->currentIndex());
+    return m_fonts.value(control<QComboBox>(kSubtitleFont)->currentIndex());
 }
 
 void EditOptionsController::readControls()
@@ -214,10 +217,10 @@ void EditOptionsController::UpdateEditCount()
 void EditOptionsController::optionClicked(const QString& box)
 {
     const bool ticked = control<QCheckBox>(box)->isChecked();
-    if (ticked && box == u"选择框8")
-        control<QCheckBox>(QStringLiteral("选择框9"))->setChecked(false);
-    if (ticked && box == u"选择框9")
-        control<QCheckBox>(QStringLiteral("选择框8"))->setChecked(false);
+    if (ticked && box == kTurnRightBox)
+        control<QCheckBox>(kTurnLeftBox)->setChecked(false);
+    if (ticked && box == kTurnLeftBox)
+        control<QCheckBox>(kTurnRightBox)->setChecked(false);
     if (ticked)
         ShowTipAtMouse(EditOptions::TipOf(box));
     ApplyEditOptionRules();
@@ -241,7 +244,7 @@ void EditOptionsController::chooseFile(const QString& pathBox, bool audio)
 
 void EditOptionsController::checkWatermarkPicture()
 {
-    const QString path = control<QLineEdit>(QStringLiteral("编辑框8"))->text();
+    const QString path = control<QLineEdit>(kWatermarkFile)->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         QMessageBox::information(m_root, kHint, QStringLiteral("请先选择一张水印图片！"));
         return;

@@ -1,4 +1,5 @@
 #include "editoptionspanel.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/editoptions.h"
 #include "ui/colourbutton.h"
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+using namespace EditControl;
 
 namespace {
 
@@ -82,136 +85,136 @@ void BuildEditOptionsPanel(QGroupBox* panel)
     auto* rows = new QVBoxLayout(panel);
     rows->setSpacing(3);
     Row(panel, rows)
-        .check("选择框4", "片头减时：")
-        .edit("编辑框4")
+        .check(kTrimHeadBox, "片头减时：")
+        .edit(kTrimHeadSeconds)
         .label("秒")
         .gap()
-        .check("选择框5", "片尾减时：")
-        .edit("编辑框5")
+        .check(kTrimTailBox, "片尾减时：")
+        .edit(kTrimTailSeconds)
         .label("秒")
         .gap()
-        .check("选择框20", "帧速率：")
-        .edit("编辑框12")
+        .check(kFrameRateBox, "帧速率：")
+        .edit(kFrameRate)
         .label("帧/秒")
         .gap()
-        .check("选择框34", "音频采样率：")
-        .edit("编辑框35")
+        .check(kSampleRateBox, "音频采样率：")
+        .edit(kSampleRateKilohertz)
         .label("k")
         .gap()
-        .check("选择框30", "播放倍速：")
-        .combo("组合框12");
+        .check(kSpeedBox, "播放倍速：")
+        .combo(kSpeedFactor);
     Row(panel, rows)
-        .check("选择框14", "视频锐化")
-        .check("选择框15", "视频去色")
-        .check("选择框10", "去除视频声音")
-        .check("选择框11", "闪烁光晕")
-        .check("选择框25", "竖屏改横屏")
-        .check("选择框26", "横屏改竖屏")
-        .check("选择框6", "水平翻转")
-        .check("选择框7", "垂直翻转");
+        .check(kSharpenBox, "视频锐化")
+        .check(kGreyBox, "视频去色")
+        .check(kMuteBox, "去除视频声音")
+        .check(kFlickerBox, "闪烁光晕")
+        .check(kToLandscapeBox, "竖屏改横屏")
+        .check(kToPortraitBox, "横屏改竖屏")
+        .check(kFlipLeftRightBox, "水平翻转")
+        .check(kFlipUpDownBox, "垂直翻转");
     Row(panel, rows)
-        .check("选择框8", "顺时90度")
-        .check("选择框9", "逆时90度")
-        .check("选择框36", "随机转场")
-        .check("选择框12", "渐入效果")
-        .check("选择框13", "色彩变幻效果")
-        .check("选择框19", "光晕效果");
-    auto* colour = Named(new ColourButton(panel), QStringLiteral("颜色选择器1"));
+        .check(kTurnRightBox, "顺时90度")
+        .check(kTurnLeftBox, "逆时90度")
+        .check(kRandomTransitionBox, "随机转场")
+        .check(kFadeInBox, "渐入效果")
+        .check(kHueCycleBox, "色彩变幻效果")
+        .check(kVignetteBox, "光晕效果");
+    auto* colour = Named(new ColourButton(panel), kSubtitleColour);
     Row(panel, rows)
-        .check("选择框16", "添加滚动字幕：")
-        .edit("编辑框6", 0)
-        .button("超级按钮40", "文字颠倒")
+        .check(kSubtitleBox, "添加滚动字幕：")
+        .edit(kSubtitleText, 0)
+        .button(kReverseTextButton, "文字颠倒")
         .label("字体：")
-        .combo("组合框1")
+        .combo(kSubtitleFont)
         .label("字号：")
-        .combo("组合框2", true)
+        .combo(kSubtitleSize, true)
         .label("颜色：")
         .widget(colour);
     // Font names can be long: the list keeps its width and shows them when opened.
-    auto* fonts = panel->findChild<QComboBox*>(QStringLiteral("组合框1"));
+    auto* fonts = panel->findChild<QComboBox*>(kSubtitleFont);
     fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fonts->setMinimumContentsLength(14);
     Row(panel, rows)
         .gap(24)
         .label("方向：")
-        .combo("组合框3")
+        .combo(kSubtitleDirection)
         .label("阴影：")
-        .combo("组合框4")
+        .combo(kSubtitleShadow)
         .label("底距：")
-        .edit("编辑框11")
+        .edit(kSubtitleBottom)
         .label("速度：")
-        .combo("组合框5");
+        .combo(kSubtitleSpeed);
     Row(panel, rows)
-        .check("选择框17", "合并音频文件：")
-        .edit("编辑框7", 0)
-        .button("超级按钮38", "选择音频文件");
+        .check(kAudioBox, "合并音频文件：")
+        .edit(kAudioFile, 0)
+        .button(kAudioFileButton, "选择音频文件");
     Row(panel, rows)
-        .check("选择框21", "去除视频水印，左距：")
-        .edit("编辑框13")
+        .check(kDelogoBox, "去除视频水印，左距：")
+        .edit(kDelogoLeft)
         .label("顶距：")
-        .edit("编辑框14")
+        .edit(kDelogoTop)
         .label("宽度：")
-        .edit("编辑框15")
+        .edit(kDelogoWidth)
         .label("高度：")
-        .edit("编辑框16")
-        .button("超级按钮54", "智能编辑水印位置");
+        .edit(kDelogoHeight)
+        .button(kDelogoEditorButton, "智能编辑水印位置");
     Row(panel, rows)
-        .check("选择框18", "添加图片水印：")
-        .edit("编辑框8", 0)
-        .button("超级按钮39", "选择水印图片")
+        .check(kWatermarkBox, "添加图片水印：")
+        .edit(kWatermarkFile, 0)
+        .button(kWatermarkFileButton, "选择水印图片")
         .label("左距：")
-        .edit("编辑框9")
+        .edit(kWatermarkLeft)
         .label("顶距：")
-        .edit("编辑框10")
-        .button("超级按钮59", "智能编辑图片位置");
+        .edit(kWatermarkTop)
+        .button(kWatermarkEditorButton, "智能编辑图片位置");
     Row(panel, rows)
-        .check("选择框23", "虚化边框背景，将原视频缩小到：")
-        .combo("组合框8")
+        .check(kBlurredBorderBox, "虚化边框背景，将原视频缩小到：")
+        .combo(kBlurredBorderPercent)
         .gap()
-        .check("选择框22", "修改视频尺寸，宽度：")
-        .edit("编辑框17")
+        .check(kResizeBox, "修改视频尺寸，宽度：")
+        .edit(kResizeWidth)
         .label(" × 高度：")
-        .edit("编辑框18");
+        .edit(kResizeHeight);
     Row(panel, rows)
-        .check("选择框24", "添加上下图片水印：")
-        .edit("编辑框25", 0)
-        .button("超级按钮52", "选择上图")
-        .edit("编辑框26", 0)
-        .button("超级按钮53", "选择下图");
+        .check(kTopBottomBox, "添加上下图片水印：")
+        .edit(kTopPicture, 0)
+        .button(kTopPictureButton, "选择上图")
+        .edit(kBottomPicture, 0)
+        .button(kBottomPictureButton, "选择下图");
     Row(panel, rows)
-        .check("选择框27", "添加视频背景图片：")
-        .edit("编辑框27", 0)
-        .button("超级按钮56", "选择图片")
+        .check(kBackgroundBox, "添加视频背景图片：")
+        .edit(kBackgroundPicture, 0)
+        .button(kBackgroundPictureButton, "选择图片")
         .label("新视频尺寸：")
-        .combo("组合框10")
+        .combo(kBackgroundCanvas)
         .label("缩小原视频到：")
-        .combo("组合框6");
+        .combo(kBackgroundPercent);
     Row(panel, rows)
         .gap(24)
         .label("原视频位置：")
-        .combo("组合框9")
+        .combo(kBackgroundPlace)
         .label("左距：")
-        .edit("编辑框28")
+        .edit(kBackgroundLeft)
         .label("顶距：")
-        .edit("编辑框29");
-    auto* slider = Named(new QSlider(Qt::Horizontal, panel), QStringLiteral("滑块条1"));
+        .edit(kBackgroundTop);
+    auto* slider = Named(new QSlider(Qt::Horizontal, panel), kCompressStrength);
     slider->setRange(1, 20);
     slider->setSingleStep(1);
     slider->setPageStep(2);
     slider->setFixedWidth(120);
     Row(panel, rows)
-        .check("选择框28", "画面裁切为宽度：")
-        .edit("编辑框30")
+        .check(kCropBox, "画面裁切为宽度：")
+        .edit(kCropWidth)
         .label("高度：")
-        .edit("编辑框31")
+        .edit(kCropHeight)
         .label("保留区域的左距：")
-        .edit("编辑框32")
+        .edit(kCropLeft)
         .label("顶距：")
-        .edit("编辑框33")
-        .button("超级按钮57", "智能编辑裁切区域");
+        .edit(kCropTop)
+        .button(kCropEditorButton, "智能编辑裁切区域");
     Row(panel, rows)
-        .check("选择框29", "压缩视频容量")
-        .combo("组合框11")
+        .check(kCompressBox, "压缩视频容量")
+        .combo(kCompressMode)
         .label("力度： 小")
         .widget(slider)
         .label("大");
@@ -220,14 +223,12 @@ void BuildEditOptionsPanel(QGroupBox* panel)
 QLayout* BuildCustomCommandRow(QWidget* parent)
 {
     auto* row = new QHBoxLayout;
+    row->addWidget(Named(new QCheckBox(QStringLiteral("高级自定义"), parent), kCustomCommandsBox));
+    row->addWidget(Named(new QPushButton(QStringLiteral("编辑"), parent), kCustomCommandsButton));
     row->addWidget(
-        Named(new QCheckBox(QStringLiteral("高级自定义"), parent), QStringLiteral("选择框33")));
+        Named(new QRadioButton(QStringLiteral("在选项前执行"), parent), kCustomBeforeButton));
     row->addWidget(
-        Named(new QPushButton(QStringLiteral("编辑"), parent), QStringLiteral("超级按钮58")));
-    row->addWidget(Named(new QRadioButton(QStringLiteral("在选项前执行"), parent),
-                         QStringLiteral("单选框26")));
-    row->addWidget(Named(new QRadioButton(QStringLiteral("在选项后执行"), parent),
-                         QStringLiteral("单选框27")));
+        Named(new QRadioButton(QStringLiteral("在选项后执行"), parent), kCustomAfterButton));
     row->addStretch(1);
     return row;
 }

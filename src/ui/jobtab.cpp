@@ -11,8 +11,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
@@ -39,9 +39,10 @@ bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
         box->setText(chosen);
     }
     if (QDir::isRelativePath(chosen)) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示："),
-                                 QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
-                                     .arg(chosen));
+        QMessageBox::information(
+            m_window, QStringLiteral("友情提示："),
+            QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
+                .arg(chosen));
         box->setFocus();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "mergepage.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/editoptions.h"
 #include "lists/sourcelistview.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+using namespace EditControl;
 
 namespace {
 QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
@@ -63,15 +66,15 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* titlesLayout = new QHBoxLayout(titles);
     titlesLayout->setContentsMargins(0, 0, 0, 0);
     titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频１为新标题"), titles),
-                                  QStringLiteral("单选框28")));
+                                  kMergeTitleFromFirstButton));
     titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频２为新标题"), titles),
-                                  QStringLiteral("单选框29")));
+                                  kMergeTitleFromSecondButton));
     optionsLayout->addWidget(titles);
     optionsLayout->addSpacing(20);
-    optionsLayout->addWidget(Named(new QCheckBox(QStringLiteral("添加转场特效："), options),
-                                   QStringLiteral("选择框35")));
-    auto* transitions = Named(new QComboBox(options), QStringLiteral("组合框13"));
-    transitions->addItems(EditOptions::ChoiceItems(QStringLiteral("组合框13")));
+    optionsLayout->addWidget(
+        Named(new QCheckBox(QStringLiteral("添加转场特效："), options), kMergeTransitionBox));
+    auto* transitions = Named(new QComboBox(options), kMergeTransition);
+    transitions->addItems(EditOptions::ChoiceItems(kMergeTransition));
     optionsLayout->addWidget(transitions);
     optionsLayout->addStretch(1);
     layout->addWidget(options);

@@ -29,11 +29,11 @@ protected:
 
 TEST(VideoFiles, SevenExtensionsInAnyCase)
 {
-    for (const char* video : {"/v/a.mp4", "/v/a.MP4", "/v/b.flv", "/v/c.mov", "/v/d.mkv", "/v/e.wmv",
-                              "/v/f.ts", "/v/g.AVI"})
+    for (const char* video : {"/v/a.mp4", "/v/a.MP4", "/v/b.flv", "/v/c.mov", "/v/d.mkv",
+                              "/v/e.wmv", "/v/f.ts", "/v/g.AVI"})
         EXPECT_TRUE(IsVideoFile(video)) << video;
-    for (const char* other : {"/v/a.mpeg", "/v/a.m4v", "/v/a.3gp", "/v/a.webm", "/v/a.txt", "/v/mp4",
-                              "/v/folder.mp4/x"})
+    for (const char* other : {"/v/a.mpeg", "/v/a.m4v", "/v/a.3gp", "/v/a.webm", "/v/a.txt",
+                              "/v/mp4", "/v/folder.mp4/x"})
         EXPECT_FALSE(IsVideoFile(other)) << other;
     EXPECT_EQ(MergeOutputCount(3, false, 4, false), 12);
     EXPECT_EQ(MergeOutputCount(3, true, 4, false), 4);

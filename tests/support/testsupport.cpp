@@ -85,20 +85,21 @@ const QStringList kTone{"-f", "lavfi", "-i", "sine=frequency=440:duration=2"};
 QString PhoneClip(const QString& path)
 {
     const QString plain = path + ".plain.mp4";
-    if (Made(plain, kPicture + kTone + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
-                                                  "-pix_fmt", "yuv420p", "-c:a", "aac"})
+    if (Made(plain, kPicture + kTone +
+                        QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                    "yuv420p", "-c:a", "aac"})
             .isEmpty())
         return {};
-    const QString made =
-        Made(path, {"-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    const QString made = Made(path, {"-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
     QFile::remove(plain);
     return made;
 }
 
 QString Vp9Webm(const QString& path)
 {
-    return Made(path, kPicture + kTone +
-                          QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"});
+    return Made(path,
+                kPicture + kTone +
+                    QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"});
 }
 
 QString Hevc10(const QString& path)
@@ -117,16 +118,16 @@ QString OddSize(const QString& path)
 
 QString Silent(const QString& path)
 {
-    return Made(path, kPicture + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
-                                             "-pix_fmt", "yuv420p"});
+    return Made(path, kPicture + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                             "yuv420p"});
 }
 
 QString Truncated(const QString& path)
 {
     const QString whole = path + ".whole.mkv";
-    if (Made(whole, {"-f", "lavfi", "-i", "testsrc2=size=320x176:rate=25:duration=4", "-f",
-                     "lavfi", "-i", "sine=duration=4", "-c:v", "libx264", "-preset", "ultrafast",
-                     "-c:a", "aac"})
+    if (Made(whole,
+             {"-f", "lavfi", "-i", "testsrc2=size=320x176:rate=25:duration=4", "-f", "lavfi", "-i",
+              "sine=duration=4", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"})
             .isEmpty())
         return {};
     QFile in(whole);
@@ -144,9 +145,9 @@ QString SongWithCover(const QString& path)
     const QString cover = path + ".cover.png";
     if (Made(cover, {"-f", "lavfi", "-i", "testsrc2=size=64x64", "-frames:v", "1"}).isEmpty())
         return {};
-    const QString made = Made(path, kTone + QStringList{"-i", cover, "-map", "0", "-map", "1",
-                                                        "-c:a", "libmp3lame", "-c:v", "png",
-                                                        "-disposition:v", "attached_pic"});
+    const QString made =
+        Made(path, kTone + QStringList{"-i", cover, "-map", "0", "-map", "1", "-c:a", "libmp3lame",
+                                       "-c:v", "png", "-disposition:v", "attached_pic"});
     QFile::remove(cover);
     return made;
 }

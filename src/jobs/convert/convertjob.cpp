@@ -1,11 +1,11 @@
 #include "convertjob.h"
 
+#include "jobs/joblogbook.h"
 #include "runner/consoleparser.h"
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
 #include "runner/workspace.h"
-#include "jobs/joblogbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +17,8 @@ namespace {
 
 const QString kPlaylist = QStringLiteral(".m3u8");
 // The picture made upright and to even sides, which H.264 needs.
-const QString kEncodeVideo = QStringLiteral(
-    " -vcodec libx264 -pix_fmt yuv420p -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
+const QString kEncodeVideo =
+    QStringLiteral(" -vcodec libx264 -pix_fmt yuv420p -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
 
 // Containers whose default sound codec is not AAC: the sound the AAC filter expects has to be
 // copied as it is, or, when the source's sound is something else, the filter left out.
@@ -79,8 +79,8 @@ ToolCommand Command(const QString& pattern, const ConvertPlan& plan)
     ToolCommand command(pattern);
     command.setOptions(QStringLiteral("opts"), plan.globalToolOptions)
         .setOptions(QStringLiteral("maps"), StreamMaps(plan))
-        .setOptions(QStringLiteral("copy"), plan.encodesVideo() ? kEncodeVideo
-                                                                 : QStringLiteral(" -vcodec copy"))
+        .setOptions(QStringLiteral("copy"),
+                    plan.encodesVideo() ? kEncodeVideo : QStringLiteral(" -vcodec copy"))
         .set(QStringLiteral("src"), ShortPathOf(plan.source))
         .set(QStringLiteral("stage"), ShortPathOf(plan.stagePath))
         .set(QStringLiteral("out"), ShortPathOf(plan.workPath))
@@ -221,8 +221,7 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
         return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
     }
     return {Command(
-        QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y -bsf:a aac_adtstoasc \"{out}\""),
-        plan)};
+        QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y -bsf:a aac_adtstoasc \"{out}\""), plan)};
 }
 
 QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
@@ -289,7 +288,8 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
         OutputExpectation step = expected;
         if (!last)
             step.video = false; // a playlist's sound on its way to mp3
-        const OutputVerdict verdict = CheckOutput(result, last ? plan.workPath : plan.stagePath, step);
+        const OutputVerdict verdict =
+            CheckOutput(result, last ? plan.workPath : plan.stagePath, step);
         if (!verdict.ok()) {
             *failedRun = result;
             return verdict;
@@ -323,10 +323,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     plan.sourceFacts = InputFactsOf(probed.outputText);
     const QString totalDuration = DurationFromConsole(probed.outputText);
     if (!plan.sourceFacts.described) {
-        const QString word = probed.outcome == RunResult::Outcome::ToolMissing
-                                 ? probed.consoleText
-                                 : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed
-                                                                 : probed.errorStatus);
+        const QString word =
+            probed.outcome == RunResult::Outcome::ToolMissing
+                ? probed.consoleText
+                : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed : probed.errorStatus);
         const QStringList errors = ErrorLinesOf(probed.outputText);
         return failed(word, probed,
                       errors.isEmpty() ? QStringLiteral("无法读取源文件") : errors.last());
@@ -340,17 +340,17 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     if (plan.isPlaylist() && plan.targetFormat == u"mp3")
         plan.stagePath = ReserveTemporaryFile(folder, QStringLiteral("mp4"));
     if (plan.workPath.isEmpty())
-        return failed(ConvertStatus::Failed, {}, QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件"));
+        return failed(ConvertStatus::Failed, {},
+                      QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件"));
 
     RunProgress progress(&m_view, totalDuration);
     RunResult failedRun;
     const QList<ToolCommand> first =
         plan.encodesVideo() ? ConvertFallbackCommands(plan) : ConvertCommands(plan);
     OutputVerdict verdict = runAll(first, plan, progress, &failedRun);
-    const bool worthEncoding = verdict.fault == OutputFault::ExitCode ||
-                               verdict.fault == OutputFault::NoVideo ||
-                               verdict.fault == OutputFault::NoAudio ||
-                               verdict.fault == OutputFault::NoFile;
+    const bool worthEncoding =
+        verdict.fault == OutputFault::ExitCode || verdict.fault == OutputFault::NoVideo ||
+        verdict.fault == OutputFault::NoAudio || verdict.fault == OutputFault::NoFile;
     const QList<ToolCommand> fallback = ConvertFallbackCommands(plan);
     if (worthEncoding && !plan.encodesVideo() && !fallback.isEmpty()) {
         // Some streams cannot be copied into the target container as they are: encode them.

@@ -19,7 +19,8 @@ QString Instructions()
         "\r\n1、比如要批量改视频标题，原命令是【ffmpeg -i in.avi -metadata title=\"my title\" "
         "out.flv】，输入到本软件中的是【-i [input] -metadata title=\"[title]\" [output]】。\r\n2、"
         "比如要批量改视频的备注，原命令是【ffmpeg -i in.avi -metadata comment=\"good\" "
-        "out.flv】，输入到本软件中的是【-i [input] -metadata comment=\"文字内容可以改\" [output]】。");
+        "out.flv】，输入到本软件中的是【-i [input] -metadata comment=\"文字内容可以改\" "
+        "[output]】。");
 }
 
 QString Read(const QString& path)
@@ -88,9 +89,10 @@ bool CustomCommandsPass(EditJob& job, EditEntry& entry)
             return false;
     }
     if (usable == 0) {
-        job.FailWith(OutputFault::NoFile,
-                     QStringLiteral("没有可执行的自定义命令（每行需要同时含有 [input] 和 [output]）：") +
-                         job.customCommandsFile());
+        job.FailWith(
+            OutputFault::NoFile,
+            QStringLiteral("没有可执行的自定义命令（每行需要同时含有 [input] 和 [output]）：") +
+                job.customCommandsFile());
         return false;
     }
     return true;

@@ -10,7 +10,8 @@ struct EditEntry;
 // the current work file, the next one and the entry's title.
 namespace CustomCommands {
 
-inline const QString ExampleOne = QStringLiteral(R"(-i [input] -metadata title="[title]" [output])");
+inline const QString ExampleOne =
+    QStringLiteral(R"(-i [input] -metadata title="[title]" [output])");
 inline const QString ExampleTwo =
     QStringLiteral(R"(-i [input] -metadata comment="文字内容可以改" [output])");
 QString Instructions();

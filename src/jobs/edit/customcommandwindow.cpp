@@ -96,9 +96,10 @@ void CustomCommandWindow::done(int result)
 {
     if (!m_saved && !m_closing) {
         m_closing = true;
-        const auto answer = QMessageBox::question(this, QStringLiteral("友情提示："),
-                                                  QStringLiteral("您还没保存当前设置，是否现在保存？"),
-                                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer =
+            QMessageBox::question(this, QStringLiteral("友情提示："),
+                                  QStringLiteral("您还没保存当前设置，是否现在保存？"),
+                                  QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes)
             save();
         m_closing = false;

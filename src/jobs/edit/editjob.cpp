@@ -1,19 +1,22 @@
 #include "editjob.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
+#include "jobs/joblogbook.h"
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
 #include "runner/workspace.h"
-#include "jobs/joblogbook.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+
+using namespace EditControl;
 
 namespace {
 
@@ -34,14 +37,13 @@ Runs Guarded(const QString& pattern)
 
 bool CustomCommandsBefore(const EditJob& job, const EditEntry&)
 {
-    return job.options().isTicked(QStringLiteral("选择框33")) &&
-           job.options().isTicked(QStringLiteral("单选框26"));
+    return job.options().isTicked(kCustomCommandsBox) &&
+           job.options().isTicked(kCustomBeforeButton);
 }
 
 bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
 {
-    return job.options().isTicked(QStringLiteral("选择框33")) &&
-           job.options().isTicked(QStringLiteral("单选框27"));
+    return job.options().isTicked(kCustomCommandsBox) && job.options().isTicked(kCustomAfterButton);
 }
 
 } // namespace
@@ -50,81 +52,92 @@ const QList<EditStep>& EditSteps()
 {
     // The random transition has no runs here yet: it keeps its place in the order.
     static const QList<EditStep> steps{
-        {"1", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsBefore, CustomCommandsPass},
-        {"2", "选择框4", "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
-        {"3", "选择框20", "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked("选择框20"), FrameRatePass},
-        {"4", "选择框14", "正在锐化视频", "视频已锐化", "锐化失败", Ticked("选择框14"),
+        {"1", kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+         CustomCommandsBefore, CustomCommandsPass},
+        {"2", kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
+        {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
+         FrameRatePass},
+        {"4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败", Ticked(kSharpenBox),
          Guarded(
              R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")")},
-        {"5", "选择框15", "正在去色", "视频已去色", "去色失败", Ticked("选择框15"),
+        {"5", kGreyBox, "正在去色", "视频已去色", "去色失败", Ticked(kGreyBox),
          // Grey is the middle of the chroma range, 128 only at 8 bits.
          Guarded(
              R"({opts} -i "{in}" -vf lutyuv="u=(maxval+minval)/2:v=(maxval+minval)/2" -y "{out}")")},
-        {"6", "选择框10", "正在去声音", "视频已无声", "去声音失败", Ticked("选择框10"), MutePass},
-        {"7", "选择框11", "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败", Ticked("选择框11"),
+        {"6", kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox), MutePass},
+        {"7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败", Ticked(kFlickerBox),
          Guarded(R"({opts} -i "{in}" -vf vignette='PI/4+random(1)*PI/50':eval=frame -y "{out}")")},
-        {"8a", "选择框25", "正在改成横屏", "已改成横屏", "改横屏失败",
+        {"8a", kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
          [](const EditJob& job, const EditEntry& entry) {
-             return job.options().isTicked(QStringLiteral("选择框25")) &&
+             return job.options().isTicked(kToLandscapeBox) &&
                     entry.pictureWidth < entry.pictureHeight;
          },
          LandscapePass},
-        {"8b", "选择框26", "正在改成竖屏", "已改成竖屏", "改竖屏失败",
+        {"8b", kToPortraitBox, "正在改成竖屏", "已改成竖屏", "改竖屏失败",
          [](const EditJob& job, const EditEntry& entry) {
-             return !entry.turnedLandscape && job.options().isTicked(QStringLiteral("选择框26")) &&
+             return !entry.turnedLandscape && job.options().isTicked(kToPortraitBox) &&
                     entry.pictureHeight < entry.pictureWidth;
          },
          PortraitPass},
-        {"9", "选择框6", "正在水平翻转", "已水平翻转", "水平翻转失败", Ticked("选择框6"),
-         Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")")},
-        {"10", "选择框7", "正在垂直翻转", "已垂直翻转", "垂直翻转失败", Ticked("选择框7"),
+        {"9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败",
+         Ticked(kFlipLeftRightBox), Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")")},
+        {"10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败", Ticked(kFlipUpDownBox),
          Guarded(R"({opts} -i "{in}" -vf vflip -y "{out}")")},
-        {"11", "选择框8", "顺时转90度", "已顺时转90度", "顺时转90度失败", Ticked("选择框8"),
+        {"11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败", Ticked(kTurnRightBox),
          Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")")},
-        {"12", "选择框9", "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked("选择框9"),
+        {"12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked(kTurnLeftBox),
          Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
-        {"13", "选择框36", "添加随机转场", "随机转场已加", "随机转场失败", Ticked("选择框36"), {}},
-        {"14", "选择框12", "添加渐入效果", "已添加渐入", "渐入效果失败", Ticked("选择框12"),
+        {"13",
+         kRandomTransitionBox,
+         "添加随机转场",
+         "随机转场已加",
+         "随机转场失败",
+         Ticked(kRandomTransitionBox),
+         {}},
+        {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败", Ticked(kFadeInBox),
          Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
-        {"15", "选择框13", "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked("选择框13"),
+        {"15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked(kHueCycleBox),
          Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")")},
-        {"16", "选择框19", "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked("选择框19"),
+        {"16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked(kVignetteBox),
          Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
-        {"17", "选择框30", "改播放倍速", "播放倍速已改", "倍速失败", Ticked("选择框30"), SpeedPass},
-        {"18", "选择框34", "改音频采样率", "音频采样已改", "音频采样失败", Ticked("选择框34"), SampleRatePass},
-        {"19", "选择框16", "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked("选择框16"), SubtitlePass},
-        {"20", "选择框17", "正在合并音频", "已合并音频", "合并音频失败", Ticked("选择框17"), AudioPass},
-        {"21", "选择框21", "正在去水印", "已去水印", "去水印失败", Ticked("选择框21"), DelogoPass},
-        {"22", "选择框18", "添加图片水印", "已加图片水印", "图片水印失败", Ticked("选择框18"), WatermarkPass},
-        {"23", "选择框24", "添加上下图片", "上下图片已加", "上下图片失败", Ticked("选择框24"), TopAndBottomPass},
-        {"24", "选择框22", "正在改尺寸", "尺寸已改", "改尺寸失败", Ticked("选择框22"), ResizePass},
-        {"25", "选择框27", "添加背景图片", "背景图片已加", "背景图片失败", Ticked("选择框27"), BackgroundPass},
-        {"26", "选择框28", "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked("选择框28"), CropPass},
-        {"27",
-         "选择框23",
-         "正在虚化背景",
-         "背景已虚化",
-         "虚化背景失败",
+        {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
+        {"18", kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
+         Ticked(kSampleRateBox), SampleRatePass},
+        {"19", kSubtitleBox, "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked(kSubtitleBox),
+         SubtitlePass},
+        {"20", kAudioBox, "正在合并音频", "已合并音频", "合并音频失败", Ticked(kAudioBox),
+         AudioPass},
+        {"21", kDelogoBox, "正在去水印", "已去水印", "去水印失败", Ticked(kDelogoBox), DelogoPass},
+        {"22", kWatermarkBox, "添加图片水印", "已加图片水印", "图片水印失败", Ticked(kWatermarkBox),
+         WatermarkPass},
+        {"23", kTopBottomBox, "添加上下图片", "上下图片已加", "上下图片失败", Ticked(kTopBottomBox),
+         TopAndBottomPass},
+        {"24", kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败", Ticked(kResizeBox), ResizePass},
+        {"25", kBackgroundBox, "添加背景图片", "背景图片已加", "背景图片失败",
+         Ticked(kBackgroundBox), BackgroundPass},
+        {"26", kCropBox, "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked(kCropBox), CropPass},
+        {"27", kBlurredBorderBox, "正在虚化背景", "背景已虚化", "虚化背景失败",
          [](const EditJob& job, const EditEntry& entry) {
-             return job.options().isTicked(QStringLiteral("选择框23")) && entry.pictureWidth > 0 &&
+             return job.options().isTicked(kBlurredBorderBox) && entry.pictureWidth > 0 &&
                     entry.pictureHeight > 0;
          },
          BlurredBorderPass},
-        {"28", "选择框33", "自定义命令", "自定命令成功", "自定命令失败", CustomCommandsAfter, CustomCommandsPass},
+        {"28", kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+         CustomCommandsAfter, CustomCommandsPass},
     };
     return steps;
 }
 
 QString EditStartProblem(EditOptions& options, QString* focusControl)
 {
-    if (options.isTicked(QStringLiteral("选择框16"))) {
-        if (options.value(QStringLiteral("编辑框6")).isEmpty()) {
+    if (options.isTicked(kSubtitleBox)) {
+        if (options.value(kSubtitleText).isEmpty()) {
             if (focusControl)
-                *focusControl = QStringLiteral("编辑框6");
+                *focusControl = kSubtitleText;
             return QStringLiteral("请先输入字幕文字！");
         }
-        if (LeadingNumber(options.value(QStringLiteral("组合框2"))) < 1)
-            options.setValue(QStringLiteral("组合框2"), QStringLiteral("35"));
+        if (LeadingNumber(options.value(kSubtitleSize)) < 1)
+            options.setValue(kSubtitleSize, QStringLiteral("35"));
     }
     // The files the ticked options need: every box is checked for emptiness first, then for
     // an existing file, in this order.
@@ -135,15 +148,17 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         QStringList missingMessages;
     };
     const QList<NeededFiles> needed{
-        {"选择框17", {{"编辑框7", "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
-        {"选择框18",
-         {{"编辑框8", "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
+        {kAudioBox, {{kAudioFile, "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
+        {kWatermarkBox,
+         {{kWatermarkFile, "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
          {"请重新选择一张水印图片！可以选择gif动图或png透明图的。"}},
-        {"选择框24",
-         {{"编辑框25", "请先选择一张放置于视频顶端的图片！"},
-          {"编辑框26", "请先选择一张放置于视频底端的图片！"}},
+        {kTopBottomBox,
+         {{kTopPicture, "请先选择一张放置于视频顶端的图片！"},
+          {kBottomPicture, "请先选择一张放置于视频底端的图片！"}},
          {"请重新选择一张置于顶端的图片！", "请重新选择一张置于底端的图片！"}},
-        {"选择框27", {{"编辑框27", "请先选择一张视频背景图！"}}, {"请重新选择一张视频背景图！"}},
+        {kBackgroundBox,
+         {{kBackgroundPicture, "请先选择一张视频背景图！"}},
+         {"请重新选择一张视频背景图！"}},
     };
     for (const NeededFiles& files : needed) {
         if (!options.isTicked(files.box))
@@ -167,35 +182,34 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         Typed kind;
     };
     const QList<TypedNumber> numbers{
-        {"选择框4", "编辑框4", "片头减时", Typed::Number},
-        {"选择框5", "编辑框5", "片尾减时", Typed::Number},
-        {"选择框20", "编辑框12", "帧速率", Typed::Rate},
-        {"选择框30", "组合框12", "播放倍速", Typed::Positive},
-        {"选择框34", "编辑框35", "音频采样率", Typed::Number},
-        {"选择框22", "编辑框17", "视频宽度", Typed::Positive},
-        {"选择框22", "编辑框18", "视频高度", Typed::Positive},
-        {"选择框16", "编辑框11", "字幕底距", Typed::Number},
-        {"选择框16", "组合框2", "字号", Typed::Positive},
-        {"选择框16", "组合框4", "阴影", Typed::Number},
-        {"选择框16", "组合框5", "速度", Typed::Number},
-        {"选择框21", "编辑框13", "去水印左距", Typed::Number},
-        {"选择框21", "编辑框14", "去水印顶距", Typed::Number},
-        {"选择框21", "编辑框15", "去水印宽度", Typed::Positive},
-        {"选择框21", "编辑框16", "去水印高度", Typed::Positive},
-        {"选择框18", "编辑框9", "水印左距", Typed::Number},
-        {"选择框18", "编辑框10", "水印顶距", Typed::Number},
-        {"选择框27", "组合框6", "缩小原视频到", Typed::Percent},
-        {"选择框28", "编辑框30", "裁切宽度", Typed::Positive},
-        {"选择框28", "编辑框31", "裁切高度", Typed::Positive},
-        {"选择框28", "编辑框32", "裁切左距", Typed::Number},
-        {"选择框28", "编辑框33", "裁切顶距", Typed::Number},
-        {"选择框23", "组合框8", "虚化缩小比例", Typed::Percent},
+        {kTrimHeadBox, kTrimHeadSeconds, "片头减时", Typed::Number},
+        {kTrimTailBox, kTrimTailSeconds, "片尾减时", Typed::Number},
+        {kFrameRateBox, kFrameRate, "帧速率", Typed::Rate},
+        {kSpeedBox, kSpeedFactor, "播放倍速", Typed::Positive},
+        {kSampleRateBox, kSampleRateKilohertz, "音频采样率", Typed::Number},
+        {kResizeBox, kResizeWidth, "视频宽度", Typed::Positive},
+        {kResizeBox, kResizeHeight, "视频高度", Typed::Positive},
+        {kSubtitleBox, kSubtitleBottom, "字幕底距", Typed::Number},
+        {kSubtitleBox, kSubtitleSize, "字号", Typed::Positive},
+        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Number},
+        {kSubtitleBox, kSubtitleSpeed, "速度", Typed::Number},
+        {kDelogoBox, kDelogoLeft, "去水印左距", Typed::Number},
+        {kDelogoBox, kDelogoTop, "去水印顶距", Typed::Number},
+        {kDelogoBox, kDelogoWidth, "去水印宽度", Typed::Positive},
+        {kDelogoBox, kDelogoHeight, "去水印高度", Typed::Positive},
+        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Number},
+        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Number},
+        {kBackgroundBox, kBackgroundPercent, "缩小原视频到", Typed::Percent},
+        {kCropBox, kCropWidth, "裁切宽度", Typed::Positive},
+        {kCropBox, kCropHeight, "裁切高度", Typed::Positive},
+        {kCropBox, kCropLeft, "裁切左距", Typed::Number},
+        {kCropBox, kCropTop, "裁切顶距", Typed::Number},
+        {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
     };
     QList<TypedNumber> checked = numbers;
-    if (options.isTicked(QStringLiteral("选择框27")) &&
-        options.value(QStringLiteral("组合框9")) != u"居中") {
-        checked.append({"选择框27", "编辑框28", "原视频左距", Typed::Number});
-        checked.append({"选择框27", "编辑框29", "原视频顶距", Typed::Number});
+    if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
+        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Number});
+        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Number});
     }
     for (const TypedNumber& number : checked) {
         if (!options.isTicked(number.box))
@@ -407,9 +421,10 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
     const QString even = evenAndUpright || !video
                              ? QString()
                              : QStringLiteral(" -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
-    for (const QString& pattern : {QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
-                                   QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
-                                   QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}) {
+    for (const QString& pattern :
+         {QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
+          QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
+          QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}) {
         if (pattern.contains(QStringLiteral("copy")) && !even.isEmpty())
             break; // a copy would keep the odd or turned picture
         ToolCommand command(pattern);
@@ -439,7 +454,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
     const MediaFacts sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
-        m_lastVerdict = {OutputFault::NoFile, ErrorLinesOf(console).value(0, QStringLiteral("无法读取源文件"))};
+        m_lastVerdict = {OutputFault::NoFile,
+                         ErrorLinesOf(console).value(0, QStringLiteral("无法读取源文件"))};
         m_lastRun = {};
         m_lastRun.outputText = console;
         return failedWith(result, EditStatus::TranscodeFailed);
@@ -501,7 +517,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     if (!FinalSave(entry, output)) {
         const bool sourceShort =
             entry.lengthUnchecked && m_lastVerdict.fault == OutputFault::TooShort;
-        return failedWith(result, sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
+        return failedWith(result,
+                          sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
     }
     result.status = EditStatus::Done;
     result.succeeded = true;
@@ -513,15 +530,14 @@ bool EditJob::FinalSave(EditEntry& entry, const QString& output)
 {
     const EditOptions& options = m_settings.options;
     m_view.setRowStatus(m_row, EditStatus::Saving);
-    const QString rate =
-        options.isTicked(QStringLiteral("选择框20"))
-            ? QStringLiteral(" -r ") + RateText(options.value(QStringLiteral("编辑框12")))
-            : QString();
+    const QString rate = options.isTicked(kFrameRateBox)
+                             ? QStringLiteral(" -r ") + RateText(options.value(kFrameRate))
+                             : QString();
     QString codec = QStringLiteral(" -vcodec copy");
-    if (options.isTicked(QStringLiteral("选择框29"))) {
+    if (options.isTicked(kCompressBox)) {
         m_view.setRowStatus(m_row, EditStatus::CompressingAndSaving);
-        if (options.value(QStringLiteral("组合框11")) == u"模式一") {
-            const int strength = options.value(QStringLiteral("滑块条1")).toInt() + 27;
+        if (options.value(kCompressMode) == u"模式一") {
+            const int strength = options.value(kCompressStrength).toInt() + 27;
             codec = QStringLiteral(" -crf ") + QString::number(strength) +
                     QStringLiteral(" -b:a 50k -preset ultrafast");
         } else {
@@ -538,11 +554,12 @@ bool EditJob::FinalSave(EditEntry& entry, const QString& output)
     const QString work = ReserveTemporaryFile(folder, m_settings.targetFormat);
     if (work.isEmpty()) {
         m_lastRun = {};
-        m_lastVerdict = {OutputFault::NoFile, QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件")};
+        m_lastVerdict = {OutputFault::NoFile,
+                         QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件")};
         return false;
     }
     bool saved = false;
-    if (options.isTicked(QStringLiteral("选择框36")) && m_settings.targetFormat == u"mp4" &&
+    if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
         entry.sourceExtension == u".mp4") {
         saved = CoverSave(entry, work);
     } else {
@@ -570,7 +587,8 @@ bool EditJob::CoverSave(const EditEntry& entry, const QString& output)
 {
     const QString input = entry.current();
     // One cover per entry: a picture left from an earlier entry must not be taken for this one.
-    const QString cover = m_settings.workFolder + QString::number(entry.number) + QStringLiteral("vk3q.jpg");
+    const QString cover =
+        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("vk3q.jpg");
     DeleteFileAt(cover);
     const auto make = [&](const QString& pattern) {
         ToolCommand command(pattern);
@@ -582,7 +600,8 @@ bool EditJob::CoverSave(const EditEntry& entry, const QString& output)
     m_view.setRunPercent(20);
     // A clip shorter than a second has its cover at its start.
     const QString at = entry.currentSeconds > 1.5 ? QStringLiteral("1") : QStringLiteral("0");
-    ToolCommand grab = make(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{cover}")"));
+    ToolCommand grab =
+        make(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{cover}")"));
     grab.set(QStringLiteral("at"), at);
     if (!RunChecked(grab, cover, {}))
         return false;

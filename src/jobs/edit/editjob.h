@@ -33,9 +33,9 @@ struct EditEntry
     qint64 sourceSeconds = 0;
     QString slotA;
     QString slotB;
-    QString slotC; // where a pass of two runs puts its second result
-    int currentSlot = 1; // 1 = SlotA holds the latest good result, 2 = SlotB
-    int pictureWidth = 0;  // as shown (a rotation flag turns the coded size)
+    QString slotC;        // where a pass of two runs puts its second result
+    int currentSlot = 1;  // 1 = SlotA holds the latest good result, 2 = SlotB
+    int pictureWidth = 0; // as shown (a rotation flag turns the coded size)
     int pictureHeight = 0;
     double keptSeconds = 0;
     double trimStartSeconds = 0;
@@ -58,9 +58,9 @@ struct EditSettings
     EditOptions options;
     QString targetFormat = QStringLiteral("mp4");
     QString saveFolder;
-    QString workFolder; // a work folder of this run, inside the run directory
-    QString logsFolder; // where the logs of failed entries go; none when empty
-    FontEntry subtitleFont; // the font chosen for the scrolling text
+    QString workFolder;         // a work folder of this run, inside the run directory
+    QString logsFolder;         // where the logs of failed entries go; none when empty
+    FontEntry subtitleFont;     // the font chosen for the scrolling text
     QString customCommandsFile; // <run dir>/data/ffmpeg.txt
 };
 

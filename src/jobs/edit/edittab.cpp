@@ -1,4 +1,5 @@
 #include "edittab.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "app/desktop.h"
 #include "app/mainwindow.h"
@@ -6,8 +7,8 @@
 #include "app/settingkeys.h"
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editjob.h"
-#include "runner/workspace.h"
 #include "lists/sourcelistview.h"
+#include "runner/workspace.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 
@@ -18,14 +19,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace EditControl;
+
 EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* options)
     : JobTab(window, 2, page->startButton(),
              {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")}, page),
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
-    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮58")), &QPushButton::clicked,
-            this, &EditTab::editCustomCommands);
+    connect(page->findChild<QPushButton*>(kCustomCommandsButton), &QPushButton::clicked, this,
+            &EditTab::editCustomCommands);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮35")), &QPushButton::clicked,
             this, &EditTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
@@ -47,8 +50,8 @@ void EditTab::startOrStop()
     settings.options = m_options->options();
     QString focus;
     const QString problem = EditStartProblem(settings.options, &focus);
-    m_page->findChild<QComboBox*>(QStringLiteral("组合框2"))
-        ->setCurrentText(settings.options.value(QStringLiteral("组合框2")));
+    m_page->findChild<QComboBox*>(kSubtitleSize)
+        ->setCurrentText(settings.options.value(kSubtitleSize));
     if (!problem.isEmpty()) {
         QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
         if (QWidget* control = m_page->findChild<QWidget*>(focus))
@@ -63,8 +66,9 @@ void EditTab::startOrStop()
     settings.customCommandsFile = CustomCommandsPath();
 
     QList<QWidget*> locked = m_page->inputControls();
-    for (const char* name : {"选择框33", "超级按钮58", "单选框26", "单选框27"})
-        locked << m_page->findChild<QWidget*>(QString::fromUtf8(name));
+    for (const QString& name :
+         {kCustomCommandsBox, kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton})
+        locked << m_page->findChild<QWidget*>(name);
     locked << m_page->optionPanel();
     const QStringList sources = m_page->list()->paths();
     const QString toolPath = ToolPath();

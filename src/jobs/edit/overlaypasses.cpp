@@ -1,4 +1,5 @@
 #include "overlaypasses.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/editjob.h"
 #include "runner/fileops.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace EditControl;
 
 namespace {
 
@@ -49,7 +52,9 @@ bool Inside(double start, double length, int side)
 QString ColourHex(quint32 colour)
 {
     const auto part = [colour](int shift) {
-        return QStringLiteral("%1").arg((colour >> shift) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("%1")
+            .arg((colour >> shift) & 0xFF, 2, 16, QLatin1Char('0'))
+            .toUpper();
     };
     return part(0) + part(8) + part(16);
 }
@@ -84,7 +89,7 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
         job.workFolder() + QString::number(entry.number) + QStringLiteral("subtitle.txt");
     QFile text(textFile);
     if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        text.write(Value(job, "编辑框6").toUtf8()) < 0) {
+        text.write(Value(job, kSubtitleText).toUtf8()) < 0) {
         job.FailWith(OutputFault::NoFile, QStringLiteral("无法写入字幕文字文件 ") + textFile);
         return false;
     }
@@ -100,19 +105,21 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
     const QString filter =
         QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
                        "fontcolor=#%6:shadowy=%7")
-            .arg(face, FilterValue(textFile), NumberText(Number(job, "编辑框11")),
-                 ScrollExpression(Value(job, "组合框3"), NumberText(Number(job, "组合框5"))),
-                 NumberText(Number(job, "组合框2")),
-                 ColourHex(static_cast<quint32>(Value(job, "颜色选择器1").toLongLong())),
-                 NumberText(Number(job, "组合框4")));
-    ToolCommand command = job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
+            .arg(face, FilterValue(textFile), NumberText(Number(job, kSubtitleBottom)),
+                 ScrollExpression(Value(job, kSubtitleDirection),
+                                  NumberText(Number(job, kSubtitleSpeed))),
+                 NumberText(Number(job, kSubtitleSize)),
+                 ColourHex(static_cast<quint32>(Value(job, kSubtitleColour).toLongLong())),
+                 NumberText(Number(job, kSubtitleShadow)));
+    ToolCommand command =
+        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"), filter);
     return job.GuardedPass(entry, command);
 }
 
 bool AudioPass(EditJob& job, EditEntry& entry)
 {
-    const QString audio = Value(job, "编辑框7");
+    const QString audio = Value(job, kAudioFile);
     const QString prepared = job.workFolder() + QString::number(entry.number) + u'_' +
                              FileNameOf(audio, WithExtension::Yes);
     ToolCommand prepare(QString{});
@@ -120,13 +127,16 @@ bool AudioPass(EditJob& job, EditEntry& entry)
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.audio = true;
     // Without sound of its own (taken away, or never there) the new sound replaces it.
-    if (Ticked(job, "选择框10") || !entry.hasSound) {
-        const double seconds = entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
+    if (Ticked(job, kMuteBox) || !entry.hasSound) {
+        const double seconds =
+            entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
         prepare = ToolCommand(QStringLiteral(
             R"({opts} -i "{audio}" -vn -acodec copy -ss 00:00:00 -t {length} -y "{prepared}")"));
         prepare.set(QStringLiteral("length"), NumberText(seconds));
-        join = job.Pass(entry, QStringLiteral(
-                                   R"({opts} -i "{in}" -i "{prepared}" -map 0:v -map 1:a -c:v copy -y "{out}")"));
+        join = job.Pass(
+            entry,
+            QStringLiteral(
+                R"({opts} -i "{in}" -i "{prepared}" -map 0:v -map 1:a -c:v copy -y "{out}")"));
     } else {
         prepare = ToolCommand(
             QStringLiteral(R"({opts} -i "{audio}" -vn -af volume=-10dB -y "{prepared}")"));
@@ -148,10 +158,10 @@ bool AudioPass(EditJob& job, EditEntry& entry)
 
 bool DelogoPass(EditJob& job, EditEntry& entry)
 {
-    const double x = Number(job, "编辑框13");
-    const double y = Number(job, "编辑框14");
-    const double w = Number(job, "编辑框15");
-    const double h = Number(job, "编辑框16");
+    const double x = Number(job, kDelogoLeft);
+    const double y = Number(job, kDelogoTop);
+    const double w = Number(job, kDelogoWidth);
+    const double h = Number(job, kDelogoHeight);
     if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
         job.FailWith(OutputFault::ExitCode,
                      QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）超出了画面 %5×%6")
@@ -161,8 +171,9 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
         return false;
     }
     ToolCommand command = job.Pass(
-        entry, QStringLiteral(
-                   R"({opts} -i "{in}" -filter_complex "delogo=x={x}:y={y}:w={w}:h={h}:show=0" -y "{out}")"));
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -filter_complex "delogo=x={x}:y={y}:w={w}:h={h}:show=0" -y "{out}")"));
     // The filter blends the rectangle's border with the pixels around it and refuses a
     // rectangle that touches the picture's edge: it is kept one pixel inside.
     const int left = std::max(1, static_cast<int>(x));
@@ -178,14 +189,15 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
-    const QString picture = Value(job, "编辑框8");
-    const QString left = Whole(Number(job, "编辑框9"));
-    const QString top = Whole(Number(job, "编辑框10"));
+    const QString picture = Value(job, kWatermarkFile);
+    const QString left = Whole(Number(job, kWatermarkLeft));
+    const QString top = Whole(Number(job, kWatermarkTop));
     if (ExtensionOf(picture) == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(
-            entry, QStringLiteral(
-                       R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={left}:{top}:shortest=1" -y "{out}")"));
+            entry,
+            QStringLiteral(
+                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={left}:{top}:shortest=1" -y "{out}")"));
         animated.set(QStringLiteral("pic"), picture)
             .set(QStringLiteral("left"), left)
             .set(QStringLiteral("top"), top);
@@ -194,8 +206,9 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
         // A gif the tool draws no picture from is laid on as a still picture.
     }
     ToolCommand still = job.Pass(
-        entry, QStringLiteral(
-                   R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={left}:{top}" -y "{out}")"));
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={left}:{top}" -y "{out}")"));
     still.set(QStringLiteral("pic"), picture)
         .set(QStringLiteral("left"), left)
         .set(QStringLiteral("top"), top);
@@ -208,8 +221,8 @@ bool TopAndBottomPass(EditJob& job, EditEntry& entry)
         entry,
         QStringLiteral(
             R"({opts} -i "{in}" -i "{top}" -i "{bottom}" -filter_complex "overlay=0:0,overlay=0:main_h-overlay_h+8" -y "{out}")"));
-    command.set(QStringLiteral("top"), Value(job, "编辑框25"))
-        .set(QStringLiteral("bottom"), Value(job, "编辑框26"));
+    command.set(QStringLiteral("top"), Value(job, kTopPicture))
+        .set(QStringLiteral("bottom"), Value(job, kBottomPicture));
     return job.GuardedPass(entry, command);
 }
 
@@ -217,28 +230,28 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
 {
     const int width = entry.pictureWidth;
     const int height = entry.pictureHeight;
-    const QString picture = Value(job, "编辑框27");
+    const QString picture = Value(job, kBackgroundPicture);
     int canvasWidth = width;
     int canvasHeight = height;
-    if (Value(job, "组合框10") == u"背景图") {
+    if (Value(job, kBackgroundCanvas) == u"背景图") {
         const QSize size = job.PictureSizeOf(picture);
         if (size.width() > 0 && size.height() > 0) {
             canvasWidth = size.width() - size.width() % 2;
             canvasHeight = size.height() - size.height() % 2;
         }
     }
-    const double percent = Number(job, "组合框6");
+    const double percent = Number(job, kBackgroundPercent);
     // The shrunken picture keeps even sides, as H.264 wants them.
     const int shrunkWidth = static_cast<int>(width * percent / 100) / 2 * 2;
     const int shrunkHeight = static_cast<int>(height * percent / 100) / 2 * 2;
     int x = 0;
     int y = 0;
-    if (Value(job, "组合框9") == u"居中") {
+    if (Value(job, kBackgroundPlace) == u"居中") {
         x = (canvasWidth - shrunkWidth) / 2;
         y = (canvasHeight - shrunkHeight) / 2;
     } else {
-        x = static_cast<int>(Number(job, "编辑框28"));
-        y = static_cast<int>(Number(job, "编辑框29"));
+        x = static_cast<int>(Number(job, kBackgroundLeft));
+        y = static_cast<int>(Number(job, kBackgroundTop));
     }
 
     const QString prefix = job.workFolder() + QString::number(entry.number);
@@ -288,10 +301,10 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
 
 bool CropPass(EditJob& job, EditEntry& entry)
 {
-    const double w = Number(job, "编辑框30");
-    const double h = Number(job, "编辑框31");
-    const double x = Number(job, "编辑框32");
-    const double y = Number(job, "编辑框33");
+    const double w = Number(job, kCropWidth);
+    const double h = Number(job, kCropHeight);
+    const double x = Number(job, kCropLeft);
+    const double y = Number(job, kCropTop);
     if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
         job.FailWith(OutputFault::ExitCode,
                      QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）超出了画面 %5×%6")
@@ -302,7 +315,8 @@ bool CropPass(EditJob& job, EditEntry& entry)
     }
     ToolCommand command = job.Pass(
         entry,
-        QStringLiteral(R"({opts} -i "{in}" -vf crop={w}:{h}:{x}:{y} -preset ultrafast -vcodec h264 -y "{out}")"));
+        QStringLiteral(
+            R"({opts} -i "{in}" -vf crop={w}:{h}:{x}:{y} -preset ultrafast -vcodec h264 -y "{out}")"));
     // H.264 takes only even sides: an odd side loses its last row or column.
     command.set(QStringLiteral("w"), QString::number(std::max(2, static_cast<int>(w) / 2 * 2)))
         .set(QStringLiteral("h"), QString::number(std::max(2, static_cast<int>(h) / 2 * 2)))
@@ -315,7 +329,7 @@ bool BlurredBorderPass(EditJob& job, EditEntry& entry)
 {
     const int width = entry.pictureWidth;
     const int height = entry.pictureHeight;
-    const double percent = Number(job, "组合框8");
+    const double percent = Number(job, kBlurredBorderPercent);
     const int shrunkWidth = static_cast<int>(width * percent / 100);
     const int shrunkHeight = static_cast<int>(height * percent / 100);
     const QString x = NumberText((width - shrunkWidth) / 2.0);

@@ -1,4 +1,5 @@
 #include "picturepasses.h"
+#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/editjob.h"
 #include "runner/fileops.h"
@@ -7,17 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace EditControl;
+
 namespace {
-QString Value(const EditJob& job, const char* control)
+QString Value(const EditJob& job, const QString& control)
 {
-    return job.options().value(QString::fromUtf8(control));
+    return job.options().value(control);
 }
-bool Ticked(const EditJob& job, const char* control)
+bool Ticked(const EditJob& job, const QString& control)
 {
-    return job.options().isTicked(QString::fromUtf8(control));
+    return job.options().isTicked(control);
 }
 // Typed values were checked at the start; a value that is still not a number counts as 0.
-double Number(const EditJob& job, const char* control)
+double Number(const EditJob& job, const QString& control)
 {
     const double value = ParseNumber(Value(job, control));
     return std::isnan(value) ? 0.0 : value;
@@ -27,20 +30,20 @@ double Number(const EditJob& job, const char* control)
 void ComputeTrim(const EditJob& job, EditEntry& entry)
 {
     // Fractions of a second are kept: a head of 0.5 s cuts half a second.
-    if (Ticked(job, "选择框4")) {
-        entry.trimStartSeconds = std::max(0.0, Number(job, "编辑框4"));
+    if (Ticked(job, kTrimHeadBox)) {
+        entry.trimStartSeconds = std::max(0.0, Number(job, kTrimHeadSeconds));
         entry.keptSeconds = entry.currentSeconds - entry.trimStartSeconds;
     } else {
         entry.trimStartSeconds = 0;
         entry.keptSeconds = entry.currentSeconds;
     }
-    if (Ticked(job, "选择框5"))
-        entry.keptSeconds -= std::max(0.0, Number(job, "编辑框5"));
+    if (Ticked(job, kTrimTailBox))
+        entry.keptSeconds -= std::max(0.0, Number(job, kTrimTailSeconds));
 }
 
 bool TrimApplies(const EditJob& job, const EditEntry& entry)
 {
-    return (Ticked(job, "选择框4") || Ticked(job, "选择框5")) && entry.keptSeconds > 0 &&
+    return (Ticked(job, kTrimHeadBox) || Ticked(job, kTrimTailBox)) && entry.keptSeconds > 0 &&
            entry.keptSeconds < entry.currentSeconds;
 }
 
@@ -66,7 +69,7 @@ bool FrameRatePass(EditJob& job, EditEntry& entry)
     ToolCommand fallback =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -r {rate} -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
-        command->set(QStringLiteral("rate"), RateText(Value(job, "编辑框12")));
+        command->set(QStringLiteral("rate"), RateText(Value(job, kFrameRate)));
     return job.FallbackPass(entry, primary, fallback);
 }
 
@@ -149,7 +152,7 @@ bool SpeedPass(EditJob& job, EditEntry& entry)
             : QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
                              R"( -map "[v]" -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
-    const QString factor = NumberText(ParseNumber(Value(job, "组合框12")));
+    const QString factor = NumberText(ParseNumber(Value(job, kSpeedFactor)));
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
@@ -168,7 +171,7 @@ bool SampleRatePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -ac 1 -ar {rate} -y "{out}")"));
-    command.set(QStringLiteral("rate"), SampleRateOf(Value(job, "编辑框35")));
+    command.set(QStringLiteral("rate"), SampleRateOf(Value(job, kSampleRateKilohertz)));
     return job.GuardedPass(entry, command);
 }
 
@@ -183,7 +186,7 @@ bool ResizePass(EditJob& job, EditEntry& entry)
         entry,
         QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
     // H.264 takes only even sides.
-    command.set(QStringLiteral("w"), QString::number(EvenSide(Number(job, "编辑框17"))))
-        .set(QStringLiteral("h"), QString::number(EvenSide(Number(job, "编辑框18"))));
+    command.set(QStringLiteral("w"), QString::number(EvenSide(Number(job, kResizeWidth))))
+        .set(QStringLiteral("h"), QString::number(EvenSide(Number(job, kResizeHeight))));
     return job.GuardedPass(entry, command);
 }

@@ -56,7 +56,9 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
     const Case cases[] = {
         {"a phone video into mkv plays upright",
          [](ConvertCasesTest& t) { return QStringList{Corpus::PhoneClip(t.in("phone.mp4"))}; },
-         {"--format", "mkv"}, 0, {"任务完成"},
+         {"--format", "mkv"},
+         0,
+         {"任务完成"},
          [](ConvertCasesTest& t) {
              const QString streams = Streams(t.out("phone.mkv"));
              EXPECT_TRUE(streams.contains("width=176\nheight=320")) << streams.toStdString();
@@ -64,24 +66,31 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
          }},
         {"VP9 into ts is encoded, not copied into a stream no player reads",
          [](ConvertCasesTest& t) { return QStringList{Corpus::Vp9Webm(t.in("web.webm"))}; },
-         {"--format", "TS"}, 0, {"任务完成"},
+         {"--format", "TS"},
+         0,
+         {"任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_TRUE(Streams(t.out("web.ts")).contains("codec_name=h264"));
              EXPECT_TRUE(Decodes(t.out("web.ts")));
          }},
         {"a song with a cover into mp4 keeps its sound",
          [](ConvertCasesTest& t) { return QStringList{Corpus::SongWithCover(t.in("歌.mp3"))}; },
-         {"--format", "mp4"}, 0, {"任务完成"},
+         {"--format", "mp4"},
+         0,
+         {"任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_TRUE(Streams(t.out("歌.mp4")).contains("codec_type=audio"));
              EXPECT_NEAR(Seconds(t.out("歌.mp4")), 2.0, 0.2);
          }},
         {"a truncated download is named and its source kept, even with delete-source",
          [](ConvertCasesTest& t) { return QStringList{Corpus::Truncated(t.in("half.mkv"))}; },
-         {"--format", "mp4", "--delete-source"}, 1, {"源文件不完整"},
+         {"--format", "mp4", "--delete-source"},
+         1,
+         {"源文件不完整"},
          [](ConvertCasesTest& t) {
              EXPECT_TRUE(QFileInfo::exists(t.in("half.mkv")));
-             EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()) << FilesIn(t.path("out")).join(',').toStdString();
+             EXPECT_TRUE(FilesIn(t.path("out")).isEmpty())
+                 << FilesIn(t.path("out")).join(',').toStdString();
          }},
         {"two sources of one name give two outputs",
          [](ConvertCasesTest& t) {
@@ -91,7 +100,9 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
              MakeClip(t.in("b/x.mp4"), 2);
              return QStringList{t.in("a/x.mp4"), t.in("b/x.mp4")};
          },
-         {"--format", "mkv"}, 0, {"任务完成", "任务完成"},
+         {"--format", "mkv"},
+         0,
+         {"任务完成", "任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_EQ(FilesIn(t.path("out")), (QStringList{"x (2).mkv", "x.mkv"}));
              EXPECT_NEAR(Seconds(t.out("x.mkv")), 1.0, 0.2);
@@ -103,7 +114,9 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
              MakeClip(t.in("clip.mp4"), 2);
              return QStringList{t.in("clip.mkv"), t.in("clip.mp4")};
          },
-         {"--format", "mp4", "--out", "IN", "--delete-source"}, 0, {"任务完成", "任务完成"},
+         {"--format", "mp4", "--out", "IN", "--delete-source"},
+         0,
+         {"任务完成", "任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_EQ(FilesIn(t.path("in")), (QStringList{"clip (2).mp4", "clip.mp4"}));
              EXPECT_NEAR(Seconds(t.in("clip (2).mp4")), 1.0, 0.2) << "the mkv's content";
@@ -172,7 +185,8 @@ TEST_F(ConvertCasesTest, TerminatingTheCommandLineEndsItsToolAndExits130)
     const QString second = in("二.mp4");
     ASSERT_TRUE(MakeClip(first, 1));
     ASSERT_TRUE(MakeClip(second, 1));
-    const CliRun run = RunCli({"convert", "--format", "mkv", "--out", path("out"), first, second}, 1500);
+    const CliRun run =
+        RunCli({"convert", "--format", "mkv", "--out", path("out"), first, second}, 1500);
     EXPECT_EQ(run.exitCode, 130);
     EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << FilesIn(path("out")).join(',').toStdString();
     EXPECT_TRUE(QFileInfo::exists(first) && QFileInfo::exists(second));

@@ -7,13 +7,13 @@
 #include "ui/convertpage.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>

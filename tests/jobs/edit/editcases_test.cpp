@@ -63,42 +63,60 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
     };
     const Case cases[] = {
         {"grey is grey on 10-bit video",
-         [](EditCasesTest& t) { return Corpus::Hevc10(t.in("deep.mkv")); }, {"x15=y"}, 0,
+         [](EditCasesTest& t) { return Corpus::Hevc10(t.in("deep.mkv")); },
+         {"x15=y"},
+         0,
          ">任务完成<",
-         [](EditCasesTest&, const QString& output) {
-             EXPECT_EQ(ChromaMeans(output), "512,512");
-         }},
+         [](EditCasesTest&, const QString& output) { EXPECT_EQ(ChromaMeans(output), "512,512"); }},
         {"speed works on a video without sound",
          [](EditCasesTest& t) { return Corpus::Silent(t.in("mute.mp4")); },
-         {"x30=y", "z12=1.5"}, 0, ">任务完成<",
+         {"x30=y", "z12=1.5"},
+         0,
+         ">任务完成<",
          [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 3.0, 0.15); }},
         {"an odd picture size is made even for H.264",
-         [](EditCasesTest& t) { return Corpus::OddSize(t.in("odd.mp4")); }, {"x6=y"}, 0,
+         [](EditCasesTest& t) { return Corpus::OddSize(t.in("odd.mp4")); },
+         {"x6=y"},
+         0,
          ">任务完成<",
          [](EditCasesTest&, const QString& output) {
              EXPECT_TRUE(Streams(output).contains("width=320\nheight=240"));
          }},
         {"a head trim keeps its fraction",
-         [](EditCasesTest& t) { return MakeClip(t.in("trim.mp4"), 2) ? t.in("trim.mp4") : QString(); },
-         {"x4=y", "y4=0.5"}, 0, ">任务完成<",
+         [](EditCasesTest& t) {
+             return MakeClip(t.in("trim.mp4"), 2) ? t.in("trim.mp4") : QString();
+         },
+         {"x4=y", "y4=0.5"},
+         0,
+         ">任务完成<",
          [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 1.5, 0.1); }},
         {"a phone video turned to landscape is measured upright",
-         [](EditCasesTest& t) { return Corpus::PhoneClip(t.in("phone.mp4")); }, {"x25=y"}, 0,
+         [](EditCasesTest& t) { return Corpus::PhoneClip(t.in("phone.mp4")); },
+         {"x25=y"},
+         0,
          ">任务完成<",
          [](EditCasesTest&, const QString& output) {
-             EXPECT_TRUE(Streams(output).contains("width=320\nheight=176")) << Streams(output).toStdString();
+             EXPECT_TRUE(Streams(output).contains("width=320\nheight=176"))
+                 << Streams(output).toStdString();
          }},
         {"a truncated source is named",
-         [](EditCasesTest& t) { return Corpus::Truncated(t.in("half.mkv")); }, {"x6=y"}, 1,
+         [](EditCasesTest& t) { return Corpus::Truncated(t.in("half.mkv")); },
+         {"x6=y"},
+         1,
          "源文件不完整",
          [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
         {"a typed size that is not a number is refused at the start",
          [](EditCasesTest& t) { return MakeClip(t.in("r.mp4"), 1) ? t.in("r.mp4") : QString(); },
-         {"x22=y", "y17=120,vflip"}, 2, "",
+         {"x22=y", "y17=120,vflip"},
+         2,
+         "",
          [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
         {"an option this version cannot run is refused at the start",
          [](EditCasesTest& t) { return MakeClip(t.in("s.mp4"), 1) ? t.in("s.mp4") : QString(); },
-         {"x36=y"}, 2, "", [](EditCasesTest&, const QString&) {}},
+         {"x36=y"},
+         2,
+         "",
+         [](EditCasesTest&, const QString&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +132,9 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
         EXPECT_EQ(status, c.status) << run.out.toStdString() << run.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(source)) << "the source is kept";
         const QString output = out(QFileInfo(source).completeBaseName() + ".mp4");
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_EQ(FilesIn(path("out")), QStringList{QFileInfo(output).fileName()});
+        }
         c.check(*this, output);
         EXPECT_TRUE(QDir(runDirectory()).entryList({"v_temp*"}, QDir::Dirs).isEmpty())
             << "no work folder is left";

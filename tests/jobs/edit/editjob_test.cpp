@@ -266,9 +266,9 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
     const QString cover = slot("1vk3q.jpg");
     EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -frames:v 1 -f image2 -y \"" +
                                  cover + "\""));
-    EXPECT_TRUE(texts[1].startsWith(
-        Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
-                 "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y")));
+    EXPECT_TRUE(
+        texts[1].startsWith(Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
+                                     "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y")));
     EXPECT_EQ(texts[1], saveRun());
     EXPECT_TRUE(QFileInfo::exists(path("出 口/a.mp4")));
     EXPECT_EQ(m_view.percents.mid(m_view.percents.size() - 3), (QList<int>{20, 30, 100}));
@@ -356,11 +356,11 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
         bool refused;
     };
     const Case cases[] = {
-        {"选择框20", "编辑框12", "30 /1", false},       {"选择框20", "编辑框12", "30000/1001", false},
-        {"选择框20", "编辑框12", " 25 ", false},      {"选择框20", "编辑框12", "0", true},
-        {"选择框22", "编辑框17", "120,vflip", true},  {"选择框22", "编辑框18", "719", false},
-        {"选择框4", "编辑框4", "0.5", false},         {"选择框4", "编辑框4", "1s", true},
-        {"选择框5", "编辑框5", "-2", true},           {"选择框30", "组合框12", "abc", true},
+        {"选择框20", "编辑框12", "30 /1", false},    {"选择框20", "编辑框12", "30000/1001", false},
+        {"选择框20", "编辑框12", " 25 ", false},     {"选择框20", "编辑框12", "0", true},
+        {"选择框22", "编辑框17", "120,vflip", true}, {"选择框22", "编辑框18", "719", false},
+        {"选择框4", "编辑框4", "0.5", false},        {"选择框4", "编辑框4", "1s", true},
+        {"选择框5", "编辑框5", "-2", true},          {"选择框30", "组合框12", "abc", true},
         {"选择框34", "编辑框35", "44.1", false},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,15 @@
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/overlaypasses.h"
-#include "text/fontcatalogue.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
+#include "text/fontcatalogue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -257,7 +257,7 @@ QString Picture(const QString& path, const QString& source)
 
 // The mean difference of two RGB pictures of one size inside a rectangle, and outside it.
 std::pair<double, double> DifferenceInAndOut(const QByteArray& a, const QByteArray& b, int width,
-                                            QRect inside)
+                                             QRect inside)
 {
     double in = 0, out = 0;
     qsizetype inCount = 0, outCount = 0;
@@ -266,7 +266,8 @@ std::pair<double, double> DifferenceInAndOut(const QByteArray& a, const QByteArr
         const int y = static_cast<int>((i / 3) / width);
         double d = 0;
         for (int c = 0; c < 3; ++c)
-            d += std::abs(static_cast<unsigned char>(a[i + c]) - static_cast<unsigned char>(b[i + c]));
+            d += std::abs(static_cast<unsigned char>(a[i + c]) -
+                          static_cast<unsigned char>(b[i + c]));
         if (inside.contains(x, y)) {
             in += d;
             ++inCount;
@@ -309,9 +310,9 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
     const QByteArray source = FirstFrame(m_clip, "rgb24", "1");
     const QString watermark = Picture(path("水印 'a'.png"), "color=c=red:s=40x30,format=rgba");
     const QString gif = path("动 图.gif");
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
-                         "color=c=red:s=20x20:r=2:d=1", gif}),
-              0);
+    ASSERT_EQ(
+        RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=20x20:r=2:d=1", gif}),
+        0);
     const QString top = Picture(path("top.png"), "color=c=blue:s=320x20");
     const QString bottom = Picture(path("bottom.png"), "color=c=green:s=320x30");
     const QString background = Picture(path("背景.png"), "color=c=yellow:s=401x301");
@@ -326,7 +327,9 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
         std::function<void(const QString& output)> check;
     };
     const Case cases[] = {
-        {"watermark at its place", {"选择框18"}, {{"编辑框8", watermark}, {"编辑框9", "200"}, {"编辑框10", "100"}},
+        {"watermark at its place",
+         {"选择框18"},
+         {{"编辑框8", watermark}, {"编辑框9", "200"}, {"编辑框10", "100"}},
          [&](const QString& output) {
              const QByteArray frame = FirstFrame(output, "rgb24", "1");
              const Rgb at = PixelAt(frame, 320, 220, 115);
@@ -334,28 +337,35 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_LT(at.green() + at.blue(), 80);
              EXPECT_LT(DifferenceInAndOut(frame, source, 320, QRect(200, 100, 40, 30)).second, 6.0);
          }},
-        {"an animated gif watermark", {"选择框18"}, {{"编辑框8", gif}, {"编辑框9", "10"}, {"编辑框10", "10"}},
+        {"an animated gif watermark",
+         {"选择框18"},
+         {{"编辑框8", gif}, {"编辑框9", "10"}, {"编辑框10", "10"}},
          [&](const QString& output) {
              EXPECT_GT(PixelAt(FirstFrame(output, "rgb24", "3"), 320, 20, 20).red(), 200)
                  << "the animation repeats to the end";
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
          }},
-        {"the mosaic changes its rectangle only", {"选择框21"},
+        {"the mosaic changes its rectangle only",
+         {"选择框21"},
          {{"编辑框13", "100"}, {"编辑框14", "60"}, {"编辑框15", "80"}, {"编辑框16", "60"}},
          [&](const QString& output) {
-             const auto [in, out] = DifferenceInAndOut(FirstFrame(output, "rgb24", "1"), source, 320,
-                                                       QRect(100, 60, 80, 60));
+             const auto [in, out] = DifferenceInAndOut(FirstFrame(output, "rgb24", "1"), source,
+                                                       320, QRect(100, 60, 80, 60));
              EXPECT_GT(in, 15.0);
              EXPECT_LT(out, 6.0);
          }},
-        {"top and bottom pictures", {"选择框24"}, {{"编辑框25", top}, {"编辑框26", bottom}},
+        {"top and bottom pictures",
+         {"选择框24"},
+         {{"编辑框25", top}, {"编辑框26", bottom}},
          [&](const QString& output) {
              const QByteArray frame = FirstFrame(output, "rgb24", "1");
              EXPECT_GT(PixelAt(frame, 320, 100, 5).blue(), 200);
              EXPECT_GT(PixelAt(frame, 320, 100, 230).green(), 100);
              EXPECT_LT(PixelAt(frame, 320, 100, 230).red(), 60);
          }},
-        {"the background's canvas", {"选择框27"}, {{"编辑框27", background}, {"组合框10", "背景图"}, {"组合框6", "50%"}},
+        {"the background's canvas",
+         {"选择框27"},
+         {{"编辑框27", background}, {"组合框10", "背景图"}, {"组合框6", "50%"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=400 height=300");
@@ -364,13 +374,16 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_GT(PixelAt(frame, 400, 5, 5).green(), 200);
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
          }},
-        {"crop to an odd size gives the even size below it", {"选择框28"},
+        {"crop to an odd size gives the even size below it",
+         {"选择框28"},
          {{"编辑框30", "201"}, {"编辑框31", "101"}, {"编辑框32", "10"}, {"编辑框33", "20"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=200 height=100");
          }},
-        {"the blurred border keeps the size", {"选择框23"}, {{"组合框8", "80%"}},
+        {"the blurred border keeps the size",
+         {"选择框23"},
+         {{"组合框8", "80%"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=320 height=240");
@@ -379,12 +392,16 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_GT(out, 10.0) << "the border differs from the picture";
              Q_UNUSED(in);
          }},
-        {"a second sound under the first", {"选择框17"}, {{"编辑框7", music}},
+        {"a second sound under the first",
+         {"选择框17"},
+         {{"编辑框7", music}},
          [&](const QString& output) {
              EXPECT_GT(std::abs(MeanVolume(output) - MeanVolume(m_clip)), 0.5);
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
          }},
-        {"a new sound in place of the taken one", {"选择框10", "选择框17"}, {{"编辑框7", music}},
+        {"a new sound in place of the taken one",
+         {"选择框10", "选择框17"},
+         {{"编辑框7", music}},
          [&](const QString& output) {
              EXPECT_TRUE(ProbeWithFfprobe(output, "stream=codec_type").contains("audio"));
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
@@ -401,9 +418,9 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
 TEST_F(EditPassesTest, ScrollingTextShowsAnyCharacters)
 {
     const QByteArray plain = FirstFrame(m_clip, "rgb24", "3");
-    for (const QString& text : {QStringLiteral("it's"), QStringLiteral("a:b"),
-                                QStringLiteral("back\\slash"), QStringLiteral("100%{pts}"),
-                                QStringLiteral("x,y;[z]"), QStringLiteral("中文字幕")}) {
+    for (const QString& text :
+         {QStringLiteral("it's"), QStringLiteral("a:b"), QStringLiteral("back\\slash"),
+          QStringLiteral("100%{pts}"), QStringLiteral("x,y;[z]"), QStringLiteral("中文字幕")}) {
         SCOPED_TRACE(text.toStdString());
         const QString output = edit({"选择框16"}, {{"编辑框6", text},
                                                    {"组合框3", "向右"},
@@ -424,11 +441,13 @@ TEST_F(EditPassesTest, ScrollingTextShowsAnyCharacters)
 TEST_F(EditPassesTest, RectanglesOutsideThePictureAreNamedFailures)
 {
     const EditEntryResult mosaic = editEntry(
-        {"选择框21"}, {{"编辑框13", "300"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+        {"选择框21"},
+        {{"编辑框13", "300"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
     EXPECT_EQ(mosaic.status, "去水印失败");
     EXPECT_TRUE(mosaic.log.reason.contains("320×240")) << mosaic.log.reason.toStdString();
     const EditEntryResult edge = editEntry(
-        {"选择框21"}, {{"编辑框13", "220"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+        {"选择框21"},
+        {{"编辑框13", "220"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
     EXPECT_EQ(edge.status, ">任务完成<") << "a rectangle ending on the edge is inside";
     EXPECT_EQ(editEntry({"选择框28"}, {{"编辑框30", "320"}, {"编辑框31", "100"}, {"编辑框32", "1"}})
                   .status,
@@ -449,10 +468,12 @@ TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
         {"ffmpeg -i [input] -vf hflip [output]", "", {"-i", in, "-vf", "hflip", "-y", out}},
         {"FFmpeg.exe -i [input] -vf hflip [output]", "", {"-i", in, "-vf", "hflip", "-y", out}},
         {R"(-i "[input]" -y [output])", "", {"-i", in, "-y", out}},
-        {R"(-i [input] -metadata title="[title]" [output])", " -threads 2",
+        {R"(-i [input] -metadata title="[title]" [output])",
+         " -threads 2",
          {"-threads", "2", "-i", in, "-metadata", "title=标题 \"引\"", "-y", out}},
         {"-threads 4 -i [input] [output]", " -threads 2", {"-threads", "4", "-i", in, "-y", out}},
-        {"  -hwaccel auto -i [input] [output]  ", " -threads 2",
+        {"  -hwaccel auto -i [input] [output]  ",
+         " -threads 2",
          {"-hwaccel", "auto", "-i", in, "-y", out}},
         {"-i [INPUT] -vf hflip [output]", "", {}},
         {"-i [input] -vf hflip", "", {}},
@@ -468,9 +489,9 @@ TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
 TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
 {
     QDir().mkpath(path("data"));
-    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"),
-                                      "-i [input] -vf hflip [output]\r\n\r\nno placeholders\r\n"
-                                      "ffmpeg -i [input] -metadata title=\"[title]\" [output]\r\n"));
+    ASSERT_TRUE(CustomCommands::Write(
+        path("data/ffmpeg.txt"), "-i [input] -vf hflip [output]\r\n\r\nno placeholders\r\n"
+                                 "ffmpeg -i [input] -metadata title=\"[title]\" [output]\r\n"));
     const QString output = edit({"选择框33", "单选框27"});
     EXPECT_EQ(ProbeWithFfprobe(output, "format_tags=title").trimmed(), "TAG:title=源 片段");
     EXPECT_LT(Difference(FirstFrame(output, "rgb24", "1"), FirstFrame(m_clip, "rgb24", "1"), 320,
@@ -478,7 +499,8 @@ TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
               8.0)
         << "the first line's flip went on to the second";
 
-    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"), "-i [input] -vf nosuchfilter [output]\r\n"));
+    ASSERT_TRUE(
+        CustomCommands::Write(path("data/ffmpeg.txt"), "-i [input] -vf nosuchfilter [output]\r\n"));
     const EditEntryResult failed = editEntry({"选择框33", "单选框26"});
     EXPECT_EQ(failed.status, "自定命令失败");
     EXPECT_TRUE(failed.log.command.contains("nosuchfilter"));
@@ -488,7 +510,9 @@ TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
     // A file carried over from Windows, in GBK, reads the same.
     QFile gbk(path("data/ffmpeg.txt"));
     ASSERT_TRUE(gbk.open(QIODevice::WriteOnly));
-    gbk.write(QByteArray::fromHex("2d69205b696e7075745d202d6d65746164617461207469746c653dd6d0cec4205b6f75747075745d"));
+    gbk.write(QByteArray::fromHex(
+        "2d69205b696e7075745d202d6d65746164617461207469746c653dd6d0cec4205b6f75747075745d"));
     gbk.close();
-    EXPECT_EQ(CustomCommands::Read(path("data/ffmpeg.txt")), "-i [input] -metadata title=中文 [output]");
+    EXPECT_EQ(CustomCommands::Read(path("data/ffmpeg.txt")),
+              "-i [input] -metadata title=中文 [output]");
 }

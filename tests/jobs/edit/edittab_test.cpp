@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
+#include "jobs/edit/customcommands.h"
+#include "jobs/edit/customcommandwindow.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -9,11 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 class EditTabTest : public RunDirectoryFixture
 {
@@ -58,4 +63,47 @@ TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
     EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮58")->isEnabled())
         << "the custom-command controls follow their box again";
     EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
+}
+
+TEST_F(EditTabTest, CustomCommandWindowKeepsTheUsersLines)
+{
+    QDir().mkpath(path("data"));
+    const QString file = path("data/ffmpeg.txt");
+    {
+        CustomCommandWindow window(file);
+        EXPECT_EQ(window.windowTitle(), "自定义ffmpeg命令");
+        EXPECT_TRUE(
+            window.findChild<QPlainTextEdit*>("编辑框2")->toPlainText().startsWith("命令说明："));
+        auto* example = window.findChild<QPushButton*>("超级按钮1");
+        example->click();
+        example->click();
+        EXPECT_EQ(window.commandBox()->toPlainText(),
+                  "-i [input] -metadata title=\"[title]\" [output]\n")
+            << "an example is added once";
+        window.findChild<QPushButton*>("超级按钮4")->click();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(CustomCommands::Read(file), "-i [input] -metadata title=\"[title]\" [output]\r\n");
+
+    {
+        CustomCommandWindow window(file);
+        EXPECT_TRUE(window.commandBox()->toPlainText().contains("[title]"));
+        window.commandBox()->setPlainText("changed");
+        const auto answered = AnswerNextMessageBox(QMessageBox::No);
+        window.reject();
+        EXPECT_EQ(*answered, "友情提示：|您还没保存当前设置，是否现在保存？");
+    }
+    EXPECT_TRUE(CustomCommands::Read(file).contains("[title]")) << "No leaves the file alone";
+
+    {
+        CustomCommandWindow window(file);
+        window.show();
+        QTest::keyClick(window.commandBox(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(window.commandBox()->textCursor().selectedText().size(),
+                  window.commandBox()->toPlainText().size());
+        window.commandBox()->setPlainText("-i [input] -vf hflip [output]");
+        AnswerNextMessageBox(QMessageBox::Yes);
+        window.reject();
+    }
+    EXPECT_EQ(CustomCommands::Read(file), "-i [input] -vf hflip [output]");
 }
