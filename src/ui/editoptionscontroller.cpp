@@ -1,8 +1,8 @@
 #include "editoptionscontroller.h"
-#include "jobs/edit/editcontrols.h"
 
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
+#include "jobs/edit/editcontrols.h"
 #include "lists/sourcelistview.h"
 #include "runner/picturesize.h"
 #include "runner/textops.h"

@@ -1,6 +1,6 @@
 #include "editoptionspanel.h"
-#include "jobs/edit/editcontrols.h"
 
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editoptions.h"
 #include "ui/colourbutton.h"
 #include "ui/widgetnames.h"

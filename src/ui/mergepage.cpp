@@ -1,6 +1,6 @@
 #include "mergepage.h"
-#include "jobs/edit/editcontrols.h"
 
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editoptions.h"
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"

@@ -1,7 +1,7 @@
 #include "editjob.h"
-#include "jobs/edit/editcontrols.h"
 
 #include "jobs/edit/customcommands.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"

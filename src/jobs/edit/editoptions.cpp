@@ -1,8 +1,8 @@
 #include "editoptions.h"
-#include "jobs/edit/editcontrols.h"
 
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/merge/transitiontable.h"
 #include "runner/globaltooloptions.h"
 #include "runner/textops.h"

@@ -1,11 +1,11 @@
 #include "edittab.h"
-#include "jobs/edit/editcontrols.h"
 
 #include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "jobs/edit/customcommandwindow.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "lists/sourcelistview.h"
 #include "runner/workspace.h"

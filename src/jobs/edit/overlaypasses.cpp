@@ -1,6 +1,6 @@
 #include "overlaypasses.h"
-#include "jobs/edit/editcontrols.h"
 
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "runner/fileops.h"
 #include "runner/mediafacts.h"

@@ -1,6 +1,6 @@
 #include "picturepasses.h"
-#include "jobs/edit/editcontrols.h"
 
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "runner/fileops.h"
 #include "runner/textops.h"
