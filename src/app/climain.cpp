@@ -1,4 +1,3 @@
-
 // lanying-cli: the batch jobs for scripts, on the same core as the window.
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
