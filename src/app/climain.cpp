@@ -7,6 +7,8 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/editoptions.h"
+#include "jobs/merge/mergejob.h"
+#include "jobs/merge/transitiontable.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 #include "text/fontcatalogue.h"
@@ -14,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +31,9 @@ const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] SOURCE...\n"
+    "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
+    "                         [--join-all-second] [--title-from first|second]\n"
+    "                         [--transition none|random|NAME] FIRST... --second SECOND...\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
 int UsageError(const QString& message)
@@ -236,6 +243,122 @@ int Edit(const QStringList& arguments)
     return ExitStatus(job.Run(sources, edit));
 }
 
+// Prints one line per output, and the reasons of those that failed.
+class ConsoleMergeView : public MergeView
+{
+public:
+    void setBatch(int entry, int entryCount) override
+    {
+        m_entry = entry;
+        m_entryCount = entryCount;
+    }
+    void setRunPercent(int percent) override
+    {
+        if (!m_progressShown)
+            return;
+        std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
+        std::fflush(stderr);
+    }
+    void setDuration(List, int, const QString&) override {}
+    void outputFinished(const MergeOutputResult& result) override
+    {
+        if (m_progressShown)
+            std::fprintf(stderr, "\r\033[K");
+        ++m_printed;
+        QTextStream out(stdout);
+        out << m_printed << " / " << m_entryCount << '\t' << result.status << '\t' << result.output
+            << '\n';
+        out.flush();
+        if (!result.succeeded) {
+            QTextStream err(stderr);
+            err << "lanying-cli: " << result.output << ": " << result.log.reason << '\n';
+            if (!result.log.command.isEmpty())
+                err << "  " << result.log.command << '\n';
+        }
+    }
+
+private:
+    int m_entry = 0;
+    int m_entryCount = 0;
+    int m_printed = 0;
+    bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
+};
+
+int Merge(QStringList arguments)
+{
+    SettingsFile settings(SettingsPath());
+    const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    EditOptions editOptions;
+    editOptions.Restore(settings);
+    MergeSettings merge;
+    merge.saveFolder = choices.mergeSaveFolder;
+    merge.globalToolOptions = editOptions.GlobalToolOptions();
+    merge.titleFrom = editOptions.isTicked(kMergeTitleFromSecondButton)
+                          ? MergeSettings::TitleFrom::Second
+                          : MergeSettings::TitleFrom::First;
+    merge.transition = editOptions.isTicked(kMergeTransitionBox);
+    merge.transitionIndex = editOptions.value(kMergeTransition).toInt();
+    merge.runDirectory = RunDirectory();
+    merge.logsFolder = LogsFolder();
+    QStringList first;
+    QStringList second;
+    bool inSecond = false;
+    const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        const auto value = [&]() {
+            return arguments.isEmpty() ? QString() : arguments.takeFirst();
+        };
+        if (argument == u"--format") {
+            merge.targetFormat = value().toLower();
+            if (!formats.contains(merge.targetFormat))
+                return UsageError(QStringLiteral("--format needs one of ") + formats.join(u' '));
+        } else if (argument == u"--out") {
+            const QString folder = value();
+            if (folder.isEmpty())
+                return UsageError(QStringLiteral("--out needs a folder"));
+            merge.saveFolder = QFileInfo(folder).absoluteFilePath();
+        } else if (argument == u"--join-all-first") {
+            merge.joinAllFirst = true;
+        } else if (argument == u"--join-all-second") {
+            merge.joinAllSecond = true;
+        } else if (argument == u"--title-from") {
+            const QString from = value();
+            if (from != u"first" && from != u"second")
+                return UsageError(QStringLiteral("--title-from needs first or second"));
+            merge.titleFrom = from == u"first" ? MergeSettings::TitleFrom::First
+                                               : MergeSettings::TitleFrom::Second;
+        } else if (argument == u"--transition") {
+            const QString name = value();
+            merge.transition = name != u"none";
+            merge.transitionIndex = 0;
+            if (name != u"none" && name != u"random") {
+                const QList<Transition>& table = TransitionTable();
+                const auto found =
+                    std::find_if(table.begin(), table.end(), [&](const Transition& transition) {
+                        return transition.name == name || transition.displayName == name;
+                    });
+                if (found == table.end())
+                    return UsageError(QStringLiteral("unknown transition ") + name);
+                merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
+            }
+        } else if (argument == u"--second") {
+            inSecond = true;
+        } else if (argument.startsWith(u"--")) {
+            return UsageError(QStringLiteral("unknown option ") + argument);
+        } else {
+            (inSecond ? second : first) << QFileInfo(argument).absoluteFilePath();
+        }
+    }
+    if (first.isEmpty() || second.isEmpty())
+        return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));
+    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    ConsoleMergeView view;
+    StopFlag stop{false};
+    MergeJob job(runner, view, stop);
+    return ExitStatus(job.Run(first, second, merge));
+}
+
 // Ctrl-C or a stop from outside: the running tool is ended (the runner watches the flag), the
 // entry's partial file removed, and the job returns.
 void EndTheJob(int)
@@ -262,6 +385,8 @@ int main(int argc, char* argv[])
         return Convert(arguments);
     if (command == u"edit")
         return Edit(arguments);
+    if (command == u"merge")
+        return Merge(arguments);
     if (command == u"--help" || command == u"-h") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -4,6 +4,7 @@
 #include "app/rundirectory.h"
 #include "jobs/convert/converttab.h"
 #include "jobs/edit/edittab.h"
+#include "jobs/merge/mergetab.h"
 #include "lists/addvideos.h"
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
@@ -136,6 +137,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
+    new MergeTab(this, m_mergePage);
     loadFontCatalogue();
     wireSourceLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));

@@ -70,6 +70,9 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
                         QSize(sizeMatch.captured(1).toInt(), sizeMatch.captured(2).toInt());
                 if (const auto formatMatch = pixelFormat.match(described); formatMatch.hasMatch())
                     stream.pixelFormat = formatMatch.captured(1);
+                static const QRegularExpression rate(QStringLiteral(R"(, ([\d.]+k?) fps)"));
+                if (const auto rateMatch = rate.match(described); rateMatch.hasMatch())
+                    stream.frameRate = rateMatch.captured(1);
             }
             facts.streams << stream;
             continue;

@@ -17,6 +17,7 @@ struct StreamFacts
     QSize codedSize;
     QString pixelFormat;
     int rotationDegrees = 0; // as the display matrix or the "rotate" tag says, 0 when none
+    QString frameRate;       // as the tool writes it ("25", "29.97"), empty when not said
 
     bool isMovingVideo() const { return type == Type::Video && !attachedPicture; }
     int bitDepth() const;

@@ -63,19 +63,7 @@ bool JobTab::stopIfRunning()
 void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
                     std::function<void(JobView&, const StopFlag&)> work)
 {
-    m_stopRequested = false;
-    m_startButton->setText(m_words.stop);
-    m_locked = std::move(lockedControls);
-    for (QWidget* control : m_locked)
-        control->setEnabled(false);
-    m_window->setJobRunning(m_tabIndex, true);
-
-    ProgressArea* progress = m_window->progressArea();
-    progress->start(list->topLevelItemCount());
-    list->clearRowLogs();
     auto* view = new QueuedJobView(this);
-    connect(view, &QueuedJobView::batchChanged, progress, &ProgressArea::setBatch);
-    connect(view, &QueuedJobView::runPercentChanged, progress, &ProgressArea::setRunPercent);
     connect(view, &QueuedJobView::rowStatusChanged, list, [list](int row, const QString& status) {
         list->setCell(row, list->statusColumn(), status);
     });
@@ -87,7 +75,26 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list](int row, const QString& duration) {
                 list->setCell(row, list->durationColumn(), duration);
             });
-    m_worker = new JobThread([view, work, this] { work(*view, m_stopRequested); });
+    list->clearRowLogs();
+    launchWith(view, list->topLevelItemCount(), std::move(lockedControls),
+               [view, work](const StopFlag& stop) { work(*view, stop); });
+}
+
+void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedControls,
+                        std::function<void(const StopFlag&)> work)
+{
+    m_stopRequested = false;
+    m_startButton->setText(m_words.stop);
+    m_locked = std::move(lockedControls);
+    for (QWidget* control : m_locked)
+        control->setEnabled(false);
+    m_window->setJobRunning(m_tabIndex, true);
+
+    ProgressArea* progress = m_window->progressArea();
+    progress->start(entryCount);
+    connect(view, SIGNAL(batchChanged(int, int)), progress, SLOT(setBatch(int, int)));
+    connect(view, SIGNAL(runPercentChanged(int)), progress, SLOT(setRunPercent(int)));
+    m_worker = new JobThread([work, this] { work(m_stopRequested); });
     connect(m_worker, &QThread::finished, this, [this, view] {
         view->deleteLater();
         finished();

@@ -76,6 +76,15 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* transitions = Named(new QComboBox(options), kMergeTransition);
     transitions->addItems(EditOptions::ChoiceItems(kMergeTransition));
     optionsLayout->addWidget(transitions);
+    optionsLayout->addSpacing(20);
+    const QStringList formats{"MP4", "FLV", "MOV", "MKV", "TS", "WMV"};
+    for (int i = 0; i < formats.size(); ++i) {
+        auto* format =
+            Named(new QRadioButton(formats[i], options), QStringLiteral("单选框%1").arg(10 + i));
+        m_formats << format;
+        optionsLayout->addWidget(format);
+    }
+    m_formats.first()->setChecked(true);
     optionsLayout->addStretch(1);
     layout->addWidget(options);
 
@@ -86,6 +95,8 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     saveLayout->addWidget(m_saveFolder, 1);
     saveLayout->addWidget(
         Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮27")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮28")));
     // The count stands inside the gap of the sentence "可生成 … 个新视频".
     auto* sentence = Named(new QLabel(QStringLiteral("可生成              个新视频"), save),
                            QStringLiteral("透明标签10"));
@@ -118,4 +129,30 @@ void MergePage::UpdateMergeCounts()
     m_outputCount->setText(QString::number(outputs));
     m_outputCount->adjustSize();
     m_start->setEnabled(outputs > 0);
+}
+
+QString MergePage::targetFormat() const
+{
+    for (QRadioButton* format : m_formats) {
+        if (format->isChecked())
+            return format->text().toLower();
+    }
+    return QStringLiteral("mp4");
+}
+
+void MergePage::setTargetFormat(const QString& format)
+{
+    for (QRadioButton* button : m_formats)
+        button->setChecked(button->text().toLower() == format);
+}
+
+QList<QWidget*> MergePage::inputControls() const
+{
+    QList<QWidget*> controls{m_joinAllA, m_joinAllB};
+    for (const char* name : {"超级按钮14", "超级按钮15", "超级按钮16", "超级按钮17", "超级按钮20",
+                             "超级按钮21", "超级按钮22", "超级按钮23"}) {
+        if (QWidget* control = findChild<QWidget*>(QString::fromUtf8(name)))
+            controls << control;
+    }
+    return controls;
 }

@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class SourceListView;
 
 // The "合并视频" tab. The merge job fills it in; the save place, the title choice and the
@@ -19,6 +20,12 @@ public:
     SourceListView* listA() const { return m_listA; }
     SourceListView* listB() const { return m_listB; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
+    QPushButton* startButton() const { return m_start; }
+    // "mp4" … "wmv", as the format buttons say.
+    QString targetFormat() const;
+    void setTargetFormat(const QString& format);
+    // What the job must not change while it runs.
+    QList<QWidget*> inputControls() const;
 
 public slots:
     // The two count labels, the join-all boxes, the new-video count and the start button.
@@ -34,4 +41,5 @@ private:
     QLabel* m_outputCount;
     QPushButton* m_start;
     QLineEdit* m_saveFolder;
+    QList<QRadioButton*> m_formats;
 };

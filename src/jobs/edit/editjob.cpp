@@ -50,7 +50,6 @@ bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
 
 const QList<EditStep>& EditSteps()
 {
-    // The random transition has no runs here yet: it keeps its place in the order.
     static const QList<EditStep> steps{
         {"1", kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsBefore, CustomCommandsPass},
@@ -87,13 +86,8 @@ const QList<EditStep>& EditSteps()
          Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")")},
         {"12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked(kTurnLeftBox),
          Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
-        {"13",
-         kRandomTransitionBox,
-         "添加随机转场",
-         "随机转场已加",
-         "随机转场失败",
-         Ticked(kRandomTransitionBox),
-         {}},
+        {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
+         Ticked(kRandomTransitionBox), RandomTransitionPass},
         {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败", Ticked(kFadeInBox),
          Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
         {"15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked(kHueCycleBox),
@@ -234,18 +228,6 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
                 .arg(number.caption, text);
         }
     }
-    for (const EditStep& step : EditSteps()) {
-        if (!step.run && !step.box.isEmpty() && options.isTicked(step.box)) {
-            QString caption = step.box;
-            for (const EditOptions::OptionBox& box : EditOptions::OptionBoxes()) {
-                if (box.box == step.box)
-                    caption = box.caption;
-            }
-            if (caption.endsWith(u'：'))
-                caption.chop(1);
-            return QStringLiteral("“%1”在本版本中还不能使用，请先取消勾选。").arg(caption);
-        }
-    }
     return {};
 }
 
@@ -267,6 +249,12 @@ void EditJob::FailWith(OutputFault fault, const QString& reason)
 {
     m_lastRun = {};
     m_lastVerdict = {fault, reason};
+}
+
+double EditJob::LastRunSecondsOf(const QString& output) const
+{
+    Q_UNUSED(output);
+    return std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
 }
 
 QSize EditJob::PictureSizeOf(const QString& path)

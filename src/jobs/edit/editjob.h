@@ -130,6 +130,8 @@ public:
     const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
     // A pass that fails before any run: its reason.
     void FailWith(OutputFault fault, const QString& reason);
+    // How long the output of the last run is, as the run said; 0 when it did not say.
+    double LastRunSecondsOf(const QString& output) const;
     // The pixel size of a picture file, as the tool reads it; empty when it cannot.
     QSize PictureSizeOf(const QString& path);
     ToolRunner& runner() { return m_runner; }

@@ -2,6 +2,7 @@
 
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/merge/mergejob.h"
 #include "runner/fileops.h"
 #include "runner/mediafacts.h"
 #include "runner/textops.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -349,4 +351,111 @@ bool BlurredBorderPass(EditJob& job, EditEntry& entry)
         .set(QStringLiteral("X"), x)
         .set(QStringLiteral("Y"), y);
     return job.GuardedPass(entry, command);
+}
+
+int TransitionSplit(double seconds)
+{
+    int split = static_cast<int>(std::floor(seconds / 2));
+    // Made even, unless that leaves the second half without a second of its own.
+    if (split % 2 != 0 && split + 1 < seconds - 1)
+        split += 1;
+    return split;
+}
+
+int FadeInFrames()
+{
+    const int drawn = QRandomGenerator::global()->bounded(10, 21);
+    return drawn % 2 == 0 ? drawn : drawn + 1;
+}
+
+bool RandomTransitionPass(EditJob& job, EditEntry& entry)
+{
+    const double length = entry.currentSeconds;
+    const int split = TransitionSplit(length);
+    if (split < 1) {
+        job.FailWith(
+            OutputFault::ExitCode,
+            QStringLiteral("视频只有 %1 秒，太短，无法添加随机转场").arg(NumberText(length)));
+        return false;
+    }
+    const double rest = length - split;
+    const QString extension = u'.' + QFileInfo(entry.current()).suffix();
+    const QString prefix = job.workFolder() + QString::number(entry.number);
+    const QString part1 = prefix + QStringLiteral("qinghe1") + extension;
+    const QString part2 = prefix + QStringLiteral("qinghe2") + extension;
+    const QString part3 = prefix + QStringLiteral("qinghe3") + extension;
+    const QString joined = prefix + QStringLiteral("vk3q_cn") + extension;
+    const QString silent = prefix + QStringLiteral("qinghe") + extension;
+    const QString withSound = prefix + QStringLiteral("yes") + extension;
+    const QString sound = prefix + QStringLiteral("lumo.mp3");
+    const QString opts = job.options().GlobalToolOptions();
+    const auto make = [&](const QString& pattern) {
+        ToolCommand made(pattern);
+        made.setOptions(QStringLiteral("opts"), opts)
+            .set(QStringLiteral("in"), entry.current())
+            .set(QStringLiteral("out"), entry.other())
+            .set(QStringLiteral("part1"), part1)
+            .set(QStringLiteral("part2"), part2)
+            .set(QStringLiteral("part3"), part3)
+            .set(QStringLiteral("joined"), joined)
+            .set(QStringLiteral("silent"), silent)
+            .set(QStringLiteral("withsound"), withSound)
+            .set(QStringLiteral("sound"), sound)
+            .set(QStringLiteral("q"), SecondsToClock(split))
+            .set(QStringLiteral("r"), SecondsToClock(static_cast<qint64>(rest) + 1))
+            .set(QStringLiteral("L"), NumberText(length))
+            .set(QStringLiteral("k"), QString::number(FadeInFrames()));
+        return made;
+    };
+    const OutputExpectation picture{true, false, 0};
+    if (!job.RunChecked(make(R"({opts} -ss 00:00:00 -t {q} -i "{in}" -vcodec copy -y "{part1}")"),
+                        part1, picture) ||
+        !job.RunChecked(make(R"({opts} -ss {q} -t {r} -i "{in}" -vcodec copy -y "{part2}")"), part2,
+                        picture))
+        return false;
+    if (!job.RunChecked(make(R"({opts} -i "{part2}" -vf fade=in:0:{k} -y "{part3}")"), part3,
+                        picture))
+        return false;
+    if (entry.hasSound && !job.RunChecked(make(R"({opts} -i "{in}" -f mp3 -y "{sound}")"), sound,
+                                          OutputExpectation{false, true, 0}))
+        return false;
+    // The first half ends at a key picture, which may come before the split: the cross-fade
+    // must start before the first half's end, or the tool drops the second half.
+    const double firstSeconds = job.LastRunSecondsOf(part1);
+    const int offset = std::min(split, TransitionOffset(firstSeconds));
+    const QString name = TransitionName(0);
+    const QString join = QStringLiteral(
+        R"({opts} -i "{first}" -i "{second}" -filter_complex )"
+        R"("[0:v]settb=AVTB[a];[1:v]settb=AVTB[b];[a][b]xfade=transition={name}:duration={d}:offset={offset}" -an -y "{joined}")");
+    const auto joinWith = [&](const QString& second, const QString& transition, int duration,
+                              int at) {
+        ToolCommand made = make(join);
+        made.set(QStringLiteral("first"), part1)
+            .set(QStringLiteral("second"), second)
+            .set(QStringLiteral("name"), transition)
+            .set(QStringLiteral("d"), QString::number(duration))
+            .set(QStringLiteral("offset"), QString::number(std::max(0, at)));
+        return job.RunChecked(made, joined, picture);
+    };
+    const bool joinedOk = entry.currentSlot == 1
+                              ? joinWith(part3, name, 2, offset) ||
+                                    joinWith(part2, QStringLiteral("circlecrop"), 2, offset)
+                              : joinWith(part3, QStringLiteral("rectcrop"), 2, offset) ||
+                                    joinWith(part3, name, 1, offset - 1);
+    if (!joinedOk)
+        return false;
+    QString complete = joined;
+    if (entry.hasSound) {
+        if (!job.RunChecked(make(R"({opts} -i "{joined}" -vcodec copy -an -y "{silent}")"), silent,
+                            picture) ||
+            !job.RunChecked(
+                make(R"({opts} -i "{silent}" -i "{sound}" -vcodec copy -y "{withsound}")"),
+                withSound, OutputExpectation{true, true, 0}))
+            return false;
+        complete = withSound;
+    }
+    ToolCommand cut = make(R"({opts} -ss 00:00:00 -t {L} -i "{complete}" -vcodec copy -y "{out}")");
+    cut.set(QStringLiteral("complete"), complete);
+    OutputExpectation expected = EditJob::Keeping(entry);
+    return job.GuardedPass(entry, cut, expected);
 }

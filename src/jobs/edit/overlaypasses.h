@@ -23,3 +23,11 @@ QString ScrollExpression(const QString& direction, const QString& speed);
 // A value put into a filter graph as one option value, escaped for both levels the tool reads
 // (the option, then the graph), so that any character stands for itself.
 QString FilterValue(const QString& value);
+
+// Step 13: the picture cut at about its middle and joined again with a random cross-fade, the
+// whole sound put back under it.
+bool RandomTransitionPass(EditJob& job, EditEntry& entry);
+// The split point of a length in whole seconds: half, made even.
+int TransitionSplit(double seconds);
+// The fade-in length of the second half in frames: 10, 12, … 20.
+int FadeInFrames();

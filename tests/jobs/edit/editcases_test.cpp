@@ -111,12 +111,16 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
          2,
          "",
          [](EditCasesTest& t, const QString&) { EXPECT_TRUE(FilesIn(t.path("out")).isEmpty()); }},
-        {"an option this version cannot run is refused at the start",
-         [](EditCasesTest& t) { return MakeClip(t.in("s.mp4"), 1) ? t.in("s.mp4") : QString(); },
+        {"a random transition keeps the length, and an MP4 gets a cover",
+         [](EditCasesTest& t) { return MakeClip(t.in("s.mp4"), 5) ? t.in("s.mp4") : QString(); },
          {"x36=y"},
-         2,
-         "",
-         [](EditCasesTest&, const QString&) {}},
+         0,
+         ">任务完成<",
+         [](EditCasesTest&, const QString& output) {
+             EXPECT_NEAR(Seconds(output), 5.0, 0.2);
+             EXPECT_TRUE(ProbeWithFfprobe(output, "stream_disposition=attached_pic")
+                             .contains("attached_pic=1"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

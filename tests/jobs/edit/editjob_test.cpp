@@ -264,10 +264,11 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
     run({source("a.mp4")});
     const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
     const QString cover = slot("1vk3q.jpg");
-    EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1.mp4") + "\" -frames:v 1 -f image2 -y \"" +
-                                 cover + "\""));
+    // The random transition's result (the other slot) is what gets the cover.
+    EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1a.mp4") +
+                                 "\" -frames:v 1 -f image2 -y \"" + cover + "\""));
     EXPECT_TRUE(
-        texts[1].startsWith(Rendered(" -i \"" + slot("1.mp4") + "\" -i \"" + cover +
+        texts[1].startsWith(Rendered(" -i \"" + slot("1a.mp4") + "\" -i \"" + cover +
                                      "\" -map 1 -map 0 -c copy -disposition:0 attached_pic -y")));
     EXPECT_EQ(texts[1], saveRun());
     EXPECT_TRUE(QFileInfo::exists(path("出 口/a.mp4")));
@@ -340,10 +341,6 @@ TEST(EditStartProblem, MessagesInTheirOrder)
     EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
     options.setValue("编辑框26", "/no/bottom.png");
     EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
-    options.setTicked("选择框24", false);
-    options.setTicked("选择框36", true);
-    EXPECT_EQ(EditStartProblem(options), "“随机转场”在本版本中还不能使用，请先取消勾选。")
-        << "an option whose pass this program cannot run yet is refused";
 }
 
 TEST(EditStartProblem, TypedNumbersMustBeNumbers)

@@ -1,0 +1,337 @@
+#include "mergejob.h"
+
+#include "jobs/joblogbook.h"
+#include "jobs/merge/transitiontable.h"
+#include "runner/consoleparser.h"
+#include "runner/fileops.h"
+#include "runner/mediaprobe.h"
+#include "runner/textops.h"
+#include "runner/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+QString ConcatList(const QStringList& paths)
+{
+    QString text;
+    for (QString path : paths) {
+        // Inside single quotes a quote is closed, escaped and opened again.
+        path.replace(u'\'', QStringLiteral("'\\''"));
+        text += QStringLiteral("file '") + path + QStringLiteral("'\r\n");
+    }
+    return text;
+}
+
+QString TransitionName(int transitionIndex)
+{
+    const QList<Transition>& table = TransitionTable();
+    if (transitionIndex >= 1 && transitionIndex <= table.size())
+        return table[transitionIndex - 1].name;
+    return table[QRandomGenerator::global()->bounded(static_cast<int>(table.size()))].name;
+}
+
+int TransitionOffset(double firstSeconds)
+{
+    const int whole = static_cast<int>(std::floor(firstSeconds));
+    if (whole < firstSeconds - 0.04)
+        return whole;
+    return std::max(0, whole - 1);
+}
+
+MergeJob::MergeJob(ToolRunner& runner, MergeView& view, const StopFlag& stopRequested)
+    : m_runner(runner), m_view(view), m_stopRequested(stopRequested)
+{
+}
+
+ToolCommand MergeJob::command(const QString& pattern) const
+{
+    ToolCommand made(pattern);
+    made.setOptions(QStringLiteral("opts"), m_settings.globalToolOptions);
+    return made;
+}
+
+bool MergeJob::run(const ToolCommand& made, const QString& output,
+                   const OutputExpectation& expected, const ProgressCallback& progress)
+{
+    m_lastRun = m_runner.RunTool(made.arguments(), progress);
+    m_lastVerdict = CheckOutput(m_lastRun, output, expected);
+    if (!m_lastVerdict.ok())
+        DeleteFileAt(output);
+    return m_lastVerdict.ok();
+}
+
+bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& target, QSize size)
+{
+    QString console;
+    m_probedDuration = ProbeDuration(m_runner, m_settings.globalToolOptions, source, &console);
+    *facts = InputFactsOf(console);
+    if (!facts->hasVideo()) {
+        m_lastRun = {};
+        m_lastRun.outputText = console;
+        const QStringList errors = ErrorLinesOf(console);
+        m_lastVerdict = {OutputFault::NoFile, errors.isEmpty()
+                                                  ? QStringLiteral("没有视频画面：") + source
+                                                  : errors.last()};
+        return false;
+    }
+    // Every unit is the first one's size with square pixels; the first one keeps its own,
+    // upright (the tool turns a phone's picture by its flag), made even for H.264.
+    const QString scale =
+        size.isEmpty()
+            ? QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2,setsar=1:1")
+            : QStringLiteral("scale=%1:%2,setsar=1:1").arg(size.width()).arg(size.height());
+    ToolCommand made = command(
+        facts->hasAudio()
+            ? QStringLiteral(
+                  R"({opts} -i "{src}" -map 0:V:0 -map 0:a:0 -vf {scale} -vcodec h264 -pix_fmt yuv420p -c:a aac -ar 44100 -ac 2 -y "{out}")")
+            : QStringLiteral(
+                  R"({opts} -i "{src}" -f lavfi -i anullsrc=r=44100:cl=stereo -map 0:V:0 -map 1:a -shortest -vf {scale} -vcodec h264 -pix_fmt yuv420p -c:a aac -y "{out}")"));
+    made.set(QStringLiteral("src"), source)
+        .set(QStringLiteral("out"), target)
+        .set(QStringLiteral("scale"), scale);
+    return run(made, target, OutputExpectation{true, true, std::max(0.0, facts->durationSeconds)});
+}
+
+bool MergeJob::join(const QStringList& parts, const QString& folder, const QString& name,
+                    double seconds, const QString& target)
+{
+    const QString list = folder + name;
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(ConcatList(parts).toUtf8()) < 0) {
+        m_lastRun = {};
+        m_lastVerdict = {OutputFault::NoFile, QStringLiteral("无法写入 ") + list};
+        return false;
+    }
+    file.close();
+    ToolCommand made =
+        command(QStringLiteral(R"({opts} -f concat -safe 0 -i "{list}" -c copy -y "{out}")"));
+    made.set(QStringLiteral("list"), list).set(QStringLiteral("out"), target);
+    return run(made, target, OutputExpectation{true, true, seconds});
+}
+
+bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows,
+                         MergeView::List list, const QString& folder, const QString& prefix,
+                         QSize size)
+{
+    unit->rows = rows;
+    unit->seconds = 0;
+    QStringList parts;
+    for (const int row : rows) {
+        const QString part = folder + prefix + QString::number(row + 1) + QStringLiteral(".mkv");
+        MediaFacts facts;
+        const bool ok = encode(&facts, sources[row], part, size);
+        m_view.setDuration(list, row, m_probedDuration);
+        if (!ok)
+            return false;
+        const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
+        if (size.isEmpty() && made.hasVideo()) {
+            size = made.firstVideo()->codedSize;
+            unit->size = size;
+            unit->frameRate = made.firstVideo()->frameRate;
+        }
+        unit->seconds += std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
+        parts << part;
+    }
+    unit->size = size;
+    if (parts.size() == 1) {
+        unit->file = parts.first();
+        return true;
+    }
+    unit->file = folder + prefix + QStringLiteral("output.mkv");
+    return join(parts, folder, prefix + QStringLiteral("filelist.txt"), unit->seconds, unit->file);
+}
+
+bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QString& folder,
+                              const QString& joined, double* pictureSeconds)
+{
+    const QString sound = folder + QStringLiteral("lumo.mp3");
+    ToolCommand extract = command(QStringLiteral(R"({opts} -i "{in}" -f mp3 -y "{sound}")"));
+    extract.set(QStringLiteral("in"), joined).set(QStringLiteral("sound"), sound);
+    if (!run(extract, sound, OutputExpectation{false, true, 0}))
+        return false;
+    const int offset = TransitionOffset(first.seconds);
+    // Both pictures at one rate and time base, as the cross-fade requires.
+    const QString rate = first.frameRate.isEmpty() ? QStringLiteral("25") : first.frameRate;
+    const QString faded = folder + QStringLiteral("vk3q.mkv");
+    ToolCommand fade = command(QStringLiteral(
+        R"({opts} -i "{a}" -i "{b}" -filter_complex "[0:v]fps={rate},settb=AVTB[a];[1:v]fps={rate},settb=AVTB[b];[a][b]xfade=transition={name}:duration=1:offset={offset}" -an -y "{out}")"));
+    fade.set(QStringLiteral("a"), first.file)
+        .set(QStringLiteral("b"), second.file)
+        .set(QStringLiteral("rate"), rate)
+        .set(QStringLiteral("name"), TransitionName(m_settings.transitionIndex))
+        .set(QStringLiteral("offset"), QString::number(offset))
+        .set(QStringLiteral("out"), faded);
+    *pictureSeconds = offset + second.seconds;
+    if (!run(fade, faded, OutputExpectation{true, false, *pictureSeconds}))
+        return false;
+    ToolCommand together =
+        command(QStringLiteral(R"({opts} -i "{picture}" -i "{sound}" -c:v copy -y "{out}")"));
+    const QString withSound = folder + QStringLiteral("qinghe.mkv");
+    together.set(QStringLiteral("picture"), faded)
+        .set(QStringLiteral("sound"), sound)
+        .set(QStringLiteral("out"), withSound);
+    if (!run(together, withSound, OutputExpectation{true, true, *pictureSeconds}))
+        return false;
+    return ReplaceFile(withSound, joined);
+}
+
+bool MergeJob::save(const QString& joined, double seconds, const QString& output, bool cover,
+                    const QString& folder)
+{
+    const QString outputFolder = QFileInfo(output).absolutePath();
+    EnsureFolder(outputFolder);
+    const QString work = ReserveTemporaryFile(outputFolder, m_settings.targetFormat);
+    if (work.isEmpty()) {
+        m_lastRun = {};
+        m_lastVerdict = {OutputFault::NoFile,
+                         QStringLiteral("无法在 ") + outputFolder + QStringLiteral(" 中写入文件")};
+        return false;
+    }
+    const OutputExpectation expected{true, true, seconds};
+    bool ok = false;
+    if (cover) {
+        // An MP4 with a transition carries the picture at one second as its cover.
+        const QString picture = folder + QStringLiteral("cover.jpg");
+        m_view.setRunPercent(20);
+        ToolCommand grab(QStringLiteral(R"( -ss 1 -i "{in}" -frames:v 1 -f image2 -y "{jpg}")"));
+        grab.set(QStringLiteral("in"), joined).set(QStringLiteral("jpg"), picture);
+        ok = run(grab, picture, {});
+        m_view.setRunPercent(30);
+        if (ok) {
+            ToolCommand withCover(QStringLiteral(
+                R"( -i "{in}" -i "{jpg}" -map 1 -map 0 -c copy -c:a aac -disposition:0 attached_pic -y "{out}")"));
+            withCover.set(QStringLiteral("in"), joined)
+                .set(QStringLiteral("jpg"), picture)
+                .set(QStringLiteral("out"), work);
+            ok = run(withCover, work, expected);
+        }
+    } else {
+        RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(seconds)));
+        ToolCommand final = command(QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")"));
+        final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
+        ok = run(final, work, expected, progress.callback());
+    }
+    if (ok && !ReplaceFile(work, output)) {
+        m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
+        ok = false;
+    }
+    if (!ok)
+        DeleteFileAt(work);
+    else
+        m_view.setRunPercent(100);
+    return ok;
+}
+
+MergeOutputResult MergeJob::failed(MergeOutputResult result)
+{
+    result.status = MergeStatus::Failed;
+    result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
+    return result;
+}
+
+QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringList& second,
+                                       const MergeSettings& settings)
+{
+    m_settings = settings;
+    QList<MergeOutputResult> results;
+    const int unitsA = settings.joinAllFirst ? (first.isEmpty() ? 0 : 1) : first.size();
+    const int unitsB = settings.joinAllSecond ? (second.isEmpty() ? 0 : 1) : second.size();
+    const int outputs = unitsA * unitsB;
+    if (outputs == 0)
+        return results;
+    const WorkFolder unitFolder(settings.runDirectory, QStringLiteral("v_temp1"));
+    JobLogBook logs(settings.logsFolder, QStringLiteral("merge"));
+    OutputNames names(first + second);
+    QString folder = settings.saveFolder;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    const auto rowsOf = [](bool all, int count, int unit) {
+        QList<int> rows;
+        if (all) {
+            for (int row = 0; row < count; ++row)
+                rows << row;
+        } else {
+            rows << unit - 1;
+        }
+        return rows;
+    };
+    const auto report = [&](const MergeOutputResult& result, const Unit& a, const Unit& b) {
+        results << result;
+        if (!result.succeeded) {
+            logs.write(static_cast<int>(results.size()) - 1, result.output, result.log);
+            for (const int row : b.rows)
+                m_view.setOutputFailed(MergeView::List::Second, row, result.status, result.log);
+            for (const int row : a.rows)
+                m_view.setOutputFailed(MergeView::List::First, row, result.status, result.log);
+        }
+        m_view.outputFinished(result);
+    };
+
+    int done = 0;
+    for (int i = 1; i <= unitsA; ++i) {
+        Unit a;
+        const QList<int> rowsA = rowsOf(settings.joinAllFirst, first.size(), i);
+        a.title = FileNameOf(first[rowsA.first()], WithExtension::No);
+        const bool firstOk =
+            unitFolder.isValid() && buildUnit(&a, first, rowsA, MergeView::List::First,
+                                              unitFolder.path(), QStringLiteral("a"), QSize());
+        for (int j = 1; j <= unitsB; ++j) {
+            m_view.setBatch(++done, outputs);
+            m_view.setRunPercent(0);
+            const QList<int> rowsB = rowsOf(settings.joinAllSecond, second.size(), j);
+            Unit b;
+            b.rows = rowsB;
+            b.title = FileNameOf(second[rowsB.first()], WithExtension::No);
+            MergeOutputResult result;
+            result.first = i;
+            result.second = j;
+            const QString title =
+                settings.titleFrom == MergeSettings::TitleFrom::First ? a.title : b.title;
+            result.output = names.claim(QStringLiteral("%1/%2_%3_%4.%5")
+                                            .arg(folder)
+                                            .arg(i)
+                                            .arg(j)
+                                            .arg(title, settings.targetFormat),
+                                        QString());
+            if (!firstOk) {
+                report(failed(result), a, b);
+                continue;
+            }
+            const WorkFolder pairFolder(settings.runDirectory, QStringLiteral("v_temp2"));
+            const QString pair = pairFolder.path();
+            const QString joined = pair + QStringLiteral("joined.mkv");
+            double seconds = 0;
+            bool ok = pairFolder.isValid() && buildUnit(&b, second, rowsB, MergeView::List::Second,
+                                                        pair, QStringLiteral("b"), a.size);
+            if (ok) {
+                seconds = a.seconds + b.seconds;
+                ok = join({a.file, b.file}, pair, QStringLiteral("list.txt"), seconds, joined);
+            }
+            if (ok && settings.transition) {
+                double pictureSeconds = 0;
+                ok = transitionJoin(a, b, pair, joined, &pictureSeconds);
+            }
+            if (ok)
+                ok = save(joined, seconds, result.output,
+                          settings.transition && settings.targetFormat == u"mp4", pair);
+            if (ok) {
+                result.succeeded = true;
+                result.status = RunStatus::Done;
+                report(result, a, b);
+            } else {
+                report(failed(result), a, b);
+            }
+            if (m_stopRequested || ToolShutdownRequested())
+                return results;
+        }
+        if (m_stopRequested || ToolShutdownRequested())
+            break;
+    }
+    return results;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "jobs/jobview.h"
+#include "runner/mediafacts.h"
+#include "runner/outputcheck.h"
+#include "runner/toolcommand.h"
+#include "runner/toolrunner.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace MergeStatus {
+inline const QString Failed = QStringLiteral("合并失败");
+} // namespace MergeStatus
+
+struct MergeOutputResult
+{
+    int first = 0; // the unit numbers, from 1
+    int second = 0;
+    QString output;
+    QString status;
+    bool succeeded = false;
+    EntryLog log;
+};
+
+// What a running merge tells the user beyond the batch progress: the durations of both lists'
+// rows, and which rows an output that failed was made of.
+class MergeView : public JobView
+{
+public:
+    enum class List { First, Second };
+    virtual void setDuration(List list, int row, const QString& duration) = 0;
+    // An output failed: its status and log go to the rows of its two units.
+    virtual void setOutputFailed(List list, int row, const QString& status, const EntryLog& log)
+    {
+        Q_UNUSED(list);
+        Q_UNUSED(row);
+        Q_UNUSED(status);
+        Q_UNUSED(log);
+    }
+    // An output is done with; its status is final.
+    virtual void outputFinished(const MergeOutputResult& result) { Q_UNUSED(result); }
+    void setRowStatus(int, const QString&) override {}
+};
+
+struct MergeSettings
+{
+    bool joinAllFirst = false;
+    bool joinAllSecond = false;
+    enum class TitleFrom { First, Second } titleFrom = TitleFrom::First;
+    QString targetFormat = QStringLiteral("mp4");
+    QString saveFolder;
+    bool transition = false;
+    int transitionIndex = 0; // 0: a random one for every pair; 1 … 31: that entry of the table
+    QString globalToolOptions;
+    QString runDirectory; // the work folders go inside it
+    QString logsFolder;
+};
+
+// Lines of a concat list: every path quoted as the concat demuxer reads it.
+QString ConcatList(const QStringList& paths);
+// The transition of a pair: the chosen entry, or a random one for index 0.
+QString TransitionName(int transitionIndex);
+// Where the cross-fade starts: the first unit's whole seconds, one second earlier when that
+// is not before the unit's end (else the tool drops the second video).
+int TransitionOffset(double firstSeconds);
+
+// Joins every unit of the first list with every unit of the second, one output after another.
+class MergeJob
+{
+public:
+    MergeJob(ToolRunner& runner, MergeView& view, const StopFlag& stopRequested);
+
+    QList<MergeOutputResult> Run(const QStringList& first, const QStringList& second,
+                                 const MergeSettings& settings);
+
+private:
+    struct Unit
+    {
+        QString file;
+        QString title;
+        double seconds = 0;
+        bool hasSound = false;
+        QSize size;
+        QString frameRate;
+        QList<int> rows; // the list rows it is made of, from 0
+    };
+
+    // Encodes one source to H.264 in Matroska, upright and at even sides, the sound as AAC
+    // (silence where it has none), so that any two units join by copying.
+    bool encode(MediaFacts* facts, const QString& source, const QString& target, QSize size);
+    bool buildUnit(Unit* unit, const QStringList& sources, QList<int> rows, MergeView::List list,
+                   const QString& folder, const QString& prefix, QSize size);
+    bool join(const QStringList& parts, const QString& folder, const QString& name, double seconds,
+              const QString& target);
+    bool transitionJoin(const Unit& first, const Unit& second, const QString& folder,
+                        const QString& joined, double* pictureSeconds);
+    bool save(const QString& joined, double seconds, const QString& output, bool cover,
+              const QString& folder);
+    bool run(const ToolCommand& command, const QString& output, const OutputExpectation& expected,
+             const ProgressCallback& progress = {});
+    MergeOutputResult failed(MergeOutputResult result);
+    ToolCommand command(const QString& pattern) const;
+
+    ToolRunner& m_runner;
+    MergeView& m_view;
+    const StopFlag& m_stopRequested;
+    MergeSettings m_settings;
+    RunResult m_lastRun;
+    OutputVerdict m_lastVerdict;
+    QString m_probedDuration; // HH:MM:SS of the source last encoded
+};

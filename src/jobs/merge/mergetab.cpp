@@ -1,0 +1,95 @@
+#include "mergetab.h"
+
+#include "app/desktop.h"
+#include "app/mainwindow.h"
+#include "app/rundirectory.h"
+#include "app/settingkeys.h"
+#include "jobs/edit/editcontrols.h"
+#include "lists/sourcelistview.h"
+#include "lists/videofiles.h"
+#include "runner/toolrunner.h"
+#include "ui/mergepage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace EditControl;
+
+MergeTab::MergeTab(MainWindow* window, MergePage* page)
+    : JobTab(window, 1, page->startButton(),
+             {QStringLiteral("开始合并"), QStringLiteral("停止合并")}, page),
+      m_page(page)
+{
+    connect(page->startButton(), &QPushButton::clicked, this, &MergeTab::startOrStop);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮27")), &QPushButton::clicked,
+            this, &MergeTab::chooseSaveFolder);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮28")), &QPushButton::clicked,
+            this, &MergeTab::openSaveFolder);
+}
+
+void MergeTab::chooseSaveFolder()
+{
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新视频保存位置"),
+                             SettingKeys::MergeSection);
+}
+
+void MergeTab::openSaveFolder()
+{
+    OpenWithDesktop(m_page->saveFolderBox()->text());
+}
+
+void MergeTab::startOrStop()
+{
+    if (stopIfRunning())
+        return;
+    SourceListView* first = m_page->listA();
+    SourceListView* second = m_page->listB();
+    MergeSettings settings;
+    if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
+        return;
+    m_window->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder,
+                                      settings.saveFolder);
+    settings.joinAllFirst = m_page->findChild<QCheckBox*>(QStringLiteral("选择框2"))->isChecked();
+    settings.joinAllSecond = m_page->findChild<QCheckBox*>(QStringLiteral("选择框3"))->isChecked();
+    settings.titleFrom = m_page->findChild<QRadioButton*>(kMergeTitleFromSecondButton)->isChecked()
+                             ? MergeSettings::TitleFrom::Second
+                             : MergeSettings::TitleFrom::First;
+    settings.targetFormat = m_page->targetFormat();
+    settings.transition = m_page->findChild<QCheckBox*>(kMergeTransitionBox)->isChecked();
+    settings.transitionIndex =
+        std::max(0, m_page->findChild<QComboBox*>(kMergeTransition)->currentIndex());
+    settings.globalToolOptions = m_window->globalToolOptions();
+    settings.runDirectory = RunDirectory();
+    settings.logsFolder = LogsFolder();
+    const QStringList firstSources = first->paths();
+    const QStringList secondSources = second->paths();
+    const int outputs =
+        MergeOutputCount(static_cast<int>(firstSources.size()), settings.joinAllFirst,
+                         static_cast<int>(secondSources.size()), settings.joinAllSecond);
+    if (outputs == 0)
+        return;
+
+    auto* view = new QueuedMergeView(this);
+    SourceListView* lists[] = {first, second};
+    for (SourceListView* list : lists)
+        list->clearRowLogs();
+    connect(view, &QueuedMergeView::durationChanged, this,
+            [lists](int list, int row, const QString& duration) {
+                lists[list]->setCell(row, lists[list]->durationColumn(), duration);
+            });
+    connect(view, &QueuedMergeView::outputFailed, this,
+            [lists](int list, int row, const QString& status, const QString& reason,
+                    const QString& text) {
+                lists[list]->setCell(row, lists[list]->durationColumn(), status);
+                lists[list]->setRowLog(row, reason, text);
+            });
+    const QString toolPath = ToolPath();
+    launchWith(view, outputs, m_page->inputControls(),
+               [view, firstSources, secondSources, settings, toolPath](const StopFlag& stop) {
+                   ProcessToolRunner runner(toolPath, ToolFolder());
+                   MergeJob(runner, *view, stop).Run(firstSources, secondSources, settings);
+               });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "jobs/merge/mergejob.h"
+#include "ui/jobtab.h"
+
+class MergePage;
+
+// The window's side of a running merge: everything the job reports goes out as queued signals.
+class QueuedMergeView : public QObject, public MergeView
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
+    void setRunPercent(int percent) override { emit runPercentChanged(percent); }
+    void setDuration(List list, int row, const QString& duration) override
+    {
+        emit durationChanged(list == List::First ? 0 : 1, row, duration);
+    }
+    void setOutputFailed(List list, int row, const QString& status, const EntryLog& log) override
+    {
+        emit outputFailed(list == List::First ? 0 : 1, row, status, log.reason, log.text());
+    }
+
+signals:
+    void batchChanged(int entry, int entryCount);
+    void runPercentChanged(int percent);
+    void durationChanged(int list, int row, const QString& duration);
+    void outputFailed(int list, int row, const QString& status, const QString& reason,
+                      const QString& text);
+};
+
+// Wires the merge tab to the merge job: start and stop, the save place.
+class MergeTab : public JobTab
+{
+    Q_OBJECT
+public:
+    MergeTab(MainWindow* window, MergePage* page);
+
+public slots:
+    void startOrStop();
+    void chooseSaveFolder();
+    void openSaveFolder();
+
+private:
+    MergePage* m_page;
+};

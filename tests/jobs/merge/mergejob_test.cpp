@@ -1,0 +1,200 @@
+#include "jobs/edit/overlaypasses.h"
+#include "jobs/merge/mergejob.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct RecordingMergeView : MergeView
+{
+    QList<std::pair<int, int>> batches;
+    QMap<int, QString> firstDurations;
+    QMap<int, QString> secondDurations;
+    QMap<int, QString> secondFailures;
+    std::function<void(int)> onBatch;
+
+    void setBatch(int entry, int count) override
+    {
+        batches << std::pair{entry, count};
+        if (onBatch)
+            onBatch(entry);
+    }
+    void setRunPercent(int) override {}
+    void setDuration(List list, int row, const QString& duration) override
+    {
+        (list == List::First ? firstDurations : secondDurations)[row] = duration;
+    }
+    void setOutputFailed(List list, int row, const QString& status, const EntryLog&) override
+    {
+        if (list == List::Second)
+            secondFailures[row] = status;
+    }
+};
+
+double Seconds(const QString& path)
+{
+    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
+}
+
+QString Size(const QString& path)
+{
+    return ProbeWithFfprobe(path, "stream=width,height").simplified().section(' ', 0, 1);
+}
+
+} // namespace
+
+class MergeJobTest : public RunDirectoryFixture
+{
+public:
+    QList<MergeOutputResult> merge(const QStringList& first, const QStringList& second,
+                                   MergeSettings settings)
+    {
+        settings.saveFolder = path("出 口");
+        settings.runDirectory = runDirectory();
+        settings.logsFolder = path("logs");
+        ProcessToolRunner runner(TestToolPath(), path("bin"));
+        MergeJob job(runner, m_view, m_stop);
+        return job.Run(first, second, settings);
+    }
+    QStringList names(const QList<MergeOutputResult>& results) const
+    {
+        QStringList made;
+        for (const MergeOutputResult& result : results)
+            made << QFileInfo(result.output).fileName();
+        return made;
+    }
+
+    RecordingMergeView m_view;
+    StopFlag m_stop{false};
+};
+
+TEST_F(MergeJobTest, EveryFirstWithEverySecondInOrderAtTheFirstSize)
+{
+    const QString a1 = path("甲 'one'.mp4");
+    const QString a2 = path("乙.mp4");
+    ASSERT_TRUE(MakeClip(a1, 1));
+    ASSERT_TRUE(MakeClip(a2, 2));
+    const QString b1 = Corpus::PhoneClip(path("手机.mp4")); // 176×320 upright
+    const QString b2 = Corpus::Silent(path("无声.mp4"));
+    ASSERT_FALSE(b1.isEmpty() || b2.isEmpty());
+    MergeSettings settings;
+    settings.targetFormat = "mkv";
+    const QList<MergeOutputResult> results = merge({a1, a2}, {b1, b2}, settings);
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(names(results),
+              (QStringList{"1_1_甲 'one'.mkv", "1_2_甲 'one'.mkv", "2_1_乙.mkv", "2_2_乙.mkv"}));
+    for (const MergeOutputResult& result : results) {
+        SCOPED_TRACE(result.output.toStdString());
+        EXPECT_TRUE(result.succeeded) << result.log.reason.toStdString();
+        EXPECT_EQ(result.status, "任务完成");
+        EXPECT_EQ(Size(result.output), "width=320 height=240") << "the first unit's size";
+        EXPECT_TRUE(ProbeWithFfprobe(result.output, "stream=codec_type").contains("audio"));
+    }
+    EXPECT_NEAR(Seconds(results[0].output), 3.0, 0.2);
+    EXPECT_NEAR(Seconds(results[3].output), 4.0, 0.2);
+    EXPECT_EQ(m_view.batches.last(), (std::pair{4, 4}));
+    EXPECT_EQ(m_view.firstDurations[1], "00:00:02");
+    EXPECT_EQ(m_view.secondDurations[0], "00:00:02");
+    EXPECT_TRUE(QDir(runDirectory()).entryList({"v_temp*"}, QDir::Dirs).isEmpty())
+        << "the work folders go, inside the run directory";
+}
+
+TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)
+{
+    const QString a1 = path("a1.mp4");
+    const QString a2 = path("a2.mp4");
+    const QString b1 = path("b1.mp4");
+    ASSERT_TRUE(MakeClip(a1, 3)); // exactly 3.00 s: the cross-fade must start before its end
+    ASSERT_TRUE(MakeClip(a2, 1));
+    ASSERT_TRUE(MakeClip(b1, 2));
+    const QString broken = Corpus::Truncated(path("坏.mkv"));
+
+    MergeSettings settings;
+    settings.joinAllFirst = true;
+    settings.titleFrom = MergeSettings::TitleFrom::Second;
+    settings.transition = true;
+    settings.transitionIndex = 9; // slideleft
+    const QList<MergeOutputResult> results = merge({a1, a2}, {b1, broken, b1}, settings);
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(names(results), (QStringList{"1_1_b1.mp4", "1_2_坏.mp4", "1_3_b1.mp4"}));
+    EXPECT_TRUE(results[0].succeeded) << results[0].log.reason.toStdString();
+    EXPECT_NEAR(Seconds(results[0].output), 6.0, 0.3) << "all first videos, then the second";
+    EXPECT_TRUE(ProbeWithFfprobe(results[0].output, "stream_disposition=attached_pic")
+                    .contains("attached_pic=1"))
+        << "an MP4 with a transition has a cover";
+    EXPECT_FALSE(results[1].succeeded);
+    EXPECT_EQ(results[1].status, "合并失败");
+    EXPECT_FALSE(results[1].log.reason.isEmpty());
+    EXPECT_EQ(m_view.secondFailures[1], "合并失败");
+    EXPECT_FALSE(QFileInfo::exists(results[1].output)) << "no partial output";
+    EXPECT_TRUE(results[2].succeeded);
+
+    // Titles that give one name twice: the later output gets a free one.
+    settings = MergeSettings();
+    settings.titleFrom = MergeSettings::TitleFrom::Second;
+    settings.joinAllFirst = true;
+    settings.targetFormat = "ts";
+    const QList<MergeOutputResult> same = merge({a2}, {b1, b1}, settings);
+    ASSERT_EQ(same.size(), 2);
+    EXPECT_EQ(names(same), (QStringList{"1_1_b1.ts", "1_2_b1.ts"}));
+}
+
+TEST_F(MergeJobTest, StopAfterTheOutputInProgress)
+{
+    const QString a = path("a.mp4");
+    ASSERT_TRUE(MakeClip(a, 1));
+    m_view.onBatch = [this](int entry) {
+        if (entry == 2)
+            m_stop = true;
+    };
+    MergeSettings settings;
+    settings.targetFormat = "mkv";
+    const QList<MergeOutputResult> results = merge({a, a}, {a, a}, settings);
+    EXPECT_EQ(results.size(), 2);
+    EXPECT_TRUE(results.value(1).succeeded);
+}
+
+TEST(MergeTransitions, ListsNamesAndOffsets)
+{
+    EXPECT_EQ(ConcatList({"/a/it's.mkv", "/b/x.mkv"}),
+              "file '/a/it'\\''s.mkv'\r\nfile '/b/x.mkv'\r\n");
+    EXPECT_EQ(TransitionName(9), "slideleft");
+    EXPECT_EQ(TransitionName(31), "radial");
+    QSet<QString> drawn;
+    for (int i = 0; i < 200; ++i)
+        drawn.insert(TransitionName(0));
+    EXPECT_GT(drawn.size(), 10) << "random draws vary";
+    struct Case
+    {
+        double seconds;
+        int offset;
+    };
+    for (const Case& c : {Case{12.8, 12}, Case{3.0, 2}, Case{3.5, 3}, Case{0.5, 0}, Case{1.0, 0}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(TransitionOffset(c.seconds), c.offset);
+    }
+    for (const auto& [seconds, split] : {std::pair{61.0, 30}, std::pair{62.0, 32},
+                                         std::pair{5.0, 2}, std::pair{2.0, 1}, std::pair{1.0, 0}}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(TransitionSplit(seconds), split);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int frames = FadeInFrames();
+        EXPECT_TRUE(frames >= 10 && frames <= 20 && frames % 2 == 0) << frames;
+    }
+}
+
+TEST_F(MergeJobTest, CommandLineMergeCountsFailures)
+{
+    const QString a = path("a.mp4");
+    ASSERT_TRUE(MakeClip(a, 1));
+    const CliRun run = RunCli({"merge", "--format", "MKV", "--out", path("出"), "--transition",
+                               "none", a, "--second", a, path("无.mp4")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "1 / 2\t任务完成\t" + path("出/1_1_a.mkv") + "\n2 / 2\t合并失败\t" +
+                           path("出/1_2_a.mkv") + "\n");
+    EXPECT_TRUE(run.err.contains("No such file")) << run.err.toStdString();
+    EXPECT_EQ(RunCli({"merge", a}).exitCode, 2);
+}

@@ -1,0 +1,50 @@
+#include "app/mainwindow.h"
+#include "app/settingkeys.h"
+#include "lists/sourcelistview.h"
+#include "runner/toolrunner.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "ui/mergepage.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class MergeTabTest : public RunDirectoryFixture
+{
+protected:
+    void TearDown() override
+    {
+        ResetToolShutdown();
+        RunDirectoryFixture::TearDown();
+    }
+};
+
+TEST_F(MergeTabTest, StartMakesEveryPairAndRestoresTheTab)
+{
+    MainWindow window;
+    MergePage* page = window.mergePage();
+    const QString a = path("甲.mp4");
+    const QString b = path("乙.mp4");
+    ASSERT_TRUE(MakeClip(a, 1));
+    ASSERT_TRUE(MakeClip(b, 1));
+    page->listA()->appendPaths({a});
+    page->listB()->appendPaths({a, b});
+    page->UpdateMergeCounts();
+    EXPECT_EQ(page->findChild<QLabel*>("透明标签11")->text(), "2");
+    page->findChild<QCheckBox*>("选择框35")->setChecked(false);
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("出 口"));
+    page->startButton()->click();
+    EXPECT_EQ(page->startButton()->text(), "停止合并");
+    EXPECT_FALSE(page->findChild<QPushButton*>("超级按钮14")->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始合并"; }));
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/1_1_甲.mkv")));
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/1_2_甲.mkv")));
+    EXPECT_EQ(page->listB()->cell(1, 2), "00:00:01");
+    EXPECT_TRUE(page->findChild<QPushButton*>("超级按钮14")->isEnabled());
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder),
+              path("出 口"));
+}
