@@ -7,7 +7,9 @@
 #include "jobs/merge/mergetab.h"
 #include "lists/addvideos.h"
 #include "lists/sourcelistview.h"
+#include "lists/videofiles.h"
 #include "runner/fileops.h"
+#include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 #include "text/fontcatalogue.h"
 #include "ui/convertpage.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +226,94 @@ void MainWindow::wireSourceLists()
     addButton(QStringLiteral("超级按钮29"), m_editPage->list(), 4,
               QStringLiteral("请选择要剪辑的原视频１"),
               [this] { m_editOptions->UpdateEditCount(); });
+
+    // The list buttons, the folder scans and the guard of the context menu, list by list.
+    struct ListControls
+    {
+        SourceListView* list;
+        const char* add;
+        const char* folder;
+        const char* folderTitle;
+        const char* remove;
+        const char* clear;
+        const char* selectAll;
+        const char* invert;
+        const char* job;
+        std::function<void()> counted;
+    };
+    const QList<ListControls> lists{
+        {m_convertPage->list(), "超级按钮5", "超级按钮6", "请选择视频所在的文件夹", "超级按钮7",
+         "超级按钮8", "超级按钮9", "超级按钮10", "转换", [] {}},
+        {m_mergePage->listA(), "超级按钮14", "超级按钮15", "请选择原视频１所在的文件夹",
+         "超级按钮16", "超级按钮17", "超级按钮18", "超级按钮19", "合并", mergeCounts},
+        {m_mergePage->listB(), "超级按钮20", "超级按钮21", "请选择原视频２所在的文件夹",
+         "超级按钮22", "超级按钮23", "超级按钮24", "超级按钮25", "合并", mergeCounts},
+        {m_editPage->list(), "超级按钮29", "超级按钮30", "请选择原视频所在的文件夹", "超级按钮31",
+         "超级按钮32", "超级按钮33", "超级按钮34", "剪辑",
+         [this] { m_editOptions->UpdateEditCount(); }},
+    };
+    for (const ListControls& controls : lists) {
+        SourceListView* list = controls.list;
+        const auto button = [this](const char* name) {
+            return findChild<QPushButton*>(QString::fromUtf8(name));
+        };
+        QPushButton* add = button(controls.add);
+        list->setJobGuard(
+            [add] { return !add->isEnabled(); },
+            QStringLiteral("正在%1视频，请勿删除！").arg(QString::fromUtf8(controls.job)),
+            QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)));
+        connect(list, &SourceListView::rowsChanged, this, controls.counted);
+        if (QPushButton* b = button(controls.remove))
+            connect(b, &QPushButton::clicked, list, &SourceListView::deleteSelected);
+        if (QPushButton* b = button(controls.clear))
+            connect(b, &QPushButton::clicked, list, &SourceListView::clearRows);
+        if (QPushButton* b = button(controls.selectAll))
+            connect(b, &QPushButton::clicked, list, &SourceListView::selectAllRows);
+        if (QPushButton* b = button(controls.invert))
+            connect(b, &QPushButton::clicked, list, &SourceListView::invertSelection);
+        if (QPushButton* folder = button(controls.folder)) {
+            const QString title = QString::fromUtf8(controls.folderTitle);
+            connect(folder, &QPushButton::clicked, this, [this, folder, list, title] {
+                const QString chosen = QFileDialog::getExistingDirectory(this, title);
+                if (!chosen.isEmpty())
+                    scanFolder(chosen, list, folder);
+            });
+        }
+    }
+}
+
+void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushButton* button)
+{
+    button->setEnabled(false);
+    const bool probes = list->durationColumn() >= 0;
+    const QString options = globalToolOptions();
+    const QString toolPath = ToolPath();
+    static std::atomic<qint64> nextId{1};
+    QThread* worker = QThread::create([=] {
+        const std::atomic<bool>& stop = ToolShutdownFlag();
+        const QStringList videos = ScanFolderForVideos(folder, &stop);
+        QList<qint64> ids;
+        for (qsizetype i = 0; i < videos.size(); ++i)
+            ids << nextId++;
+        QMetaObject::invokeMethod(list, [list, videos, ids] { list->appendScanned(videos, ids); });
+        if (!probes)
+            return;
+        // The rows are there at once; their durations follow, one tool run each.
+        ProcessToolRunner runner(toolPath, ToolFolder());
+        for (qsizetype i = 0; i < videos.size() && !stop; ++i) {
+            const QString duration = ProbeDuration(runner, options, videos[i]);
+            const qint64 id = ids[i];
+            QMetaObject::invokeMethod(
+                list, [list, id, duration] { list->setScannedDuration(id, duration); });
+        }
+    });
+    connect(worker, &QThread::finished, this, [list, button, worker] {
+        button->setEnabled(true);
+        emit list->rowsChanged();
+        worker->deleteLater();
+    });
+    keepWorker(worker);
+    worker->start();
 }
 
 void MainWindow::keepWorker(QThread* worker)

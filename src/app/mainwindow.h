@@ -15,6 +15,7 @@ class ProgressArea;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class SourceListView;
 class QMessageBox;
 class QPushButton;
 class QSystemTrayIcon;
@@ -59,6 +60,8 @@ signals:
 public slots:
     void toggleVisible();
     void quitWithoutAsking();
+    // "添加视频文件夹": the videos below the folder into the list, on a worker.
+    void scanFolder(const QString& folder, SourceListView* list, QPushButton* button);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

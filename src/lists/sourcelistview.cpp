@@ -1,9 +1,16 @@
 #include "sourcelistview.h"
 
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "videofiles.h"
@@ -45,16 +52,170 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDropIndicatorShown(false);
+    setDropIndicatorShown(reorders());
+    if (reorders()) {
+        // A row dragged within the list sets the order of the merge; the marker shows where
+        // it will land.
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::MoveAction);
+        invisibleRootItem()->setFlags(invisibleRootItem()->flags() | Qt::ItemIsDropEnabled);
+    }
+    // The path column takes what the number, status and duration columns leave.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int column = 2; column < columnCount(); ++column)
+        header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header()->setMinimumSectionSize(60);
 }
+
+namespace {
+constexpr int kIdRole = Qt::UserRole + 2;
+
+// Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
+QTreeWidgetItem* NewRow(QTreeWidget* list)
+{
+    auto* item = new QTreeWidgetItem(list);
+    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    return item;
+}
+} // namespace
 
 void SourceListView::appendPaths(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        auto* item = new QTreeWidgetItem(this);
+        QTreeWidgetItem* item = NewRow(this);
         item->setText(0, QString::number(topLevelItemCount()));
         item->setText(1, path);
     }
+}
+
+void SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QTreeWidgetItem* item = NewRow(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, paths[i]);
+        item->setData(0, kIdRole, ids.value(i));
+    }
+    if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
+        scrollToItem(last);
+}
+
+void SourceListView::setScannedDuration(qint64 id, const QString& duration)
+{
+    if (durationColumn() < 0)
+        return;
+    for (int row = topLevelItemCount() - 1; row >= 0; --row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (item->data(0, kIdRole).toLongLong() == id) {
+            item->setText(durationColumn(), duration);
+            return;
+        }
+    }
+}
+
+void SourceListView::setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal,
+                                 QString clearRefusal)
+{
+    m_jobRunning = std::move(jobRunning);
+    m_deleteRefusal = std::move(deleteRefusal);
+    m_clearRefusal = std::move(clearRefusal);
+}
+
+bool SourceListView::refused(const QString& message)
+{
+    if (!m_jobRunning || !m_jobRunning())
+        return false;
+    QMessageBox::information(this, QStringLiteral("友情提示"), message);
+    return true;
+}
+
+void SourceListView::deleteSelectedUnlessRunning()
+{
+    if (!refused(m_deleteRefusal))
+        deleteSelected();
+}
+
+void SourceListView::clearUnlessRunning()
+{
+    if (!refused(m_clearRefusal))
+        clearRows();
+}
+
+void SourceListView::selectAllRows()
+{
+    selectAll();
+    setFocus();
+}
+
+void SourceListView::invertSelection()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        item->setSelected(!item->isSelected());
+    }
+    setFocus();
+}
+
+void SourceListView::deleteSelected()
+{
+    // One pass from the end keeps the indices valid; thousands of rows take milliseconds.
+    QList<int> rows;
+    for (QTreeWidgetItem* item : selectedItems())
+        rows << indexOfTopLevelItem(item);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : std::as_const(rows))
+        delete takeTopLevelItem(row);
+    emit rowsChanged();
+}
+
+void SourceListView::clearRows()
+{
+    clear();
+    emit rowsChanged();
+}
+
+void SourceListView::playSelected()
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
+    if (path.isEmpty())
+        return;
+    // An address (a playlist among them) goes to the desktop's handler for it.
+    if (path.contains(QStringLiteral("://")))
+        QDesktopServices::openUrl(QUrl(path));
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void SourceListView::openSelectedFolder()
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
+    if (path.isEmpty() || path.contains(QStringLiteral("://")))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void SourceListView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_kind == Kind::Convert && event->key() == Qt::Key_A &&
+        event->modifiers() == Qt::ControlModifier) {
+        selectAllRows();
+        return;
+    }
+    if (m_kind == Kind::Convert && event->key() == Qt::Key_Delete) {
+        deleteSelected();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void SourceListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    playSelected();
 }
 
 QStringList SourceListView::paths() const
@@ -99,18 +260,30 @@ int SourceListView::durationColumn() const
 
 void SourceListView::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dragEnterEvent(event);
+        return;
+    }
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void SourceListView::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dragMoveEvent(event);
+        return;
+    }
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void SourceListView::dropEvent(QDropEvent* event)
 {
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dropEvent(event);
+        return;
+    }
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         paths << url.toLocalFile();
@@ -180,12 +353,18 @@ void SourceListView::showRowLog(int row)
 void SourceListView::contextMenuEvent(QContextMenuEvent* event)
 {
     QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
-    if (!item)
-        return;
-    const int row = indexOfTopLevelItem(item);
+    const int row = item ? indexOfTopLevelItem(item) : -1;
     QMenu menu(this);
-    QAction* log = menu.addAction(QStringLiteral("查看日志"));
+    menu.setObjectName(QStringLiteral("菜单一"));
+    menu.addAction(QStringLiteral("播放原视频"), this, &SourceListView::playSelected);
+    menu.addAction(QStringLiteral("打开原视频文件夹"), this, &SourceListView::openSelectedFolder);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("删除已选择"), this,
+                   &SourceListView::deleteSelectedUnlessRunning);
+    menu.addAction(QStringLiteral("清空表格"), this, &SourceListView::clearUnlessRunning);
+    menu.addSeparator();
+    QAction* log =
+        menu.addAction(QStringLiteral("查看日志"), this, [this, row] { showRowLog(row); });
     log->setEnabled(!rowLog(row).isEmpty());
-    if (menu.exec(event->globalPos()) == log)
-        showRowLog(row);
+    menu.exec(event->globalPos());
 }

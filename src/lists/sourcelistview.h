@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
+
 // One of the four source lists. Rows are the job inputs: column 0 the number given when the row
 // was added, column 1 the path, later columns status or duration written by the jobs.
 class SourceListView : public QTreeWidget
@@ -31,16 +33,48 @@ public:
     // Shows the log of a row in a read-only window.
     void showRowLog(int row);
 
+    // Rows added by a folder scan carry an id, so that a duration probed later finds its row
+    // wherever deletions or moves put it meanwhile.
+    void appendScanned(const QStringList& paths, const QList<qint64>& ids);
+    void setScannedDuration(qint64 id, const QString& duration);
+
+    // What the job of this list says while it runs: the context menu then refuses to delete.
+    void setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal, QString clearRefusal);
+
+public slots:
+    void selectAllRows();
+    void invertSelection();
+    // Deletes the selected rows; the others keep their numbers.
+    void deleteSelected();
+    void clearRows();
+    // "播放原视频": the selected row in the desktop's player (an address in its handler).
+    void playSelected();
+    // "打开原视频文件夹".
+    void openSelectedFolder();
+    // The menu's "删除已选择" and "清空表格": refused while the list's job runs.
+    void deleteSelectedUnlessRunning();
+    void clearUnlessRunning();
+
 signals:
     // Files were dropped and added (only videos are taken).
     void rowsDropped();
+    // Rows were deleted or cleared.
+    void rowsChanged();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool refused(const QString& message);
+    bool reorders() const { return m_kind == Kind::MergeA || m_kind == Kind::MergeB; }
+
     Kind m_kind;
+    std::function<bool()> m_jobRunning;
+    QString m_deleteRefusal;
+    QString m_clearRefusal;
 };

@@ -1,5 +1,9 @@
 #include "videofiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
 #include "runner/textops.h"
 
 bool IsVideoFile(const QString& path)
@@ -14,4 +18,50 @@ int MergeOutputCount(int rowsA, bool joinAllA, int rowsB, bool joinAllB)
     const int a = joinAllA && rowsA > 0 ? 1 : rowsA;
     const int b = joinAllB && rowsB > 0 ? 1 : rowsB;
     return a * b;
+}
+
+namespace {
+void ListSubfolders(const QString& folder, QStringList* result, QSet<QString>* seen,
+                    const std::atomic<bool>* stop)
+{
+    const QDir dir(folder);
+    const QFileInfoList children =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList kept;
+    for (const QFileInfo& child : children) {
+        if (child.fileName().startsWith(u'.'))
+            continue;
+        const QString canonical = child.canonicalFilePath();
+        if (canonical.isEmpty() || seen->contains(canonical))
+            continue; // a link back up the tree, or one to a folder already listed
+        seen->insert(canonical);
+        kept << child.absoluteFilePath();
+        *result << child.absoluteFilePath();
+    }
+    for (const QString& child : std::as_const(kept)) {
+        if (stop && *stop)
+            return;
+        ListSubfolders(child, result, seen, stop);
+    }
+}
+} // namespace
+
+QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* stop)
+{
+    QStringList folders;
+    QSet<QString> seen{QFileInfo(folder).canonicalFilePath()};
+    ListSubfolders(folder, &folders, &seen, stop);
+    folders << QDir(folder).absolutePath();
+    QStringList videos;
+    for (const QString& each : std::as_const(folders)) {
+        if (stop && *stop)
+            break;
+        const QFileInfoList files =
+            QDir(each).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& file : files) {
+            if (IsVideoFile(file.fileName()))
+                videos << file.absoluteFilePath();
+        }
+    }
+    return videos;
 }

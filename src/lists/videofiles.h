@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // True for the seven video extensions, in any letter case.
 bool IsVideoFile(const QString& path);
 
@@ -11,3 +13,9 @@ int MergeOutputCount(int rowsA, bool joinAllA, int rowsB, bool joinAllB);
 
 inline const QString kVideoFileFilter =
     QStringLiteral("视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi);;所有格式 (*)");
+
+// Every video file below a folder, at any depth, in scan order: the files of all sub-folders
+// (direct ones first, then those below the first of them, and so on), then the folder's own.
+// Folders whose names begin with a dot are passed over; a folder reached twice (through a
+// link) is scanned once; unreadable folders give nothing. Stops early when asked to.
+QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* stop = nullptr);

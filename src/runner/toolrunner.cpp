@@ -32,6 +32,11 @@ bool ToolShutdownRequested()
     return g_shutdown;
 }
 
+const std::atomic<bool>& ToolShutdownFlag()
+{
+    return g_shutdown;
+}
+
 void ResetToolShutdown()
 {
     g_shutdown = false;

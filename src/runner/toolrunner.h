@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // Called for every piece of the tool's output with its status word and the last good elapsed
@@ -61,5 +62,7 @@ private:
 // made to, after a grace period). Nothing started by others is touched.
 void RequestToolShutdown();
 bool ToolShutdownRequested();
+// The same, as a flag a long loop can watch.
+const std::atomic<bool>& ToolShutdownFlag();
 // For tests that end a run and then go on.
 void ResetToolShutdown();

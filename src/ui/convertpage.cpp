@@ -31,12 +31,16 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
     const QList<std::pair<QString, QString>> buttons{{"超级按钮5", "添加视频"},
                                                      {"超级按钮6", "添加视频文件夹"},
                                                      {"超级按钮55", "添加m3u8视频地址"},
+                                                     {"超级按钮9", "全选"},
+                                                     {"超级按钮10", "反选"},
                                                      {"超级按钮7", "删除已选择的原视频地址"},
                                                      {"超级按钮8", "清空表格"}};
     for (const auto& [name, caption] : buttons) {
         auto* button = Named(new QPushButton(caption, sources), name);
         listButtons->addWidget(button);
-        m_listButtons << button;
+        // Selecting stays possible while the job runs.
+        if (name != u"超级按钮9" && name != u"超级按钮10")
+            m_listButtons << button;
     }
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);

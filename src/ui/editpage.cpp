@@ -28,12 +28,20 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_list->setMinimumHeight(90);
     sourcesLayout->addWidget(m_list, 1);
     auto* listButtons = new QVBoxLayout;
-    for (const auto& [name, caption] : QList<std::pair<QString, QString>>{
-             {"超级按钮29", "添加视频"}, {"超级按钮30", "添加视频文件夹"}}) {
+    for (const auto& [name, caption] :
+         QList<std::pair<QString, QString>>{{"超级按钮29", "添加视频"},
+                                            {"超级按钮30", "添加视频文件夹"},
+                                            {"超级按钮31", "删除已选择的原视频地址"},
+                                            {"超级按钮32", "清空表格"}}) {
         auto* button = Named(new QPushButton(caption, sources), name);
         listButtons->addWidget(button);
         m_listButtons << button;
     }
+    auto* selection = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         QList<std::pair<QString, QString>>{{"超级按钮33", "全选"}, {"超级按钮34", "反选"}})
+        selection->addWidget(Named(new QPushButton(caption, sources), name));
+    listButtons->addLayout(selection);
     m_count =
         Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
     listButtons->addWidget(m_count);

@@ -21,7 +21,7 @@ using namespace EditControl;
 namespace {
 QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
                      const QString& folderButton, QLabel* count, QCheckBox* joinAll,
-                     QWidget* parent)
+                     QWidget* parent, int firstEditButton, const QString& which)
 {
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QHBoxLayout(group);
@@ -30,6 +30,20 @@ QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& 
     auto* side = new QVBoxLayout;
     side->addWidget(Named(new QPushButton(QStringLiteral("添加视频"), group), addButton));
     side->addWidget(Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
+    // Delete selected, clear, select all, invert: four form names in a row.
+    const QStringList captions{QStringLiteral("删除已选择的原视频%1地址").arg(which),
+                               QStringLiteral("清空表格"), QStringLiteral("全选"),
+                               QStringLiteral("反选")};
+    auto* editRow = new QHBoxLayout;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = Named(new QPushButton(captions[i], group),
+                             QStringLiteral("超级按钮%1").arg(firstEditButton + i));
+        if (i == 0)
+            side->addWidget(button);
+        else
+            editRow->addWidget(button);
+    }
+    side->addLayout(editRow);
     side->addWidget(count);
     side->addWidget(joinAll);
     side->addStretch(1);
@@ -53,11 +67,11 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
         Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
     layout->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
                                 QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
-                                m_countA, m_joinAllA, this),
+                                m_countA, m_joinAllA, this, 16, QStringLiteral("１")),
                       1);
     layout->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
                                 QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
-                                m_countB, m_joinAllB, this),
+                                m_countB, m_joinAllB, this, 22, QStringLiteral("２")),
                       1);
 
     auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);

@@ -6,9 +6,16 @@
 #include "ui/editpage.h"
 #include "ui/mergepage.h"
 
+#include "support/widgetsupport.h"
+
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 void DropFiles(SourceListView* list, const QStringList& paths)
@@ -79,4 +86,74 @@ TEST_F(SourceListsTest, DropAddsOnlyVideosAndUpdatesTheCounts)
     EXPECT_EQ(outputs->text(), "4");
     window.findChild<QCheckBox*>("选择框3")->click();
     EXPECT_EQ(outputs->text(), "1");
+}
+
+TEST(FolderScan, SubfoldersFirstDotFoldersSkippedLinksOnce)
+{
+    QTemporaryDir root;
+    const auto touch = [&](const QString& name) {
+        QDir().mkpath(QFileInfo(root.filePath(name)).absolutePath());
+        QFile file(root.filePath(name));
+        file.open(QIODevice::WriteOnly);
+    };
+    for (const char* name : {"a.mp4", "b.txt", "s/c.MKV", "s/deep/d.ts", "t/e.avi", ".cache/f.mp4",
+                             "s/.hidden.mp4", "t/notes.mp4.txt"})
+        touch(QString::fromUtf8(name));
+    // A link back up the tree must not make the scan go round for ever.
+    ASSERT_TRUE(QFile::link(root.path(), root.filePath("s/loop")));
+    const QStringList found = ScanFolderForVideos(root.path());
+    QStringList relative;
+    for (const QString& path : found)
+        relative << QDir(root.path()).relativeFilePath(path);
+    EXPECT_EQ(relative,
+              (QStringList{"s/.hidden.mp4", "s/c.MKV", "t/e.avi", "s/deep/d.ts", "a.mp4"}));
+}
+
+TEST_F(SourceListsTest, SelectDeleteInvertAndTheGuard)
+{
+    MainWindow window;
+    SourceListView* list = window.editPage()->list();
+    list->appendPaths({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4", "/v/4.mp4", "/v/5.mp4"});
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(3)->setSelected(true);
+    window.findChild<QPushButton*>("超级按钮31")->click();
+    QStringList numbers;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        numbers << list->cell(row, 0);
+    EXPECT_EQ(numbers, (QStringList{"1", "3", "5"})) << "the others keep their numbers";
+    EXPECT_EQ(window.findChild<QLabel*>("透明标签35")->text(), "共 3 个视频");
+
+    list->topLevelItem(0)->setSelected(true);
+    window.findChild<QPushButton*>("超级按钮34")->click();
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    window.findChild<QPushButton*>("超级按钮33")->click();
+    EXPECT_EQ(list->selectedItems().size(), 3);
+
+    // While the list's job runs (its add button is locked), the menu's clear refuses.
+    window.findChild<QPushButton*>("超级按钮29")->setEnabled(false);
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    list->clearUnlessRunning();
+    EXPECT_EQ(*answered, "友情提示|正在剪辑视频，请勿清空！");
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    window.findChild<QPushButton*>("超级按钮29")->setEnabled(true);
+    list->clearUnlessRunning();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(window.findChild<QLabel*>("透明标签35")->text(), "共 0 个视频");
+}
+
+TEST_F(SourceListsTest, FolderScanFillsRowsAndDurations)
+{
+    MainWindow window;
+    QDir().mkpath(path("视频/子"));
+    ASSERT_TRUE(MakeClip(path("视频/子/甲.mp4"), 1));
+    ASSERT_TRUE(MakeClip(path("视频/乙.mp4"), 2));
+    SourceListView* list = window.mergePage()->listA();
+    auto* button = window.findChild<QPushButton*>("超级按钮15");
+    window.scanFolder(path("视频"), list, button);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); }));
+    EXPECT_EQ(list->paths(), (QStringList{path("视频/子/甲.mp4"), path("视频/乙.mp4")}));
+    EXPECT_EQ(list->cell(0, 2), "00:00:01");
+    EXPECT_EQ(list->cell(1, 2), "00:00:02");
+    EXPECT_EQ(window.findChild<QLabel*>("透明标签12")->text(), "共 2 个视频");
 }
