@@ -5,6 +5,7 @@
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "jobs/convert/convertjob.h"
+#include "jobs/convert/m3u8window.h"
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
 #include "ui/convertpage.h"
@@ -24,6 +25,11 @@ ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
             this, &ConvertTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮12")), &QPushButton::clicked,
             this, &ConvertTab::openSaveFolder);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮55")), &QPushButton::clicked,
+            this, [this] {
+                M3u8Window window(m_page->list(), m_window);
+                window.exec();
+            });
 }
 
 void ConvertTab::chooseSaveFolder()

@@ -1,4 +1,5 @@
 #include "jobs/convert/convertjob.h"
+#include "jobs/convert/m3u8collector.h"
 #include "runner/consoleparser.h"
 #include "runner/fileops.h"
 #include "runner/mediafacts.h"
@@ -323,4 +324,34 @@ TEST(ConvertCommands, StreamHostRewriteIsOffUnlessBothHostsAreNamed)
               "https://cdn9.example.com/live/a.m3u8");
     EXPECT_EQ(RewriteStreamAddress("https://CDN1.example.com/a.mp4", {".example.com/", "cdn9"}),
               "https://CDN1.example.com/a.mp4");
+}
+
+TEST(M3u8Collector, PicksPlaylistAddressesOutOfCopiedText)
+{
+    struct Case
+    {
+        QString copied;
+        QString box;
+        QString collected;
+    };
+    const Case cases[] = {
+        {"看 http://a.cn/1.m3u8 和 https://b.cn/2.M3U8?x=1 以及 http://a.cn/1.m3u8 再见", "",
+         "http://a.cn/1.m3u8\r\nhttps://b.cn/2.M3U8?x=1\r\n"},
+        {"http://a.cn/\tsplit.m3u8", "", "http://a.cn/split.m3u8\r\n"},
+        {R"(<video src="http://a.cn/live.m3u8" type="x">)", "", "http://a.cn/live.m3u8\r\n"},
+        {"http://a.cn/a.m3u8;charset=x,http://a.cn/b.m3u8", "",
+         "http://a.cn/a.m3u8\r\nhttp://a.cn/b.m3u8\r\n"},
+        {"http://a.cn/1.m3u8", "http://a.cn/1.m3u8\n", ""},
+        {"http://a.cn/1.mp4 no playlists", "", ""},
+        {"http://a.cn/1.m3u8x http://a.cn/1.m3u8", "", "http://a.cn/1.m3u8x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied.toStdString());
+        EXPECT_EQ(CollectPlaylistAddresses(c.copied, c.box), c.collected);
+    }
+    EXPECT_EQ(TransferAddresses({"HTTP://A.cn/1.m3u8"},
+                                "http://a.cn/1.m3u8\nhttp://a.cn/2.m3u8\n\n", true),
+              (QStringList{"HTTP://A.cn/1.m3u8", "http://a.cn/2.m3u8"}));
+    EXPECT_EQ(TransferAddresses({"/v/old.mp4"}, "http://a.cn/2.m3u8\r\n", false),
+              QStringList{"http://a.cn/2.m3u8"});
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
+#include "jobs/convert/m3u8window.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -7,9 +8,12 @@
 #include "ui/convertpage.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -110,4 +114,22 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     EXPECT_EQ(page->list()->cell(3, 2), "");
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
               "a");
+}
+
+TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
+{
+    MainWindow window;
+    SourceListView* list = window.convertPage()->list();
+    list->appendPaths({"http://a.cn/old.m3u8"});
+    M3u8Window collector(list, &window);
+    EXPECT_EQ(collector.windowTitle(), "m3u8视频地址批量复制");
+    QGuiApplication::clipboard()->setText("页面 http://a.cn/new.m3u8 与 http://a.cn/OLD.m3u8");
+    collector.collectFromClipboard();
+    EXPECT_EQ(collector.addressBox()->toPlainText(),
+              "http://a.cn/new.m3u8\nhttp://a.cn/OLD.m3u8\n");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty()) << "the clipboard is emptied";
+    collector.findChild<QCheckBox*>("选择框2")->setChecked(true);
+    collector.findChild<QPushButton*>("超级按钮1")->click();
+    EXPECT_EQ(list->paths(), (QStringList{"http://a.cn/old.m3u8", "http://a.cn/new.m3u8"}));
+    EXPECT_EQ(list->cell(1, 0), "2");
 }
