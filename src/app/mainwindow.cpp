@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "app/desktop.h"
+#include "app/initwindow.h"
 #include "app/rundirectory.h"
 #include "jobs/convert/converttab.h"
 #include "jobs/edit/edittab.h"
@@ -34,6 +35,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,6 +146,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     loadFontCatalogue();
     wireSourceLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
+    // Without the tool nothing can run: say how to get it, until it is there.
+    QTimer::singleShot(0, this, [this] {
+        if (!InitWindow::ToolFound()) {
+            auto* init = new InitWindow(this);
+            init->setAttribute(Qt::WA_DeleteOnClose);
+            init->open();
+        }
+    });
 }
 
 MainWindow::~MainWindow()

@@ -1,3 +1,4 @@
+#include "app/initwindow.h"
 #include "app/mainwindow.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -130,4 +131,23 @@ TEST_F(MainWindowTest, TrayQuitDoesNotAskAndToggleShowsAgain)
     window.quitWithoutAsking();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(closing);
+}
+
+TEST_F(MainWindowTest, WithoutTheToolTheInitWindowSaysHowToGetItAndClosesWhenItIsThere)
+{
+    const QByteArray searchPath = qgetenv("PATH");
+    const QString tool = TestToolPath();
+    qputenv("PATH", "");
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.findChild<InitWindow*>() != nullptr; }, 5000));
+    InitWindow* init = window.findChild<InitWindow*>();
+    EXPECT_EQ(init->windowTitle(), "正在初始化程序");
+    EXPECT_TRUE(init->findChild<QLabel*>("透明标签2")->text().contains("apt-get install ffmpeg"));
+    EXPECT_TRUE(init->isVisible());
+    // The tool is put in place: the window goes within a second or two.
+    QDir().mkpath(path("bin"));
+    ASSERT_TRUE(QFile::link(tool, path("bin/ffmpeg")));
+    EXPECT_TRUE(WaitFor([&] { return window.findChild<InitWindow*>() == nullptr; }, 5000));
+    qputenv("PATH", searchPath);
 }

@@ -169,6 +169,10 @@ ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& op
         plan.source = Resolved(plan.source, options.toolFolder);
     plan.targetFormat = options.targetFormat.toLower();
     plan.globalToolOptions = options.globalToolOptions;
+    // A stream that stops sending ends its run with an error after a while, instead of
+    // holding the batch for ever.
+    if (IsAddress(plan.source))
+        plan.globalToolOptions += QStringLiteral(" -rw_timeout 30000000");
     const QString name = FileNameOf(plan.source, WithExtension::No);
     if (options.savePlace == SavePlace::BesideSource) {
         plan.outputBase = FolderOf(plan.source) + name + QStringLiteral("_new");
@@ -316,7 +320,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     };
 
     const QStringList probe = ToolCommand(QStringLiteral("{opts} -i {src}"))
-                                  .setOptions(QStringLiteral("opts"), options.globalToolOptions)
+                                  .setOptions(QStringLiteral("opts"), plan.globalToolOptions)
                                   .set(QStringLiteral("src"), ShortPathOf(plan.source))
                                   .arguments();
     const RunResult probed = m_runner.RunTool(probe);
