@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/initwindow.h"
 #include "app/rundirectory.h"
+#include "app/settingkeys.h"
 #include "jobs/convert/converttab.h"
 #include "jobs/edit/edittab.h"
 #include "jobs/merge/mergetab.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QThread>
@@ -171,6 +173,22 @@ void MainWindow::restoreChoices()
         m_convertPage->intoFolderButton()->setChecked(true);
     m_mergePage->saveFolderBox()->setText(m_choices.mergeSaveFolder);
     m_editPage->saveFolderBox()->setText(m_choices.editSaveFolder);
+    // The border between the edit list and its options stays where the user put it.
+    const QString sizes =
+        m_settings.ReadSetting(SettingKeys::EditSection, QStringLiteral("列表高度"));
+    if (!sizes.isEmpty()) {
+        QList<int> heights;
+        for (const QString& part : sizes.split(u','))
+            heights << part.toInt();
+        if (heights.size() == 2 && heights[0] > 0 && heights[1] > 0)
+            m_editPage->splitter()->setSizes(heights);
+    }
+    connect(m_editPage->splitter(), &QSplitter::splitterMoved, this, [this] {
+        const QList<int> heights = m_editPage->splitter()->sizes();
+        m_settings.WriteSetting(
+            SettingKeys::EditSection, QStringLiteral("列表高度"),
+            QStringLiteral("%1,%2").arg(heights.value(0)).arg(heights.value(1)));
+    });
 }
 
 void MainWindow::buildTray()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +48,15 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     listButtons->addWidget(m_count);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);
-    layout->addWidget(sources, 1);
+    // The list and the option panel share the height as the user drags their border.
+    m_splitter = Named(new QSplitter(Qt::Vertical, this), QStringLiteral("分隔条1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(sources);
+    auto* lower = new QWidget(m_splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter->addWidget(lower);
+    layout->addWidget(m_splitter, 1);
 
     auto* heading = new QWidget(this);
     auto* headingLayout = new QHBoxLayout(heading);
@@ -55,7 +64,7 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     headingLayout->addWidget(new QLabel(QStringLiteral("第二步：设置新视频选项"), heading));
     headingLayout->addSpacing(30);
     headingLayout->addLayout(BuildCustomCommandRow(heading));
-    layout->addWidget(heading);
+    lowerLayout->addWidget(heading);
     m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));
     BuildEditOptionsPanel(m_options);
     // The panel is taller than a small screen leaves room for: it scrolls instead of making
@@ -65,7 +74,9 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroller, 3);
+    lowerLayout->addWidget(scroller, 1);
+    // Enough of the list to see six rows and more on a 768-pixel screen.
+    m_splitter->setSizes({230, 300});
 
     auto* save = new QGroupBox(QStringLiteral("第三步：选择新视频格式和保存位置"), this);
     auto* saveLayout = new QHBoxLayout(save);

@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class SourceListView;
 
 // The "剪辑视频" tab: source list, option panel, output format and place, start button.
@@ -24,6 +25,8 @@ public:
     // "mp4" .. "wmv" from the selected output format button.
     QString targetFormat() const;
     QList<QWidget*> inputControls() const;
+    // Between the list and the option panel.
+    QSplitter* splitter() const { return m_splitter; }
 
 private:
     SourceListView* m_list;
@@ -33,4 +36,5 @@ private:
     QLineEdit* m_saveFolder;
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
+    QSplitter* m_splitter;
 };
