@@ -8,9 +8,22 @@
 QString RunDirectory()
 {
     const QString home = qEnvironmentVariable("LANYING_HOME");
-    // Absolute, so that every path handed to the tool names the same place wherever it runs.
-    return QDir::cleanPath(
-        QDir(!home.isEmpty() ? home : QCoreApplication::applicationDirPath()).absolutePath());
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath());
+    // Beside the program, as it has always been; an installed program (its guide lies in the
+    // installation's share folder) keeps its things in the user's data folder, since the
+    // installation's folders are not the user's to write.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const bool installed =
+        QFileInfo::exists(programFolder + QStringLiteral("/../share/lanying/guide.html"));
+    if (!installed)
+        return QDir::cleanPath(programFolder);
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = QDir::cleanPath(data + QStringLiteral("/lanying"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString ToolFolder()
@@ -58,5 +71,8 @@ QString UserGuidePath()
     const QString inRunDirectory = RunDirectory() + QStringLiteral("/guide.html");
     if (QFileInfo::exists(inRunDirectory))
         return inRunDirectory;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/guide.html");
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/guide.html");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lanying/guide.html");
 }
