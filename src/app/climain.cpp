@@ -9,6 +9,7 @@
 #include "jobs/edit/editoptions.h"
 #include "jobs/merge/mergejob.h"
 #include "jobs/merge/transitiontable.h"
+#include "lists/videofiles.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 #include "text/fontcatalogue.h"
@@ -31,9 +32,12 @@ const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] SOURCE...\n"
+    "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip];\n"
+    "        a SOURCE that is a folder stands for the videos below it)\n"
     "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
     "                         [--join-all-second] [--title-from first|second]\n"
-    "                         [--transition none|random|NAME] FIRST... --second SECOND...\n"
+    "                         [--transition none|random|NAME] [--existing overwrite|rename|skip]\n"
+    "                         FIRST... --second SECOND...\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
 int UsageError(const QString& message)
@@ -97,8 +101,11 @@ struct JobArguments
     QString outFolder;
     bool besideSource = false;
     bool deleteSource = false;
+    bool keepTree = false;
+    QString existing; // empty: as the settings say
     QStringList sources;
-    QString error; // set when the command line is not usable
+    QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
+    QString error;         // set when the command line is not usable
 };
 
 JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats, bool convertFlags)
@@ -128,6 +135,13 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
             }
         } else if (convertFlags && argument == u"--delete-source") {
             parsed.deleteSource = true;
+        } else if (argument == u"--keep-tree") {
+            parsed.keepTree = true;
+        } else if (argument == u"--existing") {
+            const QString word = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            if (word != u"overwrite" && word != u"rename" && word != u"skip")
+                return fail(QStringLiteral("--existing needs overwrite, rename or skip"));
+            parsed.existing = word;
         } else if (argument == u"--") {
             parsed.sources += arguments;
             arguments.clear();
@@ -139,11 +153,36 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
     }
     if (parsed.sources.isEmpty())
         return fail(QStringLiteral("no SOURCE given"));
-    for (QString& source : parsed.sources) {
-        if (!source.contains(QStringLiteral("://")))
-            source = QFileInfo(source).absoluteFilePath();
+    QStringList sources;
+    for (const QString& source : std::as_const(parsed.sources)) {
+        if (source.contains(QStringLiteral("://"))) {
+            sources << source;
+            parsed.scanRoots << QString();
+        } else if (QFileInfo(source).isDir()) {
+            const QString root = QFileInfo(source).absoluteFilePath();
+            for (const QString& video : ScanFolderForVideos(root)) {
+                sources << video;
+                parsed.scanRoots << root;
+            }
+        } else {
+            sources << QFileInfo(source).absoluteFilePath();
+            parsed.scanRoots << QString();
+        }
     }
+    parsed.sources = sources;
+    if (parsed.sources.isEmpty())
+        return fail(QStringLiteral("no video found in the SOURCE folders"));
     return parsed;
+}
+
+// What to do with outputs from before: as the command line says, else as the window saved it.
+ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section)
+{
+    if (!word.isEmpty())
+        return ExistingFilesFromWord(word);
+    const QString saved = settings.ReadSetting(section, SettingKeys::ExistingOutputs);
+    return saved == u"b" ? ExistingFiles::Rename
+                         : (saved == u"c" ? ExistingFiles::Skip : ExistingFiles::Overwrite);
 }
 
 // 0 when every entry succeeded, 1 when any failed, 130 when a signal ended the job.
@@ -189,6 +228,10 @@ int Convert(const QStringList& arguments)
         options.saveFolder = parsed.outFolder;
     }
     options.deleteSource = parsed.deleteSource;
+    options.scanRoots = parsed.scanRoots;
+    options.keepTree = parsed.keepTree || settings.ReadSetting(SettingKeys::ConvertSection,
+                                                               SettingKeys::KeepTree) == u"y";
+    options.existing = ExistingOf(parsed.existing, settings, SettingKeys::ConvertSection);
     const QStringList& sources = parsed.sources;
 
     ProcessToolRunner runner(ToolPath(), ToolFolder());
@@ -221,6 +264,10 @@ int Edit(const QStringList& arguments)
         edit.targetFormat = parsed.format;
     if (!parsed.outFolder.isEmpty())
         edit.saveFolder = parsed.outFolder;
+    edit.scanRoots = parsed.scanRoots;
+    edit.keepTree = parsed.keepTree ||
+                    settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
+    edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);
     const QStringList& sources = parsed.sources;
     const QStringList ticked = edit.options.TickedCaptions();
     if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
@@ -300,6 +347,7 @@ int Merge(QStringList arguments)
     merge.transitionIndex = editOptions.value(kMergeTransition).toInt();
     merge.runDirectory = RunDirectory();
     merge.logsFolder = LogsFolder();
+    merge.existing = ExistingOf({}, settings, SettingKeys::MergeSection);
     QStringList first;
     QStringList second;
     bool inSecond = false;
@@ -342,6 +390,11 @@ int Merge(QStringList arguments)
                     return UsageError(QStringLiteral("unknown transition ") + name);
                 merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
             }
+        } else if (argument == u"--existing") {
+            const QString word = value();
+            if (word != u"overwrite" && word != u"rename" && word != u"skip")
+                return UsageError(QStringLiteral("--existing needs overwrite, rename or skip"));
+            merge.existing = ExistingFilesFromWord(word);
         } else if (argument == u"--second") {
             inSecond = true;
         } else if (argument.startsWith(u"--")) {

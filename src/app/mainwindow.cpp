@@ -18,12 +18,14 @@
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 #include "ui/mergepage.h"
+#include "ui/outputchoices.h"
 #include "ui/progressarea.h"
 #include "ui/widgetnames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +175,9 @@ void MainWindow::restoreChoices()
         m_convertPage->intoFolderButton()->setChecked(true);
     m_mergePage->saveFolderBox()->setText(m_choices.mergeSaveFolder);
     m_editPage->saveFolderBox()->setText(m_choices.editSaveFolder);
+    m_convertPage->outputChoices()->remember(m_settings, SettingKeys::ConvertSection);
+    m_mergePage->outputChoices()->remember(m_settings, SettingKeys::MergeSection);
+    m_editPage->outputChoices()->remember(m_settings, SettingKeys::EditSection);
     // The border between the edit list and its options stays where the user put it.
     const QString sizes =
         m_settings.ReadSetting(SettingKeys::EditSection, QStringLiteral("列表高度"));
@@ -323,7 +328,9 @@ void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushBu
         QList<qint64> ids;
         for (qsizetype i = 0; i < videos.size(); ++i)
             ids << nextId++;
-        QMetaObject::invokeMethod(list, [list, videos, ids] { list->appendScanned(videos, ids); });
+        const QString root = QDir(folder).absolutePath();
+        QMetaObject::invokeMethod(
+            list, [list, videos, ids, root] { list->appendScanned(videos, ids, root); });
         if (!probes)
             return;
         // The rows are there at once; their durations follow, one tool run each.

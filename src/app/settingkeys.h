@@ -28,6 +28,10 @@ inline QString OpenFolder(int listNumber)
 // Section "批量剪辑视频" outside the option set saved together.
 inline const QString SubtitleFont = QStringLiteral("z1");
 inline const QString MergeTitle = QStringLiteral("hbtitle");
+// Per job section: keep the scanned tree ("y"/"n"), and what to do with an existing output
+// ("a" overwrite, "b" rename, "c" skip).
+inline const QString KeepTree = QStringLiteral("保持子文件夹结构");
+inline const QString ExistingOutputs = QStringLiteral("已存在的文件");
 inline const QString MergeTransition = QStringLiteral("zctx");
 inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
 

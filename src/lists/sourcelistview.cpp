@@ -71,6 +71,7 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
 
 namespace {
 constexpr int kIdRole = Qt::UserRole + 2;
+constexpr int kRootRole = Qt::UserRole + 3;
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
 QTreeWidgetItem* NewRow(QTreeWidget* list)
@@ -90,13 +91,23 @@ void SourceListView::appendPaths(const QStringList& paths)
     }
 }
 
-void SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids)
+QStringList SourceListView::scanRoots() const
+{
+    QStringList roots;
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        roots << topLevelItem(row)->data(0, kRootRole).toString();
+    return roots;
+}
+
+void SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids,
+                                   const QString& scanRoot)
 {
     for (qsizetype i = 0; i < paths.size(); ++i) {
         QTreeWidgetItem* item = NewRow(this);
         item->setText(0, QString::number(topLevelItemCount()));
         item->setText(1, paths[i]);
         item->setData(0, kIdRole, ids.value(i));
+        item->setData(0, kRootRole, scanRoot);
     }
     if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
         scrollToItem(last);

@@ -35,7 +35,10 @@ public:
 
     // Rows added by a folder scan carry an id, so that a duration probed later finds its row
     // wherever deletions or moves put it meanwhile.
-    void appendScanned(const QStringList& paths, const QList<qint64>& ids);
+    void appendScanned(const QStringList& paths, const QList<qint64>& ids,
+                       const QString& scanRoot = {});
+    // For each row, the folder a scan found it in; empty for rows added otherwise.
+    QStringList scanRoots() const;
     void setScannedDuration(qint64 id, const QString& duration);
 
     // What the job of this list says while it runs: the context menu then refuses to delete.

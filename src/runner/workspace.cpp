@@ -39,7 +39,28 @@ bool ProcessAlive(qint64 pid)
 
 } // namespace
 
-OutputNames::OutputNames(const QStringList& listedSources)
+ExistingFiles ExistingFilesFromWord(const QString& word)
+{
+    if (word == u"rename")
+        return ExistingFiles::Rename;
+    if (word == u"skip")
+        return ExistingFiles::Skip;
+    return ExistingFiles::Overwrite;
+}
+
+QString OutputFolderOf(const QString& saveFolder, const QString& source, const QString& scanRoot,
+                       bool keepTree)
+{
+    if (!keepTree || scanRoot.isEmpty())
+        return saveFolder;
+    const QString relative = QDir(scanRoot).relativeFilePath(QFileInfo(source).absolutePath());
+    if (relative.startsWith(QStringLiteral("..")) || relative == u".")
+        return saveFolder;
+    return QDir::cleanPath(saveFolder + u'/' + relative);
+}
+
+OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing)
+    : m_existing(existing)
 {
     for (const QString& source : listedSources) {
         if (!source.contains(QStringLiteral("://")))
@@ -49,12 +70,20 @@ OutputNames::OutputNames(const QStringList& listedSources)
 
 bool OutputNames::taken(const QString& key, const QString& ownKey) const
 {
-    return m_claimed.contains(key) || (key != ownKey && m_sources.contains(key));
+    if (m_claimed.contains(key) || (key != ownKey && m_sources.contains(key)))
+        return true;
+    return m_existing == ExistingFiles::Rename && key != ownKey && QFileInfo::exists(key);
 }
 
-QString OutputNames::claim(const QString& wantedPath, const QString& ownSource)
+QString OutputNames::claim(const QString& wantedPath, const QString& ownSource, bool* skip)
 {
     const QString ownKey = ownSource.contains(QStringLiteral("://")) ? QString() : KeyOf(ownSource);
+    if (skip) {
+        *skip = m_existing == ExistingFiles::Skip && KeyOf(wantedPath) != ownKey &&
+                QFileInfo::exists(wantedPath) && !m_claimed.contains(KeyOf(wantedPath));
+        if (*skip)
+            return wantedPath;
+    }
     QString path = wantedPath;
     for (int number = 2; taken(KeyOf(path), ownKey); ++number)
         path = NumberedPath(wantedPath, number);

@@ -4,23 +4,35 @@
 #include <QString>
 #include <QStringList>
 
+// What to do with an output name that a file from before the job already has.
+enum class ExistingFiles { Overwrite, Rename, Skip };
+ExistingFiles ExistingFilesFromWord(const QString& word); // "overwrite", "rename", "skip"
+
 // The output paths of one job: no output replaces another output of the job, nor a source in
 // the job's list. A later entry that wants a taken name gets "name (2).ext".
 class OutputNames
 {
 public:
-    explicit OutputNames(const QStringList& listedSources);
+    explicit OutputNames(const QStringList& listedSources,
+                         ExistingFiles existing = ExistingFiles::Overwrite);
 
     // Writing onto the entry's own source stays allowed: that replacement is deliberate and
-    // goes through a complete temporary file.
-    QString claim(const QString& wantedPath, const QString& ownSource);
+    // goes through a complete temporary file. With Skip, a name a file has already sets
+    // *skip (the entry is left alone).
+    QString claim(const QString& wantedPath, const QString& ownSource, bool* skip = nullptr);
 
 private:
     bool taken(const QString& key, const QString& ownKey) const;
 
     QSet<QString> m_sources;
     QSet<QString> m_claimed;
+    ExistingFiles m_existing;
 };
+
+// The folder an output goes to: the save folder, or, keeping the tree, the same sub-folder
+// under it that the source has under the folder it was scanned from.
+QString OutputFolderOf(const QString& saveFolder, const QString& source, const QString& scanRoot,
+                       bool keepTree);
 
 // Creates an empty file of a name no one else has, in the folder, for the tool to write into;
 // the name keeps the extension so the tool picks the right format. Empty when it cannot.

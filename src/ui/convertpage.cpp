@@ -1,6 +1,7 @@
 #include "convertpage.h"
 
 #include "lists/sourcelistview.h"
+#include "ui/outputchoices.h"
 #include "widgetnames.h"
 
 #include <QButtonGroup>
@@ -79,6 +80,8 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
     saveLayout->addWidget(
         Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮12")));
     layout->addWidget(save);
+    m_outputChoices = new OutputChoices(true, this);
+    layout->addWidget(m_outputChoices);
 
     auto* startRow = new QHBoxLayout;
     m_deleteSource = Named(

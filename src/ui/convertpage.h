@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class OutputChoices;
 class QPushButton;
 class QRadioButton;
 class SourceListView;
@@ -17,6 +18,7 @@ public:
 
     SourceListView* list() const { return m_list; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
+    OutputChoices* outputChoices() const { return m_outputChoices; }
     QRadioButton* besideSourceButton() const { return m_besideSource; }
     QRadioButton* intoFolderButton() const { return m_intoFolder; }
     QCheckBox* deleteSourceBox() const { return m_deleteSource; }
@@ -36,4 +38,5 @@ private:
     QCheckBox* m_deleteSource;
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
+    OutputChoices* m_outputChoices;
 };

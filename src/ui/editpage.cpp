@@ -2,6 +2,7 @@
 
 #include "lists/sourcelistview.h"
 #include "ui/editoptionspanel.h"
+#include "ui/outputchoices.h"
 #include "widgetnames.h"
 
 #include <QGroupBox>
@@ -104,6 +105,8 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);
     layout->addWidget(save);
+    m_outputChoices = new OutputChoices(true, this);
+    layout->addWidget(m_outputChoices);
 }
 
 QString EditPage::targetFormat() const

@@ -5,6 +5,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class OutputChoices;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
@@ -21,6 +22,7 @@ public:
     QLabel* countLabel() const { return m_count; }
     QGroupBox* optionPanel() const { return m_options; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
+    OutputChoices* outputChoices() const { return m_outputChoices; }
     QPushButton* startButton() const { return m_start; }
     // "mp4" .. "wmv" from the selected output format button.
     QString targetFormat() const;
@@ -37,4 +39,5 @@ private:
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
     QSplitter* m_splitter;
+    OutputChoices* m_outputChoices;
 };

@@ -4,6 +4,7 @@
 #include "jobs/edit/editoptions.h"
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"
+#include "ui/outputchoices.h"
 #include "widgetnames.h"
 
 #include <QCheckBox>
@@ -125,6 +126,8 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);
     layout->addWidget(save);
+    m_outputChoices = new OutputChoices(false, this);
+    layout->addWidget(m_outputChoices);
 
     connect(m_joinAllA, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
     connect(m_joinAllB, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class OutputChoices;
 class QPushButton;
 class QRadioButton;
 class SourceListView;
@@ -20,6 +21,7 @@ public:
     SourceListView* listA() const { return m_listA; }
     SourceListView* listB() const { return m_listB; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
+    OutputChoices* outputChoices() const { return m_outputChoices; }
     QPushButton* startButton() const { return m_start; }
     // "mp4" … "wmv", as the format buttons say.
     QString targetFormat() const;
@@ -42,4 +44,5 @@ private:
     QPushButton* m_start;
     QLineEdit* m_saveFolder;
     QList<QRadioButton*> m_formats;
+    OutputChoices* m_outputChoices;
 };

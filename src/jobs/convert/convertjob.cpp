@@ -161,7 +161,8 @@ QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rew
     return rewritten;
 }
 
-ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options)
+ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options,
+                           const QString& scanRoot)
 {
     ConvertPlan plan;
     plan.source = RewriteStreamAddress(listedSource, options.rewrite);
@@ -177,7 +178,8 @@ ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& op
     if (options.savePlace == SavePlace::BesideSource) {
         plan.outputBase = FolderOf(plan.source) + name + QStringLiteral("_new");
     } else {
-        QString folder = options.saveFolder;
+        QString folder =
+            OutputFolderOf(options.saveFolder, plan.source, scanRoot, options.keepTree);
         if (folder.endsWith(u'/'))
             folder.chop(1);
         plan.outputBase = folder + u'/' + name;
@@ -255,18 +257,30 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
     QStringList resolvedSources;
     for (const QString& source : sources)
         resolvedSources << PlanConversion(source, options).source;
-    OutputNames names(resolvedSources);
+    OutputNames names(resolvedSources, options.existing);
     QStringList outputs;
-    for (const QString& source : sources) {
-        const ConvertPlan plan = PlanConversion(source, options);
-        outputs << names.claim(plan.outputPath, plan.source);
+    QList<bool> skipped;
+    for (int row = 0; row < count; ++row) {
+        const ConvertPlan plan =
+            PlanConversion(sources[row], options, options.scanRoots.value(row));
+        bool skip = false;
+        outputs << names.claim(plan.outputPath, plan.source, &skip);
+        skipped << skip;
     }
     JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
     for (int row = 0; row < count; ++row)
         m_view.setRowStatus(row, QString());
     for (int row = 0; row < count; ++row) {
         m_view.setBatch(row + 1, count);
-        results << convertOne(row, sources[row], outputs[row], options);
+        if (skipped[row]) {
+            // An output from before the job, which the user asked to keep.
+            results << ConvertEntryResult{
+                sources[row], outputs[row], ConvertStatus::Skipped, true, {}};
+            m_view.setRowStatus(row, ConvertStatus::Skipped);
+        } else {
+            results << convertOne(row, sources[row], outputs[row], options,
+                                  options.scanRoots.value(row));
+        }
         if (!results.last().succeeded) {
             logs.write(row, sources[row], results.last().log);
             m_view.setRowLog(row, results.last().log);
@@ -303,14 +317,15 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
 }
 
 ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
-                                          const QString& output, const ConvertOptions& options)
+                                          const QString& output, const ConvertOptions& options,
+                                          const QString& scanRoot)
 {
     ConvertEntryResult entry;
     entry.source = listedSource;
     m_view.setRowStatus(row, ConvertStatus::Converting);
     m_view.setRunPercent(0);
 
-    ConvertPlan plan = PlanConversion(listedSource, options);
+    ConvertPlan plan = PlanConversion(listedSource, options, scanRoot);
     entry.output = output;
     const auto failed = [&](const QString& status, const RunResult& run, const QString& reason) {
         entry.status = status;

@@ -5,6 +5,7 @@
 #include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
+#include "runner/workspace.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@ namespace ConvertStatus {
 inline const QString Converting = QStringLiteral("正在转换");
 inline const QString Failed = QStringLiteral("转换失败");
 inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Skipped = QStringLiteral("已跳过");
 } // namespace ConvertStatus
 
 // An address of one stream host is rewritten to another host before it is fetched. Off unless
@@ -37,6 +39,11 @@ struct ConvertOptions
     QString toolFolder; // where relative output names land (the tool runs there)
     StreamHostRewrite rewrite;
     QString logsFolder; // where the logs of failed entries go; none when empty
+    // Keeping the tree: the folder each source was scanned from (empty for single files), in
+    // list order; its outputs go to the same sub-folders under the save folder.
+    QStringList scanRoots;
+    bool keepTree = false;
+    ExistingFiles existing = ExistingFiles::Overwrite;
 };
 
 // What one entry needs to choose its command lines.
@@ -68,7 +75,8 @@ struct ConvertEntryResult
 };
 
 QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite);
-ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options);
+ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options,
+                           const QString& scanRoot = {});
 // The tool runs of one entry, in order.
 QList<ToolCommand> ConvertCommands(const ConvertPlan& plan);
 // Runs that encode instead of copying, for sources whose streams the target cannot hold as
@@ -89,7 +97,7 @@ public:
 
 private:
     ConvertEntryResult convertOne(int row, const QString& listedSource, const QString& output,
-                                  const ConvertOptions& options);
+                                  const ConvertOptions& options, const QString& scanRoot);
     // Runs the commands while each output counts; the verdict and the run of the first that
     // does not.
     OutputVerdict runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,

@@ -9,6 +9,7 @@
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
 #include "ui/convertpage.h"
+#include "ui/outputchoices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -71,6 +72,9 @@ void ConvertTab::startOrStop()
     options.globalToolOptions = m_window->globalToolOptions();
     options.toolFolder = ToolFolder();
     options.logsFolder = LogsFolder();
+    options.scanRoots = list->scanRoots();
+    options.keepTree = m_page->outputChoices()->keepTree();
+    options.existing = m_page->outputChoices()->existing();
     options.rewrite.hostSuffix =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
     options.rewrite.replacementLabel =

@@ -352,18 +352,30 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
         folder.chop(1);
     // Every output is named before the first run, so that no output takes the place of
     // another one or of a source still to be edited.
-    OutputNames names(sources);
+    OutputNames names(sources, m_settings.existing);
     QStringList outputs;
-    for (const QString& source : sources) {
-        outputs << names.claim(folder + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+    QList<bool> skipped;
+    for (qsizetype row = 0; row < sources.size(); ++row) {
+        const QString& source = sources[row];
+        const QString placed =
+            OutputFolderOf(folder, source, m_settings.scanRoots.value(row), m_settings.keepTree);
+        bool skip = false;
+        outputs << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
                                    m_settings.targetFormat,
-                               source);
+                               source, &skip);
+        skipped << skip;
     }
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
     const int count = static_cast<int>(sources.size());
     for (int row = 0; row < count; ++row) {
         m_view.setBatch(row + 1, count);
-        results << editOne(row, sources[row], outputs[row]);
+        if (skipped[row]) {
+            // An output from before the job, which the user asked to keep.
+            results << EditEntryResult{sources[row], outputs[row], EditStatus::Skipped, true, {}};
+            m_view.setRowStatus(row, EditStatus::Skipped);
+        } else {
+            results << editOne(row, sources[row], outputs[row]);
+        }
         if (!results.last().succeeded) {
             logs.write(row, sources[row], results.last().log);
             m_view.setRowLog(row, results.last().log);

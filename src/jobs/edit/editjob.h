@@ -6,6 +6,7 @@
 #include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
+#include "runner/workspace.h"
 #include "text/fontcatalogue.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ inline const QString CompressingAndSaving = QStringLiteral("压缩并保存中")
 inline const QString Done = QStringLiteral(">任务完成<");
 inline const QString SaveFailed = QStringLiteral("保存失败");
 inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Skipped = QStringLiteral("已跳过");
 } // namespace EditStatus
 
 // The state of one entry while its passes run: two work files handed back and forth.
@@ -62,6 +64,9 @@ struct EditSettings
     QString logsFolder;         // where the logs of failed entries go; none when empty
     FontEntry subtitleFont;     // the font chosen for the scrolling text
     QString customCommandsFile; // <run dir>/data/ffmpeg.txt
+    QStringList scanRoots;      // as in the conversion: the folder each source was scanned from
+    bool keepTree = false;
+    ExistingFiles existing = ExistingFiles::Overwrite;
 };
 
 struct EditEntryResult

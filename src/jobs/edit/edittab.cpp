@@ -11,6 +11,7 @@
 #include "runner/workspace.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
+#include "ui/outputchoices.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -64,6 +65,9 @@ void EditTab::startOrStop()
     settings.logsFolder = LogsFolder();
     settings.subtitleFont = m_options->selectedFont();
     settings.customCommandsFile = CustomCommandsPath();
+    settings.scanRoots = m_page->list()->scanRoots();
+    settings.keepTree = m_page->outputChoices()->keepTree();
+    settings.existing = m_page->outputChoices()->existing();
 
     QList<QWidget*> locked = m_page->inputControls();
     for (const QString& name :

@@ -247,7 +247,7 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
         return results;
     const WorkFolder unitFolder(settings.runDirectory, QStringLiteral("v_temp1"));
     JobLogBook logs(settings.logsFolder, QStringLiteral("merge"));
-    OutputNames names(first + second);
+    OutputNames names(first + second, settings.existing);
     QString folder = settings.saveFolder;
     if (folder.endsWith(u'/'))
         folder.chop(1);
@@ -293,12 +293,20 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             result.second = j;
             const QString title =
                 settings.titleFrom == MergeSettings::TitleFrom::First ? a.title : b.title;
+            bool skip = false;
             result.output = names.claim(QStringLiteral("%1/%2_%3_%4.%5")
                                             .arg(folder)
                                             .arg(i)
                                             .arg(j)
                                             .arg(title, settings.targetFormat),
-                                        QString());
+                                        QString(), &skip);
+            if (skip) {
+                // An output from before the job, which the user asked to keep.
+                result.succeeded = true;
+                result.status = MergeStatus::Skipped;
+                report(result, a, b);
+                continue;
+            }
             if (!firstOk) {
                 report(failed(result), a, b);
                 continue;

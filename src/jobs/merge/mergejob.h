@@ -5,6 +5,7 @@
 #include "runner/outputcheck.h"
 #include "runner/toolcommand.h"
 #include "runner/toolrunner.h"
+#include "runner/workspace.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 
 namespace MergeStatus {
 inline const QString Failed = QStringLiteral("合并失败");
+inline const QString Skipped = QStringLiteral("已跳过");
 } // namespace MergeStatus
 
 struct MergeOutputResult
@@ -56,6 +58,7 @@ struct MergeSettings
     QString globalToolOptions;
     QString runDirectory; // the work folders go inside it
     QString logsFolder;
+    ExistingFiles existing = ExistingFiles::Overwrite;
 };
 
 // Lines of a concat list: every path quoted as the concat demuxer reads it.

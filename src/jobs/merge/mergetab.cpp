@@ -9,6 +9,7 @@
 #include "lists/videofiles.h"
 #include "runner/toolrunner.h"
 #include "ui/mergepage.h"
+#include "ui/outputchoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,7 @@ void MergeTab::startOrStop()
     settings.globalToolOptions = m_window->globalToolOptions();
     settings.runDirectory = RunDirectory();
     settings.logsFolder = LogsFolder();
+    settings.existing = m_page->outputChoices()->existing();
     const QStringList firstSources = first->paths();
     const QStringList secondSources = second->paths();
     const int outputs =

@@ -191,3 +191,25 @@ TEST_F(ConvertCasesTest, TerminatingTheCommandLineEndsItsToolAndExits130)
     EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << FilesIn(path("out")).join(',').toStdString();
     EXPECT_TRUE(QFileInfo::exists(first) && QFileInfo::exists(second));
 }
+
+TEST_F(ConvertCasesTest, AFolderKeepsItsTreeAndEarlierOutputsAreKeptOrRenamed)
+{
+    QDir().mkpath(in("季/第一集"));
+    ASSERT_TRUE(MakeClip(in("季/第一集/片.mp4"), 1));
+    ASSERT_TRUE(MakeClip(in("季/花絮.mp4"), 1));
+    CliRun run =
+        RunCli({"convert", "--format", "mkv", "--keep-tree", "--out", path("out"), in("季")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out("第一集/片.mkv")));
+    EXPECT_TRUE(QFileInfo::exists(out("花絮.mkv")));
+
+    run = RunCli({"convert", "--format", "mkv", "--existing", "skip", "--out", path("out"),
+                  in("季/花絮.mp4")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.section('\t', 1, 1), "已跳过");
+    run = RunCli({"convert", "--format", "mkv", "--existing", "rename", "--out", path("out"),
+                  in("季/花絮.mp4")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(out("花絮 (2).mkv")));
+    EXPECT_EQ(RunCli({"convert", "--existing", "maybe", in("季/花絮.mp4")}).exitCode, 2);
+}
