@@ -99,8 +99,6 @@ EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, Sett
         connect(control<QPushButton>(button), &QPushButton::clicked, this,
                 [this, pathBox, audio] { chooseFile(pathBox, audio); });
     }
-    connect(control<QPushButton>(kWatermarkEditorButton), &QPushButton::clicked, this,
-            &EditOptionsController::checkWatermarkPicture);
     connect(control<QPushButton>(kReverseTextButton), &QPushButton::clicked, this, [this] {
         auto* text = control<QLineEdit>(kSubtitleText);
         text->setText(ReverseText(text->text()));
@@ -242,17 +240,20 @@ void EditOptionsController::chooseFile(const QString& pathBox, bool audio)
     SaveEditOptions();
 }
 
-void EditOptionsController::checkWatermarkPicture()
+bool EditOptionsController::checkWatermarkPicture()
 {
     const QString path = control<QLineEdit>(kWatermarkFile)->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         QMessageBox::information(m_root, kHint, QStringLiteral("请先选择一张水印图片！"));
-        return;
+        return false;
     }
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (PictureWidthOf(bytes) <= 0 || PictureHeightOf(bytes) <= 0)
+    if (PictureWidthOf(bytes) <= 0 || PictureHeightOf(bytes) <= 0) {
         QMessageBox::information(m_root, kHint, QStringLiteral("请重新选择一张有效的图片。"));
+        return false;
+    }
+    return true;
 }
 
 bool EditOptionsController::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,8 @@ public:
     void setFonts(const QList<FontEntry>& fonts);
     // The selected font; an empty entry when there is none.
     FontEntry selectedFont() const;
+    // Whether the watermark picture can be shown; a message says why not.
+    bool checkWatermarkPicture();
 
 public slots:
     void RestoreEditOptions();
@@ -36,7 +38,6 @@ private:
     void writeControls();
     void optionClicked(const QString& box);
     void chooseFile(const QString& pathBox, bool audio);
-    void checkWatermarkPicture();
     bool eventFilter(QObject* watched, QEvent* event) override;
     template <typename T> T* control(const QString& name) const;
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
+#include "editors/regioneditors.h"
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
@@ -28,6 +29,12 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    connect(page->findChild<QPushButton*>(kDelogoEditorButton), &QPushButton::clicked, this,
+            &EditTab::openDelogoEditor);
+    connect(page->findChild<QPushButton*>(kCropEditorButton), &QPushButton::clicked, this,
+            &EditTab::openCropEditor);
+    connect(page->findChild<QPushButton*>(kWatermarkEditorButton), &QPushButton::clicked, this,
+            &EditTab::openWatermarkEditor);
     connect(page->findChild<QPushButton*>(kCustomCommandsButton), &QPushButton::clicked, this,
             &EditTab::editCustomCommands);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮35")), &QPushButton::clicked,
@@ -92,6 +99,48 @@ void EditTab::editCustomCommands()
 {
     CustomCommandWindow window(CustomCommandsPath(), m_window);
     window.exec();
+}
+
+QString EditTab::firstVideo() const
+{
+    return m_page->list()->topLevelItemCount() > 0 ? m_page->list()->cell(0, 1) : QString();
+}
+
+QList<QLineEdit*> EditTab::boxes(const QStringList& names) const
+{
+    QList<QLineEdit*> found;
+    for (const QString& name : names)
+        found << m_page->findChild<QLineEdit*>(name);
+    return found;
+}
+
+void EditTab::openDelogoEditor()
+{
+    auto* editor = new DelogoEditor(boxes({kDelogoLeft, kDelogoTop, kDelogoWidth, kDelogoHeight}),
+                                    firstVideo(), m_window->settings(), m_window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &QDialog::accepted, m_options, &EditOptionsController::SaveEditOptions);
+    editor->show();
+}
+
+void EditTab::openCropEditor()
+{
+    CropEditor editor(boxes({kCropLeft, kCropTop, kCropWidth, kCropHeight}), firstVideo(),
+                      m_window->settings(), m_window);
+    if (editor.exec() == QDialog::Accepted)
+        m_options->SaveEditOptions();
+}
+
+void EditTab::openWatermarkEditor()
+{
+    if (!m_options->checkWatermarkPicture())
+        return;
+    auto* editor = new WatermarkEditor(
+        boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
+        [this] { m_options->SaveEditOptions(); }, firstVideo(), m_window->settings(), m_window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &QDialog::accepted, m_options, &EditOptionsController::SaveEditOptions);
+    editor->show();
 }
 
 void EditTab::afterJob()

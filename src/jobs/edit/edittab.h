@@ -4,6 +4,7 @@
 
 class EditOptionsController;
 class EditPage;
+class QLineEdit;
 
 // Wires the edit tab to the edit job: the checks before a start, start and stop, the save place.
 class EditTab : public JobTab
@@ -17,11 +18,18 @@ public slots:
     void chooseSaveFolder();
     // "编辑": the user's own tool lines.
     void editCustomCommands();
+    // The region editors of the mosaic, the crop and the watermark.
+    void openDelogoEditor();
+    void openCropEditor();
+    void openWatermarkEditor();
 
 protected:
     void afterJob() override;
 
 private:
+    QString firstVideo() const;
+    QList<QLineEdit*> boxes(const QStringList& names) const;
+
     EditPage* m_page;
     EditOptionsController* m_options;
 };

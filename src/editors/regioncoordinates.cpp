@@ -1,0 +1,52 @@
+#include "regioncoordinates.h"
+
+#include "jobs/edit/picturesizeparse.h"
+#include "runner/mediaprobe.h"
+#include "runner/textops.h"
+
+#include <cmath>
+
+int ToScreen(double videoPixels, int scalePercent)
+{
+    return static_cast<int>(std::trunc(videoPixels * scalePercent / 100.0));
+}
+
+double ToVideo(int screenPixels, int scalePercent)
+{
+    return static_cast<double>(screenPixels) / scalePercent * 100.0;
+}
+
+QString ToVideoText(int screenPixels, int scalePercent)
+{
+    return QString::asprintf("%.13g", ToVideo(screenPixels, scalePercent));
+}
+
+int ScaleOf(const QString& scaleText)
+{
+    const int scale = static_cast<int>(LeadingNumber(QString(scaleText).remove(u'%')));
+    return scale >= 30 && scale <= 100 ? scale : 100;
+}
+
+FrameFacts FrameFactsOf(const QString& toolOutput)
+{
+    FrameFacts facts;
+    facts.pictureSize = PictureSizeParse(toolOutput);
+    facts.seconds = static_cast<int>(TimeTextToSeconds(DurationFromConsole(toolOutput)));
+    return facts;
+}
+
+QStringList FrameGrabArguments(const QString& video, int second, const QString& pictureFile)
+{
+    // The seek comes before the input; one picture, written over the scratch file.
+    return {QStringLiteral("-ss"),       SecondsToClock(second),
+            QStringLiteral("-i"),        video,
+            QStringLiteral("-frames:v"), QStringLiteral("1"),
+            QStringLiteral("-f"),        QStringLiteral("image2"),
+            QStringLiteral("-y"),        pictureFile};
+}
+
+bool InsideFrame(int left, int top, int width, int height, QSize frame)
+{
+    return left >= 0 && top >= 0 && left + width - frame.width() <= 1e-7 &&
+           top + height - frame.height() <= 1e-7;
+}
