@@ -107,33 +107,41 @@ bool LandscapePass(EditJob& job, EditEntry& entry)
 
 bool PortraitPass(EditJob& job, EditEntry& entry)
 {
+    // The picture the old way was laid on a background blurred at 256/81 of its size, cut to a
+    // strip and scaled to the turned size. The same picture is made here at the turned size in
+    // one run: the background scaled down before it is blurred, the picture scaled to where
+    // the strip put it.
     const int width = entry.pictureWidth;
     const int height = entry.pictureHeight;
-    const QString graph = QStringLiteral("[0:v]scale=256/81*iw:256/81*ih,") + kBlur +
-                          QStringLiteral("[bg];[bg][0:v]overlay=(W-w)/2:(H-h)/2,setsar=1,"
-                                         "crop=w=iw*81/256");
-    ToolCommand strip = job.Pass(
+    const double k = 256.0 / 81.0;
+    const int stripWidth = static_cast<int>(static_cast<int>(k * width) * 81.0 / 256.0);
+    const int stripHeight = static_cast<int>(k * height);
+    const int turnedWidth = height;
+    const int turnedHeight = width;
+    const double sx = static_cast<double>(turnedWidth) / stripWidth;
+    const double sy = static_cast<double>(turnedHeight) / stripHeight;
+    const int pictureWidth = std::min(turnedWidth, static_cast<int>(std::lround(width * sx)));
+    const int pictureHeight = static_cast<int>(std::lround(height * sy));
+    const int x = (turnedWidth - pictureWidth) / 2;
+    const int y = static_cast<int>(std::lround(((stripHeight - height) / 2) * sy));
+    const QString graph =
+        QStringLiteral("[0:v]scale=%1:%2:force_original_aspect_ratio=increase,")
+            .arg(turnedWidth)
+            .arg(turnedHeight) +
+        kBlur +
+        QStringLiteral(",crop=%1:%2[bg];[0:v]scale=%3:%4[fg];[bg][fg]overlay=%5:%6,setsar=1")
+            .arg(turnedWidth)
+            .arg(turnedHeight)
+            .arg(pictureWidth)
+            .arg(pictureHeight)
+            .arg(x)
+            .arg(y);
+    ToolCommand turned = job.Pass(
         entry,
         QStringLiteral(
             R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -preset ultrafast -y "{out}")"));
-    strip.set(QStringLiteral("graph"), graph);
-    if (!job.RunChecked(strip, entry.other(), EditJob::Keeping(entry)))
-        return false;
-    // The strip is scaled to the turned size into a file of its own: the current file stays
-    // whole until the result is.
-    ToolCommand scaled(QStringLiteral(
-        R"({opts} -i "{strip}" -vf scale={h}:{w},setsar=1 -vcodec h264 -preset ultrafast -y "{to}")"));
-    scaled.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
-        .set(QStringLiteral("strip"), entry.other())
-        .set(QStringLiteral("to"), entry.slotC)
-        .set(QStringLiteral("h"), QString::number(height))
-        .set(QStringLiteral("w"), QString::number(width));
-    const bool ok = job.RunChecked(scaled, entry.slotC, EditJob::Keeping(entry));
-    DeleteFileAt(entry.other());
-    if (!ok || !ReplaceFile(entry.slotC, entry.other()))
-        return false;
-    job.Took(entry, entry.other());
-    return true;
+    turned.set(QStringLiteral("graph"), graph);
+    return job.GuardedPass(entry, turned);
 }
 
 QString TempoOf(const QString& factorText)

@@ -296,14 +296,10 @@ TEST_F(EditDriverTest, OrientationChanges)
     m_runner.probeSize = "1920x1080";
     run({source("wide.mp4")});
     const QStringList portrait = m_runner.with("setsar=1");
-    ASSERT_EQ(portrait.size(), 2);
-    EXPECT_TRUE(portrait[0].contains("scale=256/81*iw:256/81*ih") &&
-                portrait[0].endsWith(slot("1a.mp4")));
-    EXPECT_EQ(portrait[1],
-              Rendered(" -i \"" + slot("1a.mp4") +
-                       "\" -vf scale=1080:1920,setsar=1 -vcodec h264 -preset ultrafast -y \"" +
-                       slot("1b.mp4") + "\""))
-        << "the current file stays whole until the turned picture is";
+    ASSERT_EQ(portrait.size(), 1) << "one run at the turned size";
+    EXPECT_TRUE(portrait[0].contains("scale=1080:1920:force_original_aspect_ratio=increase,boxblur"));
+    EXPECT_TRUE(portrait[0].contains("crop=1080:1920[bg];[0:v]scale=1080:608[fg]"));
+    EXPECT_TRUE(portrait[0].endsWith(slot("1a.mp4")));
 
     m_runner.runs.clear();
     m_settings.options.setTicked("选择框25", true);
