@@ -10,6 +10,7 @@
 #include "jobs/merge/mergejob.h"
 #include "jobs/merge/transitiontable.h"
 #include "lists/videofiles.h"
+#include "runner/fileops.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 #include "text/fontcatalogue.h"
@@ -19,6 +20,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <csignal>
 #include <cstdio>
@@ -32,7 +36,8 @@ const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] SOURCE...\n"
-    "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip];\n"
+    "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
+    "        [--jobs N], N entries at once;\n"
     "        a SOURCE that is a folder stands for the videos below it)\n"
     "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
     "                         [--join-all-second] [--title-from first|second]\n"
@@ -55,44 +60,97 @@ public:
 
     void setBatch(int entry, int entryCount) override
     {
+        std::lock_guard lock(m_mutex);
         m_entry = entry;
         m_entryCount = entryCount;
     }
     void setRowStatus(int, const QString&) override {}
     void setRunPercent(int percent) override
     {
+        std::lock_guard lock(m_mutex);
         if (!m_progressShown)
             return;
-        std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
+        if (m_parallel)
+            std::fprintf(stderr, "\r%d / %d", m_nextRow, m_entryCount);
+        else
+            std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
         std::fflush(stderr);
     }
     void setRowLog(int row, const EntryLog& log) override
     {
-        if (m_progressShown)
-            std::fprintf(stderr, "\r\033[K");
+        std::lock_guard lock(m_mutex);
+        clearProgress();
         QTextStream err(stderr);
-        err << "lanying-cli: " << row + 1 << " / " << m_entryCount << ' ' << m_sources.value(row)
-            << ": " << log.reason << '\n';
+        err << "lanying-cli: " << row + 1 << " / " << m_sources.size() << ' '
+            << m_sources.value(row) << ": " << log.reason << '\n';
         if (!log.command.isEmpty())
             err << "  " << log.command << '\n';
         err.flush();
     }
+    // Lines come out in list order, whichever entry of those running side by side ends first.
     void entryFinished(int row, const QString& status) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished.insert(row, status);
+        clearProgress();
+        QTextStream out(stdout);
+        while (m_finished.contains(m_nextRow)) {
+            out << m_nextRow + 1 << " / " << m_sources.size() << '\t' << m_finished.take(m_nextRow)
+                << '\t' << m_sources.value(m_nextRow) << '\n';
+            ++m_nextRow;
+        }
+        out.flush();
+    }
+    // After a stop: the lines of the entries that finished after a gap.
+    void flush()
+    {
+        std::lock_guard lock(m_mutex);
+        QTextStream out(stdout);
+        for (auto it = m_finished.cbegin(); it != m_finished.cend(); ++it)
+            out << it.key() + 1 << " / " << m_sources.size() << '\t' << it.value() << '\t'
+                << m_sources.value(it.key()) << '\n';
+        m_finished.clear();
+    }
+    void setParallel(bool parallel) { m_parallel = parallel; }
+
+private:
+    void clearProgress()
     {
         if (m_progressShown)
             std::fprintf(stderr, "\r\033[K");
-        QTextStream out(stdout);
-        out << row + 1 << " / " << m_entryCount << '\t' << status << '\t' << m_sources.value(row)
-            << '\n';
-        out.flush();
     }
 
-private:
     QStringList m_sources;
+    std::mutex m_mutex;
+    QMap<int, QString> m_finished;
+    int m_nextRow = 0;
     int m_entry = 0;
     int m_entryCount = 0;
+    bool m_parallel = false;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
+
+// Runs the rows of a list on several threads at once, each with a share of the rows (every
+// n-th); one thread runs them all in order.
+template <typename Result>
+QList<Result> RunSideBySide(int jobs, int count,
+                            const std::function<QList<Result>(const QList<int>& rows)>& runRows)
+{
+    jobs = std::clamp(jobs, 1, std::max(1, count));
+    std::vector<QList<int>> shares(jobs);
+    for (int row = 0; row < count; ++row)
+        shares[row % jobs] << row;
+    std::vector<QList<Result>> results(jobs);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < jobs; ++k)
+        threads.emplace_back([&, k] { results[k] = runRows(shares[k]); });
+    for (std::thread& thread : threads)
+        thread.join();
+    QList<Result> all;
+    for (const QList<Result>& some : results)
+        all += some;
+    return all;
+}
 
 // What a command line of a job says; flags a job does not know are refused.
 struct JobArguments
@@ -103,6 +161,7 @@ struct JobArguments
     bool deleteSource = false;
     bool keepTree = false;
     QString existing; // empty: as the settings say
+    int jobs = 1;
     QStringList sources;
     QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
     QString error;         // set when the command line is not usable
@@ -135,6 +194,11 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
             }
         } else if (convertFlags && argument == u"--delete-source") {
             parsed.deleteSource = true;
+        } else if (argument == u"--jobs") {
+            bool ok = false;
+            parsed.jobs = arguments.isEmpty() ? 0 : arguments.takeFirst().toInt(&ok);
+            if (!ok || parsed.jobs < 1)
+                return fail(QStringLiteral("--jobs needs a number of 1 or more"));
         } else if (argument == u"--keep-tree") {
             parsed.keepTree = true;
         } else if (argument == u"--existing") {
@@ -234,11 +298,19 @@ int Convert(const QStringList& arguments)
     options.existing = ExistingOf(parsed.existing, settings, SettingKeys::ConvertSection);
     const QStringList& sources = parsed.sources;
 
-    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    if (options.savePlace == SavePlace::IntoFolder)
+        EnsureFolder(options.saveFolder);
+    const PlannedOutputs planned = PlanOutputs(sources, options);
     ConsoleJobView view(sources);
+    view.setParallel(parsed.jobs > 1);
     StopFlag stop{false};
-    ConvertJob job(runner, view, stop);
-    return ExitStatus(job.Run(sources, options));
+    const QList<ConvertEntryResult> results = RunSideBySide<ConvertEntryResult>(
+        parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return ConvertJob(runner, view, stop).Run(sources, options, rows, planned);
+        });
+    view.flush();
+    return ExitStatus(results);
 }
 
 int Edit(const QStringList& arguments)
@@ -276,18 +348,26 @@ int Edit(const QStringList& arguments)
         return UsageError(problem);
 
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
-    WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
-    if (!work.isValid()) {
-        std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
-                     RunDirectory().toLocal8Bit().constData());
-        return 1;
-    }
-    edit.workFolder = work.path();
-    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    const PlannedOutputs planned = PlanEditOutputs(sources, edit);
     ConsoleJobView view(sources);
+    view.setParallel(parsed.jobs > 1);
     StopFlag stop{false};
-    EditJob job(runner, view, stop);
-    return ExitStatus(job.Run(sources, edit));
+    const QList<EditEntryResult> results = RunSideBySide<EditEntryResult>(
+        parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
+            // Each share of the rows works in a folder of its own.
+            WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+            if (!work.isValid()) {
+                std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
+                             RunDirectory().toLocal8Bit().constData());
+                return QList<EditEntryResult>{EditEntryResult{}};
+            }
+            EditSettings own = edit;
+            own.workFolder = work.path();
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return EditJob(runner, view, stop).Run(sources, own, rows, planned);
+        });
+    view.flush();
+    return ExitStatus(results);
 }
 
 // Prints one line per output, and the reasons of those that failed.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // What to do with an output name that a file from before the job already has.
@@ -27,6 +28,14 @@ private:
     QSet<QString> m_sources;
     QSet<QString> m_claimed;
     ExistingFiles m_existing;
+};
+
+// The outputs of a job's entries, named before the first run; skipped: kept from before, as
+// asked.
+struct PlannedOutputs
+{
+    QStringList paths;
+    QList<bool> skipped;
 };
 
 // The folder an output goes to: the save folder, or, keeping the tree, the same sub-folder

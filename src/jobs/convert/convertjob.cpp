@@ -246,39 +246,50 @@ ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRe
 {
 }
 
-QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options)
+PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options)
 {
-    QList<ConvertEntryResult> results;
-    const int count = static_cast<int>(sources.size());
-    if (options.savePlace == SavePlace::IntoFolder)
-        EnsureFolder(options.saveFolder);
-    // Every output is named before the first run, so that no output takes the place of
-    // another one or of a source still to be converted.
     QStringList resolvedSources;
     for (const QString& source : sources)
         resolvedSources << PlanConversion(source, options).source;
     OutputNames names(resolvedSources, options.existing);
-    QStringList outputs;
-    QList<bool> skipped;
-    for (int row = 0; row < count; ++row) {
+    PlannedOutputs planned;
+    for (qsizetype row = 0; row < sources.size(); ++row) {
         const ConvertPlan plan =
             PlanConversion(sources[row], options, options.scanRoots.value(row));
         bool skip = false;
-        outputs << names.claim(plan.outputPath, plan.source, &skip);
-        skipped << skip;
+        planned.paths << names.claim(plan.outputPath, plan.source, &skip);
+        planned.skipped << skip;
     }
-    JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
-    for (int row = 0; row < count; ++row)
+    return planned;
+}
+
+QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options)
+{
+    QList<int> rows;
+    for (int row = 0; row < sources.size(); ++row)
+        rows << row;
+    if (options.savePlace == SavePlace::IntoFolder)
+        EnsureFolder(options.saveFolder);
+    for (int row = 0; row < sources.size(); ++row)
         m_view.setRowStatus(row, QString());
-    for (int row = 0; row < count; ++row) {
+    return Run(sources, options, rows, PlanOutputs(sources, options));
+}
+
+QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options,
+                                          const QList<int>& rows, const PlannedOutputs& planned)
+{
+    QList<ConvertEntryResult> results;
+    const int count = static_cast<int>(sources.size());
+    JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
+    for (const int row : rows) {
         m_view.setBatch(row + 1, count);
-        if (skipped[row]) {
+        if (planned.skipped[row]) {
             // An output from before the job, which the user asked to keep.
             results << ConvertEntryResult{
-                sources[row], outputs[row], ConvertStatus::Skipped, true, {}};
+                sources[row], planned.paths[row], ConvertStatus::Skipped, true, {}};
             m_view.setRowStatus(row, ConvertStatus::Skipped);
         } else {
-            results << convertOne(row, sources[row], outputs[row], options,
+            results << convertOne(row, sources[row], planned.paths[row], options,
                                   options.scanRoots.value(row));
         }
         if (!results.last().succeeded) {

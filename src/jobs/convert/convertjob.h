@@ -87,6 +87,10 @@ QString MuxerOf(const QString& targetFormat);
 // Whether a path or address names a playlist: it ends in ".m3u8", a query after it aside.
 bool IsPlaylistPath(const QString& path);
 
+// The output of every entry, named before the first run, so that no output takes the place of
+// another one or of a source still to be converted; skipped: kept from before, as asked.
+PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options);
+
 // Converts every entry, one after the other, honouring a stop request between entries.
 class ConvertJob
 {
@@ -94,6 +98,10 @@ public:
     ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested);
 
     QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options);
+    // Only the given rows, with the outputs planned for the whole list (several of these run
+    // side by side on the command line).
+    QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options,
+                                  const QList<int>& rows, const PlannedOutputs& planned);
 
 private:
     ConvertEntryResult convertOne(int row, const QString& listedSource, const QString& output,

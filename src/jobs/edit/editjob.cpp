@@ -341,40 +341,52 @@ bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
     return FallbackPass(entry, primary, fallback, Keeping(entry));
 }
 
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings)
+{
+    QString folder = settings.saveFolder;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    OutputNames names(sources, settings.existing);
+    PlannedOutputs planned;
+    for (qsizetype row = 0; row < sources.size(); ++row) {
+        const QString& source = sources[row];
+        const QString placed =
+            OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
+        bool skip = false;
+        planned.paths << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) +
+                                         u'.' + settings.targetFormat,
+                                     source, &skip);
+        planned.skipped << skip;
+    }
+    return planned;
+}
+
 QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings)
+{
+    QList<int> rows;
+    for (int row = 0; row < sources.size(); ++row)
+        rows << row;
+    return Run(sources, settings, rows, PlanEditOutputs(sources, settings));
+}
+
+QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings,
+                                    const QList<int>& rows, const PlannedOutputs& planned)
 {
     m_settings = settings;
     QList<EditEntryResult> results;
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
-    QString folder = m_settings.saveFolder;
-    if (folder.endsWith(u'/'))
-        folder.chop(1);
-    // Every output is named before the first run, so that no output takes the place of
-    // another one or of a source still to be edited.
-    OutputNames names(sources, m_settings.existing);
-    QStringList outputs;
-    QList<bool> skipped;
-    for (qsizetype row = 0; row < sources.size(); ++row) {
-        const QString& source = sources[row];
-        const QString placed =
-            OutputFolderOf(folder, source, m_settings.scanRoots.value(row), m_settings.keepTree);
-        bool skip = false;
-        outputs << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
-                                   m_settings.targetFormat,
-                               source, &skip);
-        skipped << skip;
-    }
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
     const int count = static_cast<int>(sources.size());
-    for (int row = 0; row < count; ++row) {
+    for (const int row : rows) {
         m_view.setBatch(row + 1, count);
-        if (skipped[row]) {
+        if (planned.skipped[row]) {
             // An output from before the job, which the user asked to keep.
-            results << EditEntryResult{sources[row], outputs[row], EditStatus::Skipped, true, {}};
+            results << EditEntryResult{sources[row], planned.paths[row], EditStatus::Skipped,
+                                       true, {}};
             m_view.setRowStatus(row, EditStatus::Skipped);
         } else {
-            results << editOne(row, sources[row], outputs[row]);
+            results << editOne(row, sources[row], planned.paths[row]);
         }
         if (!results.last().succeeded) {
             logs.write(row, sources[row], results.last().log);

@@ -98,6 +98,9 @@ struct EditStep
 // The order of the steps, as one table.
 const QList<EditStep>& EditSteps();
 
+// The output of every entry, named before the first run.
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings);
+
 // The checks made before a job starts; the message of the first that fails, or empty. Fixes
 // what the job would otherwise trip over (a font size below 1 becomes 35). Typed numbers must
 // be numbers, and an option this program cannot run yet is refused.
@@ -110,6 +113,9 @@ public:
     EditJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested);
 
     QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings);
+    // Only the given rows, with the outputs planned for the whole list.
+    QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings,
+                               const QList<int>& rows, const PlannedOutputs& planned);
 
     // The hand-off every pass obeys: it reads the current slot and writes the other one, which
     // becomes current only when its output counts. False, with the failure kept, otherwise.

@@ -60,3 +60,32 @@ TEST_F(CliTest, UsageErrorsExitTwo)
         EXPECT_TRUE(err.contains("usage: lanying-cli")) << err.toStdString();
     }
 }
+
+TEST_F(CliTest, SideBySideGivesTheSameFilesAndLinesAsOneByOne)
+{
+    QStringList sources;
+    for (int i = 1; i <= 5; ++i) {
+        sources << path(QString("源/%1 号.mp4").arg(i));
+        QDir().mkpath(path("源"));
+        ASSERT_TRUE(MakeClip(sources.last(), 1));
+    }
+    sources.insert(2, path("源/无.mp4")); // a failure among them keeps its place
+    QDir().mkpath(path("data"));
+    QFile settings(path("data/config.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[批量剪辑视频]\nx6=y\n");
+    settings.close();
+    for (const QString& job : {QString("convert"), QString("edit")}) {
+        SCOPED_TRACE(job.toStdString());
+        QString one;
+        QString two;
+        EXPECT_EQ(runCli(QStringList{job, "--out", path(job + "1")} + sources, &one), 1);
+        EXPECT_EQ(runCli(QStringList{job, "--jobs", "2", "--out", path(job + "2")} + sources, &two),
+                  1);
+        EXPECT_EQ(one, two);
+        EXPECT_EQ(QDir(path(job + "1")).entryList(QDir::Files),
+                  QDir(path(job + "2")).entryList(QDir::Files));
+        EXPECT_EQ(QDir(path(job + "2")).entryList(QDir::Files).size(), 5);
+    }
+    EXPECT_EQ(runCli({"convert", "--jobs", "0", sources.first()}), 2);
+}
