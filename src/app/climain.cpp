@@ -73,8 +73,14 @@ public:
         if (m_parallel)
             std::fprintf(stderr, "\r%d / %d", m_nextRow, m_entryCount);
         else
-            std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
+            std::fprintf(stderr, "\r%d / %d  %3d %%  %s", m_entry, m_entryCount, percent,
+                         m_timing.toLocal8Bit().constData());
         std::fflush(stderr);
+    }
+    void setRunTiming(double speed, int secondsLeft) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_timing = SpeedText(speed) + QStringLiteral("  ") + TimeLeftText(secondsLeft);
     }
     void setRowLog(int row, const EntryLog& log) override
     {
@@ -127,6 +133,7 @@ private:
     int m_entry = 0;
     int m_entryCount = 0;
     bool m_parallel = false;
+    QString m_timing;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 

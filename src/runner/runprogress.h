@@ -2,6 +2,7 @@
 
 #include "toolrunner.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 // Where the percent of the current run is shown (the run half of the progress area).
@@ -10,6 +11,13 @@ class RunProgressView
 public:
     virtual ~RunProgressView() = default;
     virtual void setRunPercent(int percent) = 0;
+    // How fast the run goes (media seconds per second) and how long it has left; told about
+    // once a second.
+    virtual void setRunTiming(double speed, int secondsLeft)
+    {
+        Q_UNUSED(speed);
+        Q_UNUSED(secondsLeft);
+    }
 };
 
 // The standard progress callback of a run: turns the tool's elapsed time into the percent of
@@ -34,4 +42,15 @@ private:
     QString m_totalDurationText;
     QString m_lastRunStatus;
     int m_shownPercent = -1;
+    QElapsedTimer m_clock;
+    qint64 m_lastTimingMs = -1000;
 };
+
+// The time left as the progress area shows it: "剩余 00:03:12".
+QString TimeLeftText(int seconds);
+// The speed as the progress area shows it: "2.3×".
+QString SpeedText(double speed);
+// What the rest of a batch takes, from how long its finished entries took on average and what
+// the running one has left.
+int BatchSecondsLeft(qint64 batchElapsedMs, int finishedEntries, int entryCount,
+                     int runSecondsLeft);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 // What to do with an output name that a file from before the job already has.

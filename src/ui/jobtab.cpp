@@ -94,6 +94,7 @@ void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedCon
     progress->start(entryCount);
     connect(view, SIGNAL(batchChanged(int, int)), progress, SLOT(setBatch(int, int)));
     connect(view, SIGNAL(runPercentChanged(int)), progress, SLOT(setRunPercent(int)));
+    connect(view, SIGNAL(runTimingChanged(double, int)), progress, SLOT(setRunTiming(double, int)));
     m_worker = new JobThread([work, this] { work(m_stopRequested); });
     connect(m_worker, &QThread::finished, this, [this, view] {
         view->deleteLater();

@@ -2,6 +2,9 @@
 
 #include "widgetnames.h"
 
+#include "runner/runprogress.h"
+#include "runner/textops.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,6 +15,7 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
     m_batchLabel = Named(new QLabel(QStringLiteral("0 / 0"), this), QStringLiteral("透明标签5"));
     m_runBar = Named(new QProgressBar(this), QStringLiteral("进度条1"));
     m_runLabel = Named(new QLabel(QStringLiteral("0 %"), this), QStringLiteral("透明标签4"));
+    m_timeLabel = Named(new QLabel(this), QStringLiteral("剩余时间"));
     for (QProgressBar* bar : {m_batchBar, m_runBar}) {
         bar->setTextVisible(false);
         bar->setRange(0, 100);
@@ -32,6 +36,7 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
     layout->addSpacing(20);
     layout->addWidget(m_runBar, 1);
     layout->addWidget(m_runLabel);
+    layout->addWidget(m_timeLabel);
     setPartsVisible(false);
 }
 
@@ -42,11 +47,17 @@ void ProgressArea::start(int entryCount)
     m_batchBar->setRange(0, qMax(entryCount, 1));
     m_batchBar->setValue(0);
     m_batchLabel->setText(QStringLiteral("1 / ") + QString::number(entryCount));
+    m_timeLabel->clear();
+    m_entry = 1;
+    m_entryCount = entryCount;
+    m_batchClock.start();
     setPartsVisible(true);
 }
 
 void ProgressArea::setBatch(int entry, int entryCount)
 {
+    m_entry = entry;
+    m_entryCount = entryCount;
     m_batchBar->setValue(entry);
     m_batchLabel->setText(QString::number(entry) + QStringLiteral(" / ") +
                           QString::number(entryCount));
@@ -56,6 +67,15 @@ void ProgressArea::setRunPercent(int percent)
 {
     m_runBar->setValue(percent);
     m_runLabel->setText(QString::number(percent) + QStringLiteral(" %"));
+}
+
+void ProgressArea::setRunTiming(double speed, int secondsLeft)
+{
+    const int batchLeft =
+        BatchSecondsLeft(m_batchClock.elapsed(), m_entry - 1, m_entryCount, secondsLeft);
+    m_timeLabel->setText(SpeedText(speed) + QStringLiteral("  ") + TimeLeftText(secondsLeft) +
+                         QStringLiteral("（全部 ") + SecondsToClock(batchLeft) +
+                         QStringLiteral("）"));
 }
 
 void ProgressArea::finish()
@@ -71,5 +91,5 @@ void ProgressArea::setPartsVisible(bool visible)
 
 QList<QWidget*> ProgressArea::parts() const
 {
-    return {m_batchBar, m_batchLabel, m_runBar, m_runLabel};
+    return {m_batchBar, m_batchLabel, m_runBar, m_runLabel, m_timeLabel};
 }

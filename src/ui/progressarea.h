@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +17,8 @@ public slots:
     void start(int entryCount);
     void setBatch(int entry, int entryCount);
     void setRunPercent(int percent);
+    // The run's speed and the time left for it and for the whole batch.
+    void setRunTiming(double speed, int secondsLeft);
     void finish();
 
 private:
@@ -26,4 +29,8 @@ private:
     QLabel* m_batchLabel;
     QProgressBar* m_runBar;
     QLabel* m_runLabel;
+    QLabel* m_timeLabel;
+    QElapsedTimer m_batchClock;
+    int m_entry = 0;
+    int m_entryCount = 0;
 };

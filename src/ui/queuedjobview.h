@@ -22,6 +22,10 @@ public:
         emit rowDurationChanged(row, duration);
     }
     void setRunPercent(int percent) override { emit runPercentChanged(percent); }
+    void setRunTiming(double speed, int secondsLeft) override
+    {
+        emit runTimingChanged(speed, secondsLeft);
+    }
     void setRowLog(int row, const EntryLog& log) override
     {
         emit rowLogChanged(row, log.reason, log.text());
@@ -32,5 +36,6 @@ signals:
     void rowStatusChanged(int row, const QString& status);
     void rowDurationChanged(int row, const QString& duration);
     void runPercentChanged(int percent);
+    void runTimingChanged(double speed, int secondsLeft);
     void rowLogChanged(int row, const QString& reason, const QString& text);
 };

@@ -1,6 +1,8 @@
 #include "runner/consoleparser.h"
 #include "runner/runprogress.h"
+
 #include "support/testsupport.h"
+#include <QThread>
 
 namespace {
 struct RecordingView : RunProgressView
@@ -39,4 +41,28 @@ TEST(RunProgress, ErrorWords)
     unknownTotalRun.ShowRunProgress(RunStatus::Running, "00:00:05");
     EXPECT_EQ(unknownTotalRun.shownPercent(), 0);
     EXPECT_EQ(unknownTotalRun.lastRunStatus(), RunStatus::Running);
+}
+
+TEST(RunProgress, SpeedAndTimeLeft)
+{
+    struct Timing : RunProgressView
+    {
+        double speed = 0;
+        int left = -1;
+        void setRunPercent(int) override {}
+        void setRunTiming(double s, int l) override
+        {
+            speed = s;
+            left = l;
+        }
+    } view;
+    RunProgress progress(&view, "00:01:40");
+    QThread::msleep(1100);
+    progress.ShowRunProgress("正常运行", "00:00:20");
+    EXPECT_GT(view.speed, 10.0) << "20 s of media in about a second";
+    EXPECT_LE(view.left, 8);
+    EXPECT_EQ(TimeLeftText(192), "剩余 00:03:12");
+    EXPECT_EQ(SpeedText(2.31), "2.3×");
+    EXPECT_EQ(BatchSecondsLeft(60000, 2, 5, 10), 10 + 2 * 30);
+    EXPECT_EQ(BatchSecondsLeft(0, 0, 5, 10), 10);
 }

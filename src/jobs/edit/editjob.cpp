@@ -353,8 +353,8 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
         const QString placed =
             OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
         bool skip = false;
-        planned.paths << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) +
-                                         u'.' + settings.targetFormat,
+        planned.paths << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+                                         settings.targetFormat,
                                      source, &skip);
         planned.skipped << skip;
     }
@@ -382,8 +382,8 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
         m_view.setBatch(row + 1, count);
         if (planned.skipped[row]) {
             // An output from before the job, which the user asked to keep.
-            results << EditEntryResult{sources[row], planned.paths[row], EditStatus::Skipped,
-                                       true, {}};
+            results << EditEntryResult{
+                sources[row], planned.paths[row], EditStatus::Skipped, true, {}};
             m_view.setRowStatus(row, EditStatus::Skipped);
         } else {
             results << editOne(row, sources[row], planned.paths[row]);

@@ -14,6 +14,10 @@ public:
 
     void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
     void setRunPercent(int percent) override { emit runPercentChanged(percent); }
+    void setRunTiming(double speed, int secondsLeft) override
+    {
+        emit runTimingChanged(speed, secondsLeft);
+    }
     void setDuration(List list, int row, const QString& duration) override
     {
         emit durationChanged(list == List::First ? 0 : 1, row, duration);
@@ -26,6 +30,7 @@ public:
 signals:
     void batchChanged(int entry, int entryCount);
     void runPercentChanged(int percent);
+    void runTimingChanged(double speed, int secondsLeft);
     void durationChanged(int list, int row, const QString& duration);
     void outputFailed(int list, int row, const QString& status, const QString& reason,
                       const QString& text);

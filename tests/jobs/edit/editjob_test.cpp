@@ -297,7 +297,8 @@ TEST_F(EditDriverTest, OrientationChanges)
     run({source("wide.mp4")});
     const QStringList portrait = m_runner.with("setsar=1");
     ASSERT_EQ(portrait.size(), 1) << "one run at the turned size";
-    EXPECT_TRUE(portrait[0].contains("scale=1080:1920:force_original_aspect_ratio=increase,boxblur"));
+    EXPECT_TRUE(
+        portrait[0].contains("scale=1080:1920:force_original_aspect_ratio=increase,boxblur"));
     EXPECT_TRUE(portrait[0].contains("crop=1080:1920[bg];[0:v]scale=1080:608[fg]"));
     EXPECT_TRUE(portrait[0].endsWith(slot("1a.mp4")));
 
