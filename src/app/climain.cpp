@@ -35,7 +35,8 @@ namespace {
 const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
-    "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] SOURCE...\n"
+    "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--single-pass]\n"
+    "                        SOURCE...\n"
     "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
     "        [--jobs N], N entries at once;\n"
     "        a SOURCE that is a folder stands for the videos below it)\n"
@@ -169,6 +170,7 @@ struct JobArguments
     bool keepTree = false;
     QString existing; // empty: as the settings say
     int jobs = 1;
+    bool singlePass = false;
     QStringList sources;
     QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
     QString error;         // set when the command line is not usable
@@ -206,6 +208,8 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
             parsed.jobs = arguments.isEmpty() ? 0 : arguments.takeFirst().toInt(&ok);
             if (!ok || parsed.jobs < 1)
                 return fail(QStringLiteral("--jobs needs a number of 1 or more"));
+        } else if (!convertFlags && argument == u"--single-pass") {
+            parsed.singlePass = true;
         } else if (argument == u"--keep-tree") {
             parsed.keepTree = true;
         } else if (argument == u"--existing") {
@@ -344,6 +348,8 @@ int Edit(const QStringList& arguments)
     if (!parsed.outFolder.isEmpty())
         edit.saveFolder = parsed.outFolder;
     edit.scanRoots = parsed.scanRoots;
+    edit.singlePass = parsed.singlePass || settings.ReadSetting(SettingKeys::EditSection,
+                                                                SettingKeys::SinglePass) == u"y";
     edit.keepTree = parsed.keepTree ||
                     settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
     edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);

@@ -178,6 +178,13 @@ void MainWindow::restoreChoices()
     m_convertPage->outputChoices()->remember(m_settings, SettingKeys::ConvertSection);
     m_mergePage->outputChoices()->remember(m_settings, SettingKeys::MergeSection);
     m_editPage->outputChoices()->remember(m_settings, SettingKeys::EditSection);
+    QCheckBox* singlePass = m_editPage->singlePassBox();
+    singlePass->setChecked(
+        m_settings.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y");
+    connect(singlePass, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.WriteSetting(SettingKeys::EditSection, SettingKeys::SinglePass,
+                                on ? QStringLiteral("y") : QStringLiteral("n"));
+    });
     // The border between the edit list and its options stays where the user put it.
     const QString sizes =
         m_settings.ReadSetting(SettingKeys::EditSection, QStringLiteral("列表高度"));

@@ -32,6 +32,8 @@ inline const QString MergeTitle = QStringLiteral("hbtitle");
 // ("a" overwrite, "b" rename, "c" skip).
 inline const QString KeepTree = QStringLiteral("保持子文件夹结构");
 inline const QString ExistingOutputs = QStringLiteral("已存在的文件");
+// Section "批量剪辑视频": one encode for the filter options ("y"/"n").
+inline const QString SinglePass = QStringLiteral("一次编码");
 inline const QString MergeTransition = QStringLiteral("zctx");
 inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
 

@@ -5,6 +5,7 @@
 #include "ui/outputchoices.h"
 #include "widgetnames.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,14 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     headingLayout->addWidget(new QLabel(QStringLiteral("第二步：设置新视频选项"), heading));
     headingLayout->addSpacing(30);
     headingLayout->addLayout(BuildCustomCommandRow(heading));
+    headingLayout->addSpacing(30);
+    m_singlePass = Named(new QCheckBox(QStringLiteral("一次编码（更快、画质更好）"), heading),
+                         QStringLiteral("一次编码"));
+    m_singlePass->setToolTip(QStringLiteral(
+        "所有滤镜类选项合在一次编码中完成；需要单独处理的选项（自定义命令、合并音频、图片水印、"
+        "背景图片等）仍逐项处理。"));
+    headingLayout->addWidget(m_singlePass);
+    headingLayout->addStretch(1);
     lowerLayout->addWidget(heading);
     m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));
     BuildEditOptionsPanel(m_options);

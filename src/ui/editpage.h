@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,7 @@ public:
     QList<QWidget*> inputControls() const;
     // Between the list and the option panel.
     QSplitter* splitter() const { return m_splitter; }
+    QCheckBox* singlePassBox() const { return m_singlePass; }
 
 private:
     SourceListView* m_list;
@@ -39,5 +41,6 @@ private:
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
     QSplitter* m_splitter;
+    QCheckBox* m_singlePass;
     OutputChoices* m_outputChoices;
 };

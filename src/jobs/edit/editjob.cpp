@@ -5,6 +5,7 @@
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
+#include "jobs/edit/singlepass.h"
 #include "jobs/joblogbook.h"
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
@@ -12,6 +13,7 @@
 #include "runner/workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -495,6 +497,15 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     entry.pictureWidth = size.width();
     entry.pictureHeight = size.height();
 
+    if (m_settings.singlePass && singlePass(entry)) {
+        DeleteFileAt(entry.other());
+        if (!FinalSave(entry, output))
+            return failedWith(result, EditStatus::SaveFailed);
+        result.status = EditStatus::Done;
+        result.succeeded = true;
+        m_view.setRowStatus(row, result.status);
+        return result;
+    }
     if (!transcode(entry, sourceFacts)) {
         // Nothing to edit: the passes and the save would only fail one after the other.
         return failedWith(result, m_lastVerdict.fault == OutputFault::TooShort
@@ -536,6 +547,41 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     result.succeeded = true;
     m_view.setRowStatus(row, result.status);
     return result;
+}
+
+bool EditJob::singlePass(EditEntry& entry)
+{
+    const QString textFile =
+        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("subtitle.txt");
+    const SinglePassPlan plan =
+        PlanSinglePass(m_settings.options, QSize(entry.pictureWidth, entry.pictureHeight),
+                       entry.currentSeconds, entry.hasSound, m_settings.subtitleFont, textFile);
+    if (!plan.possible)
+        return false;
+    if (m_settings.options.isTicked(kSubtitleBox)) {
+        QFile text(textFile);
+        if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        text.write(m_settings.options.value(kSubtitleText).toUtf8());
+    }
+    m_view.setRowStatus(m_row, EditStatus::SinglePass);
+    const QStringList arguments = SplitCommandLine(m_settings.options.GlobalToolOptions()) +
+                                  plan.inputArguments +
+                                  QStringList{QStringLiteral("-i"), entry.source} + plan.arguments +
+                                  QStringList{QStringLiteral("-y"), entry.slotA};
+    const OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
+    if (RunChecked(ToolCommand::Of(arguments), entry.slotA, expected)) {
+        entry.currentSlot = 2; // Took() makes the slot it is given current
+        Took(entry, entry.slotA);
+        entry.currentSlot = 1;
+        return true;
+    }
+    // It never ends worse than the chain: the entry goes through the passes, and its log says
+    // why.
+    EntryLog log = EntryLog::Of(m_lastRun, QStringLiteral("一次编码失败，已改用逐项处理：") +
+                                               m_lastVerdict.reason);
+    m_view.setRowLog(m_row, log);
+    return false;
 }
 
 bool EditJob::FinalSave(EditEntry& entry, const QString& output)

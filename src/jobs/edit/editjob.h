@@ -24,6 +24,7 @@ inline const QString Done = QStringLiteral(">任务完成<");
 inline const QString SaveFailed = QStringLiteral("保存失败");
 inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
 inline const QString Skipped = QStringLiteral("已跳过");
+inline const QString SinglePass = QStringLiteral("一次编码中");
 } // namespace EditStatus
 
 // The state of one entry while its passes run: two work files handed back and forth.
@@ -65,6 +66,8 @@ struct EditSettings
     FontEntry subtitleFont;     // the font chosen for the scrolling text
     QString customCommandsFile; // <run dir>/data/ffmpeg.txt
     QStringList scanRoots;      // as in the conversion: the folder each source was scanned from
+    // One encode for all filter options where it can be done, the chain of passes otherwise.
+    bool singlePass = false;
     bool keepTree = false;
     ExistingFiles existing = ExistingFiles::Overwrite;
 };
@@ -150,6 +153,8 @@ public:
 private:
     EditEntryResult editOne(int row, const QString& source, const QString& output);
     bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
+    // The single encode; false when the entry goes through the chain instead.
+    bool singlePass(EditEntry& entry);
     bool FinalSave(EditEntry& entry, const QString& output);
     bool CoverSave(const EditEntry& entry, const QString& output);
     // The status and log of an entry whose last run failed.

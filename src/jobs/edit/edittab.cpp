@@ -14,6 +14,7 @@
 #include "ui/editpage.h"
 #include "ui/outputchoices.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -73,6 +74,7 @@ void EditTab::startOrStop()
     settings.subtitleFont = m_options->selectedFont();
     settings.customCommandsFile = CustomCommandsPath();
     settings.scanRoots = m_page->list()->scanRoots();
+    settings.singlePass = m_page->singlePassBox()->isChecked();
     settings.keepTree = m_page->outputChoices()->keepTree();
     settings.existing = m_page->outputChoices()->existing();
 

@@ -376,3 +376,26 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
     EXPECT_EQ(EvenSide(719), 720);
     EXPECT_EQ(EvenSide(1), 2);
 }
+
+TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
+{
+    m_settings.singlePass = true;
+    m_settings.options.setTicked("选择框6", true);
+    m_settings.options.setTicked("选择框15", true);
+    m_runner.failing = {"/2,hflip"}; // the single encode: grey, then flip, in one graph
+    const QList<EditEntryResult> results = run({source("a.avi")});
+    EXPECT_EQ(results.value(0).status, ">任务完成<");
+    EXPECT_EQ(m_runner.with("/2,hflip").size(), 1) << m_runner.runs.join('\n').toStdString();
+    EXPECT_EQ(m_runner.with("-vf hflip -y").size(), 1) << "the chain's own pass ran";
+    EXPECT_TRUE(m_view.statuses[0].contains("一次编码中"));
+
+    m_runner.runs.clear();
+    m_runner.failing.clear();
+    run({source("b.avi")});
+    EXPECT_TRUE(m_runner.with("-vf hflip -y").isEmpty()) << "one encode, no chain";
+    m_settings.options.setTicked("选择框18", true); // a watermark keeps the chain
+    m_settings.options.setValue("编辑框8", source("w.png"));
+    m_runner.runs.clear();
+    run({source("c.avi")});
+    EXPECT_TRUE(m_runner.with("/2,hflip").isEmpty());
+}

@@ -115,6 +115,7 @@ protected:
         StopFlag stop{false};
         EditJob job(runner, view, stop);
         settings.customCommandsFile = path("data/ffmpeg.txt");
+        settings.singlePass = m_singlePass;
         const QList<FontEntry> fonts = ScanFonts(FontFolders());
         settings.subtitleFont = fonts.value(FontSelection(fonts, "黑体"));
         QDir(path("出 口")).removeRecursively();
@@ -124,6 +125,7 @@ protected:
     }
 
     QString m_clip;
+    bool m_singlePass = false;
 };
 
 TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
@@ -515,4 +517,57 @@ TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
     gbk.close();
     EXPECT_EQ(CustomCommands::Read(path("data/ffmpeg.txt")),
               "-i [input] -metadata title=中文 [output]");
+}
+
+namespace {
+double PsnrOf(const QString& a, const QString& b)
+{
+    QString output;
+    RunFfmpeg({"-i", a, "-i", b, "-lavfi", "psnr", "-f", "null", "-"}, &output);
+    const QString average = output.section("average:", 1, 1).section(' ', 0, 0);
+    return average == u"inf" ? 100.0 : average.toDouble();
+}
+} // namespace
+
+TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList ticked;
+        QList<std::pair<QString, QString>> values;
+    };
+    const Case cases[] = {
+        {"flip", {"选择框6"}, {}},
+        {"flip, grey and speed", {"选择框6", "选择框15", "选择框30"}, {{"组合框12", "1.5"}}},
+        {"trim, turn and resize",
+         {"选择框4", "选择框8", "选择框22"},
+         {{"编辑框4", "1"}, {"编辑框17", "120"}, {"编辑框18", "160"}}},
+        // The chain's save copies with "-r" and so stamps its pictures anew: compared by rate
+        // and count, not picture by picture.
+        {"rate", {"选择框20"}, {{"编辑框12", "15"}}},
+        {"six together, sound away",
+         {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
+         {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chain = edit(c.ticked, c.values);
+        const QString chainCopy = path("chain.mkv");
+        QFile::remove(chainCopy);
+        ASSERT_TRUE(QFile::copy(chain, chainCopy));
+        QList<std::pair<QString, QString>> values = c.values;
+        m_singlePass = true;
+        const QString single = edit(c.ticked, values);
+        m_singlePass = false;
+        EXPECT_EQ(ProbeWithFfprobe(single, "stream=codec_type,width,height"),
+                  ProbeWithFfprobe(chainCopy, "stream=codec_type,width,height"));
+        EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"), 0.05);
+        if (c.ticked.contains("选择框20")) {
+            EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
+            EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
+        } else {
+            EXPECT_GE(PsnrOf(single, chainCopy), 30.0);
+        }
+    }
 }
