@@ -83,6 +83,43 @@ QString FilterValue(const QString& value)
     return escape(escape(value, QStringLiteral("\\':")), QStringLiteral("\\'[],;"));
 }
 
+QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile)
+{
+    const auto number = [&options](const QString& control) {
+        const double value = ParseNumber(options.value(control));
+        return NumberText(std::isnan(value) ? 0.0 : value);
+    };
+    QString face;
+    if (font.filePath.isEmpty())
+        face = QStringLiteral("font=") + FilterValue(QStringLiteral("Sans"));
+    else if (font.faceIndex == 0)
+        face = QStringLiteral("fontfile=") + FilterValue(font.filePath);
+    else // a later face of a collection is found by its name
+        face = QStringLiteral("font=") + FilterValue(font.faceName);
+    return QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
+                          "fontcolor=#%6:shadowy=%7")
+        .arg(face, FilterValue(textFile), number(kSubtitleBottom),
+             ScrollExpression(options.value(kSubtitleDirection), number(kSubtitleSpeed)),
+             number(kSubtitleSize),
+             ColourHex(static_cast<quint32>(options.value(kSubtitleColour).toLongLong())),
+             number(kSubtitleShadow));
+}
+
+QString DelogoFilter(double x, double y, double w, double h, QSize picture)
+{
+    // The filter blends the rectangle's border with the pixels around it and refuses a
+    // rectangle that touches the picture's edge: it is kept one pixel inside.
+    const int left = std::max(1, static_cast<int>(x));
+    const int top = std::max(1, static_cast<int>(y));
+    const int right = std::min(static_cast<int>(x + w), picture.width() - 1);
+    const int bottom = std::min(static_cast<int>(y + h), picture.height() - 1);
+    return QStringLiteral("delogo=x=%1:y=%2:w=%3:h=%4:show=0")
+        .arg(left)
+        .arg(top)
+        .arg(std::max(1, right - left))
+        .arg(std::max(1, bottom - top));
+}
+
 bool SubtitlePass(EditJob& job, EditEntry& entry)
 {
     // The text goes to the tool in a file and is drawn without expansion: every character the
@@ -96,23 +133,7 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
         return false;
     }
     text.close();
-    const FontEntry& font = job.subtitleFont();
-    QString face;
-    if (font.filePath.isEmpty())
-        face = QStringLiteral("font=") + FilterValue(QStringLiteral("Sans"));
-    else if (font.faceIndex == 0)
-        face = QStringLiteral("fontfile=") + FilterValue(font.filePath);
-    else // a later face of a collection is found by its name
-        face = QStringLiteral("font=") + FilterValue(font.faceName);
-    const QString filter =
-        QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
-                       "fontcolor=#%6:shadowy=%7")
-            .arg(face, FilterValue(textFile), NumberText(Number(job, kSubtitleBottom)),
-                 ScrollExpression(Value(job, kSubtitleDirection),
-                                  NumberText(Number(job, kSubtitleSpeed))),
-                 NumberText(Number(job, kSubtitleSize)),
-                 ColourHex(static_cast<quint32>(Value(job, kSubtitleColour).toLongLong())),
-                 NumberText(Number(job, kSubtitleShadow)));
+    const QString filter = DrawTextFilter(job.options(), job.subtitleFont(), textFile);
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"), filter);
@@ -173,19 +194,9 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
         return false;
     }
     ToolCommand command = job.Pass(
-        entry,
-        QStringLiteral(
-            R"({opts} -i "{in}" -filter_complex "delogo=x={x}:y={y}:w={w}:h={h}:show=0" -y "{out}")"));
-    // The filter blends the rectangle's border with the pixels around it and refuses a
-    // rectangle that touches the picture's edge: it is kept one pixel inside.
-    const int left = std::max(1, static_cast<int>(x));
-    const int topRow = std::max(1, static_cast<int>(y));
-    const int right = std::min(static_cast<int>(x + w), entry.pictureWidth - 1);
-    const int bottomRow = std::min(static_cast<int>(y + h), entry.pictureHeight - 1);
-    command.set(QStringLiteral("x"), QString::number(left))
-        .set(QStringLiteral("y"), QString::number(topRow))
-        .set(QStringLiteral("w"), QString::number(std::max(1, right - left)))
-        .set(QStringLiteral("h"), QString::number(std::max(1, bottomRow - topRow)));
+        entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "{filter}" -y "{out}")"));
+    command.set(QStringLiteral("filter"),
+                DelogoFilter(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight)));
     return job.GuardedPass(entry, command);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "jobs/edit/editoptions.h"
+#include "text/fontcatalogue.h"
+
+#include <QSize>
 #include <QString>
 
 class EditJob;
@@ -20,6 +24,10 @@ bool BlurredBorderPass(EditJob& job, EditEntry& entry);
 QString ColourHex(quint32 colour);
 // The x expression of the scrolling text for a direction ("向左" or other) and a speed.
 QString ScrollExpression(const QString& direction, const QString& speed);
+// The scrolling text's filter, its text read from a file and drawn as typed.
+QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile);
+// The mosaic's filter for a rectangle inside the picture.
+QString DelogoFilter(double x, double y, double w, double h, QSize picture);
 // A value put into a filter graph as one option value, escaped for both levels the tool reads
 // (the option, then the graph), so that any character stands for itself.
 QString FilterValue(const QString& value);

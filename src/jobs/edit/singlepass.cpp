@@ -93,23 +93,8 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
     if (options.isTicked(kSampleRateBox) && keepsSound)
         output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
                << SampleRateOf(options.value(kSampleRateKilohertz));
-    if (options.isTicked(kSubtitleBox)) {
-        const QString face =
-            font.filePath.isEmpty()
-                ? QStringLiteral("font=Sans")
-                : (font.faceIndex == 0 ? QStringLiteral("fontfile=") + FilterValue(font.filePath)
-                                       : QStringLiteral("font=") + FilterValue(font.faceName));
-        video << QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:"
-                                "fontsize=%5:fontcolor=#%6:shadowy=%7")
-                     .arg(face, FilterValue(subtitleTextFile),
-                          NumberText(Number(options, kSubtitleBottom)),
-                          ScrollExpression(options.value(kSubtitleDirection),
-                                           NumberText(Number(options, kSubtitleSpeed))),
-                          NumberText(Number(options, kSubtitleSize)),
-                          ColourHex(
-                              static_cast<quint32>(options.value(kSubtitleColour).toLongLong())),
-                          NumberText(Number(options, kSubtitleShadow)));
-    }
+    if (options.isTicked(kSubtitleBox))
+        video << DrawTextFilter(options, font, subtitleTextFile);
     if (options.isTicked(kDelogoBox)) {
         const double x = Number(options, kDelogoLeft), y = Number(options, kDelogoTop);
         const double w = Number(options, kDelogoWidth), h = Number(options, kDelogoHeight);
@@ -117,15 +102,7 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
             plan.why = QStringLiteral("去水印区域超出画面");
             return plan;
         }
-        const int left = std::max(1, static_cast<int>(x));
-        const int top = std::max(1, static_cast<int>(y));
-        const int right = std::min(static_cast<int>(x + w), size.width() - 1);
-        const int bottom = std::min(static_cast<int>(y + h), size.height() - 1);
-        video << QStringLiteral("delogo=x=%1:y=%2:w=%3:h=%4:show=0")
-                     .arg(left)
-                     .arg(top)
-                     .arg(std::max(1, right - left))
-                     .arg(std::max(1, bottom - top));
+        video << DelogoFilter(x, y, w, h, size);
     }
     if (options.isTicked(kResizeBox)) {
         size = QSize(EvenSide(Number(options, kResizeWidth)),
