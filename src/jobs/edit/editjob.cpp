@@ -497,40 +497,44 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     entry.pictureWidth = size.width();
     entry.pictureHeight = size.height();
 
-    if (m_settings.singlePass && singlePass(entry)) {
-        DeleteFileAt(entry.other());
-        if (!FinalSave(entry, output))
-            return failedWith(result, EditStatus::SaveFailed);
-        result.status = EditStatus::Done;
-        result.succeeded = true;
-        m_view.setRowStatus(row, result.status);
-        return result;
-    }
-    if (!transcode(entry, sourceFacts)) {
-        // Nothing to edit: the passes and the save would only fail one after the other.
-        return failedWith(result, m_lastVerdict.fault == OutputFault::TooShort
-                                      ? EditStatus::SourceIncomplete
-                                      : EditStatus::TranscodeFailed);
-    }
-    m_view.setRowStatus(row, EditStatus::Transcoded);
-
-    for (const EditStep& step : EditSteps()) {
-        if (ToolShutdownRequested())
-            break;
-        if (step.number != u"1")
-            DeleteFileAt(entry.other());
-        if (step.number == u"2")
-            ComputeTrim(*this, entry);
-        if (!step.run || !step.applies(*this, entry))
-            continue;
-        m_view.setRowStatus(row, step.during);
-        const bool unchecked = entry.lengthUnchecked;
-        if (!step.run(*this, entry)) {
-            // A pass on a copied source that comes out short shows the source is short.
-            const bool sourceShort = unchecked && m_lastVerdict.fault == OutputFault::TooShort;
-            return failedWith(result, sourceShort ? EditStatus::SourceIncomplete : step.failed);
+    // One encode for the filter options; the user's own lines run before or after it as
+    // passes of their own.
+    const bool customFirst = m_settings.options.isTicked(kCustomCommandsBox) &&
+                             m_settings.options.isTicked(kCustomBeforeButton);
+    const bool customLast = m_settings.options.isTicked(kCustomCommandsBox) &&
+                            m_settings.options.isTicked(kCustomAfterButton);
+    bool single = m_settings.singlePass && !customFirst && singlePass(entry, entry.source);
+    if (!single) {
+        if (!transcode(entry, sourceFacts)) {
+            // Nothing to edit: the passes and the save would only fail one after the other.
+            return failedWith(result, m_lastVerdict.fault == OutputFault::TooShort
+                                          ? EditStatus::SourceIncomplete
+                                          : EditStatus::TranscodeFailed);
         }
-        m_view.setRowStatus(row, step.done);
+        m_view.setRowStatus(row, EditStatus::Transcoded);
+    }
+    if (!single && m_settings.singlePass && customFirst) {
+        if (const QString failure =
+                runSteps(entry, [](const QString& step) { return step == u"1"; });
+            !failure.isEmpty())
+            return failedWith(result, failure);
+        single = singlePass(entry, entry.current());
+        if (!single) {
+            if (const QString failure =
+                    runSteps(entry, [](const QString& step) { return step != u"1"; });
+                !failure.isEmpty())
+                return failedWith(result, failure);
+        }
+    } else if (!single) {
+        if (const QString failure = runSteps(entry, [](const QString&) { return true; });
+            !failure.isEmpty())
+            return failedWith(result, failure);
+    }
+    if (single && customLast) {
+        if (const QString failure =
+                runSteps(entry, [](const QString& step) { return step == u"28"; });
+            !failure.isEmpty())
+            return failedWith(result, failure);
     }
     DeleteFileAt(entry.other());
     if (ToolShutdownRequested()) {
@@ -549,7 +553,32 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     return result;
 }
 
-bool EditJob::singlePass(EditEntry& entry)
+QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which)
+{
+    for (const EditStep& step : EditSteps()) {
+        if (ToolShutdownRequested())
+            break;
+        if (!which(step.number))
+            continue;
+        if (step.number != u"1")
+            DeleteFileAt(entry.other());
+        if (step.number == u"2")
+            ComputeTrim(*this, entry);
+        if (!step.run || !step.applies(*this, entry))
+            continue;
+        m_view.setRowStatus(m_row, step.during);
+        const bool unchecked = entry.lengthUnchecked;
+        if (!step.run(*this, entry)) {
+            // A pass on a copied source that comes out short shows the source is short.
+            const bool sourceShort = unchecked && m_lastVerdict.fault == OutputFault::TooShort;
+            return sourceShort ? EditStatus::SourceIncomplete : step.failed;
+        }
+        m_view.setRowStatus(m_row, step.done);
+    }
+    return {};
+}
+
+bool EditJob::singlePass(EditEntry& entry, const QString& input)
 {
     const QString textFile =
         m_settings.workFolder + QString::number(entry.number) + QStringLiteral("subtitle.txt");
@@ -565,15 +594,17 @@ bool EditJob::singlePass(EditEntry& entry)
         text.write(m_settings.options.value(kSubtitleText).toUtf8());
     }
     m_view.setRowStatus(m_row, EditStatus::SinglePass);
+    // From the source into the first slot, or from the current slot into the other.
+    const bool fromSource = input == entry.source;
+    const QString output = fromSource ? entry.slotA : entry.other();
     const QStringList arguments = SplitCommandLine(m_settings.options.GlobalToolOptions()) +
-                                  plan.inputArguments +
-                                  QStringList{QStringLiteral("-i"), entry.source} + plan.arguments +
-                                  QStringList{QStringLiteral("-y"), entry.slotA};
+                                  plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
+                                  plan.arguments + QStringList{QStringLiteral("-y"), output};
     const OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
-    if (RunChecked(ToolCommand::Of(arguments), entry.slotA, expected)) {
-        entry.currentSlot = 2; // Took() makes the slot it is given current
-        Took(entry, entry.slotA);
-        entry.currentSlot = 1;
+    if (RunChecked(ToolCommand::Of(arguments), output, expected)) {
+        if (fromSource)
+            entry.currentSlot = 2; // Took() makes the slot it is given current
+        Took(entry, output);
         return true;
     }
     // It never ends worse than the chain: the entry goes through the passes, and its log says

@@ -153,8 +153,11 @@ public:
 private:
     EditEntryResult editOne(int row, const QString& source, const QString& output);
     bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
-    // The single encode; false when the entry goes through the chain instead.
-    bool singlePass(EditEntry& entry);
+    // The single encode from the input (the source, or the current slot); false when the
+    // entry goes through the chain instead.
+    bool singlePass(EditEntry& entry, const QString& input);
+    // The steps of the order whose numbers `which` takes; the failure word, or empty.
+    QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
     bool FinalSave(EditEntry& entry, const QString& output);
     bool CoverSave(const EditEntry& entry, const QString& output);
     // The status and log of an entry whose last run failed.

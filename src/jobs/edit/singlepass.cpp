@@ -21,11 +21,10 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
                               const FontEntry& font, const QString& subtitleTextFile)
 {
     SinglePassPlan plan;
-    // Options whose passes bring in other files, cut the video apart or are the user's own
-    // lines stay passes of their own.
-    for (const QString& box :
-         {kCustomCommandsBox, kToLandscapeBox, kToPortraitBox, kRandomTransitionBox, kAudioBox,
-          kWatermarkBox, kTopBottomBox, kBackgroundBox, kBlurredBorderBox}) {
+    // Options whose passes bring in other files or cut the video apart keep the chain; the
+    // user's own lines run around the single encode.
+    for (const QString& box : {kToLandscapeBox, kToPortraitBox, kRandomTransitionBox, kAudioBox,
+                               kWatermarkBox, kTopBottomBox, kBackgroundBox, kBlurredBorderBox}) {
         if (options.isTicked(box)) {
             plan.why = QStringLiteral("选项“%1”需要单独处理").arg(box);
             return plan;

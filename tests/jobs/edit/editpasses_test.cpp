@@ -25,8 +25,13 @@ struct QuietView : JobView
         if (onBatch)
             onBatch(entry);
     }
-    void setRowStatus(int row, const QString& status) override { statuses[row] = status; }
+    void setRowStatus(int row, const QString& status) override
+    {
+        statuses[row] = status;
+        shown << status;
+    }
     void setRunPercent(int) override {}
+    QStringList shown;
 };
 
 // A picture of a video as raw bytes of the given pixel format.
@@ -121,11 +126,13 @@ protected:
         QDir(path("出 口")).removeRecursively();
         const QList<EditEntryResult> results =
             job.Run({source.isEmpty() ? m_clip : source}, settings);
+        m_lastStatuses = view.shown;
         return results.value(0);
     }
 
     QString m_clip;
     bool m_singlePass = false;
+    QStringList m_lastStatuses; // every status the last entry showed
 };
 
 TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
@@ -569,5 +576,25 @@ TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
         } else {
             EXPECT_GE(PsnrOf(single, chainCopy), 30.0);
         }
+    }
+}
+
+TEST_F(EditPassesTest, SingleEncodeWithTheUsersLinesAroundIt)
+{
+    QDir().mkpath(path("data"));
+    ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"),
+                                      "-i [input] -metadata title=\"[title]\" [output]\r\n"));
+    for (const char* when : {"单选框26", "单选框27"}) {
+        SCOPED_TRACE(when);
+        m_singlePass = true;
+        const QString single = edit({"选择框6", "选择框15", "选择框33", when});
+        m_singlePass = false;
+        EXPECT_EQ(ProbeWithFfprobe(single, "format_tags=title").trimmed(), "TAG:title=源 片段");
+        EXPECT_TRUE(m_lastStatuses.contains("一次编码中")) << "one encode, not the chain";
+        EXPECT_LT(Difference(FirstFrame(single, "rgb24", "1"),
+                             FirstFrame(edit({"选择框6", "选择框15"}), "rgb24", "1"), 320, 240,
+                             Mirror::None),
+                  6.0)
+            << "the same picture as the chain's";
     }
 }
