@@ -43,6 +43,7 @@ const char* const kUsage =
     "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
     "                         [--join-all-second] [--title-from first|second]\n"
     "                         [--transition none|random|NAME] [--existing overwrite|rename|skip]\n"
+    "                         [--jobs N]\n"
     "                         FIRST... --second SECOND...\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
@@ -387,40 +388,49 @@ int Edit(const QStringList& arguments)
 class ConsoleMergeView : public MergeView
 {
 public:
-    void setBatch(int entry, int entryCount) override
+    explicit ConsoleMergeView(int outputs) : m_outputs(outputs) {}
+
+    void setBatch(int entry, int) override
     {
+        std::lock_guard lock(m_mutex);
         m_entry = entry;
-        m_entryCount = entryCount;
     }
     void setRunPercent(int percent) override
     {
+        std::lock_guard lock(m_mutex);
         if (!m_progressShown)
             return;
-        std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_entryCount, percent);
+        std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_outputs, percent);
         std::fflush(stderr);
     }
     void setDuration(List, int, const QString&) override {}
+    // Lines come out in output order, whichever of those made side by side ends first.
     void outputFinished(const MergeOutputResult& result) override
     {
+        std::lock_guard lock(m_mutex);
         if (m_progressShown)
             std::fprintf(stderr, "\r\033[K");
-        ++m_printed;
-        QTextStream out(stdout);
-        out << m_printed << " / " << m_entryCount << '\t' << result.status << '\t' << result.output
-            << '\n';
-        out.flush();
         if (!result.succeeded) {
             QTextStream err(stderr);
             err << "lanying-cli: " << result.output << ": " << result.log.reason << '\n';
             if (!result.log.command.isEmpty())
                 err << "  " << result.log.command << '\n';
         }
+        m_finished.insert(result.index, result.status + u'\t' + result.output);
+        QTextStream out(stdout);
+        while (m_finished.contains(m_next)) {
+            out << m_next + 1 << " / " << m_outputs << '\t' << m_finished.take(m_next) << '\n';
+            ++m_next;
+        }
+        out.flush();
     }
 
 private:
+    std::mutex m_mutex;
+    QMap<int, QString> m_finished;
+    int m_next = 0;
     int m_entry = 0;
-    int m_entryCount = 0;
-    int m_printed = 0;
+    int m_outputs = 0;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
@@ -444,6 +454,7 @@ int Merge(QStringList arguments)
     QStringList first;
     QStringList second;
     bool inSecond = false;
+    int jobs = 1;
     const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
@@ -483,6 +494,11 @@ int Merge(QStringList arguments)
                     return UsageError(QStringLiteral("unknown transition ") + name);
                 merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
             }
+        } else if (argument == u"--jobs") {
+            bool ok = false;
+            jobs = value().toInt(&ok);
+            if (!ok || jobs < 1)
+                return UsageError(QStringLiteral("--jobs needs a number of 1 or more"));
         } else if (argument == u"--existing") {
             const QString word = value();
             if (word != u"overwrite" && word != u"rename" && word != u"skip")
@@ -498,11 +514,20 @@ int Merge(QStringList arguments)
     }
     if (first.isEmpty() || second.isEmpty())
         return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));
-    ProcessToolRunner runner(ToolPath(), ToolFolder());
-    ConsoleMergeView view;
+    const PlannedOutputs planned = PlanMergeOutputs(first, second, merge);
+    const int firstUnits = merge.joinAllFirst ? 1 : static_cast<int>(first.size());
+    ConsoleMergeView view(static_cast<int>(planned.paths.size()));
     StopFlag stop{false};
-    MergeJob job(runner, view, stop);
-    return ExitStatus(job.Run(first, second, merge));
+    // Side by side, each thread makes the outputs of its share of the first units.
+    const QList<MergeOutputResult> results =
+        RunSideBySide<MergeOutputResult>(jobs, firstUnits, [&](const QList<int>& rows) {
+            QList<int> units;
+            for (const int row : rows)
+                units << row + 1;
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return MergeJob(runner, view, stop).Run(first, second, merge, units, planned);
+        });
+    return ExitStatus(results);
 }
 
 // Ctrl-C or a stop from outside: the running tool is ended (the runner watches the flag), the

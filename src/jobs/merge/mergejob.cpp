@@ -43,6 +43,55 @@ int TransitionOffset(double firstSeconds)
     return std::max(0, whole - 1);
 }
 
+namespace {
+int UnitCount(bool joinAll, qsizetype rows)
+{
+    return joinAll ? (rows == 0 ? 0 : 1) : static_cast<int>(rows);
+}
+
+QList<int> RowsOfUnit(bool joinAll, qsizetype rows, int unit)
+{
+    QList<int> result;
+    if (joinAll) {
+        for (int row = 0; row < rows; ++row)
+            result << row;
+    } else {
+        result << unit - 1;
+    }
+    return result;
+}
+} // namespace
+
+PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& second,
+                                const MergeSettings& settings)
+{
+    QString folder = settings.saveFolder;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    OutputNames names(first + second, settings.existing);
+    PlannedOutputs planned;
+    const int unitsA = UnitCount(settings.joinAllFirst, first.size());
+    const int unitsB = UnitCount(settings.joinAllSecond, second.size());
+    for (int i = 1; i <= unitsA; ++i) {
+        for (int j = 1; j <= unitsB; ++j) {
+            const QString source =
+                settings.titleFrom == MergeSettings::TitleFrom::First
+                    ? first[RowsOfUnit(settings.joinAllFirst, first.size(), i).first()]
+                    : second[RowsOfUnit(settings.joinAllSecond, second.size(), j).first()];
+            bool skip = false;
+            planned.paths << names.claim(
+                QStringLiteral("%1/%2_%3_%4.%5")
+                    .arg(folder)
+                    .arg(i)
+                    .arg(j)
+                    .arg(FileNameOf(source, WithExtension::No), settings.targetFormat),
+                QString(), &skip);
+            planned.skipped << skip;
+        }
+    }
+    return planned;
+}
+
 MergeJob::MergeJob(ToolRunner& runner, MergeView& view, const StopFlag& stopRequested)
     : m_runner(runner), m_view(view), m_stopRequested(stopRequested)
 {
@@ -238,28 +287,26 @@ MergeOutputResult MergeJob::failed(MergeOutputResult result)
 QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringList& second,
                                        const MergeSettings& settings)
 {
+    QList<int> units;
+    for (int i = 1; i <= UnitCount(settings.joinAllFirst, first.size()); ++i)
+        units << i;
+    return Run(first, second, settings, units, PlanMergeOutputs(first, second, settings));
+}
+
+QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringList& second,
+                                       const MergeSettings& settings, const QList<int>& firstUnits,
+                                       const PlannedOutputs& planned)
+{
     m_settings = settings;
     QList<MergeOutputResult> results;
-    const int unitsA = settings.joinAllFirst ? (first.isEmpty() ? 0 : 1) : first.size();
-    const int unitsB = settings.joinAllSecond ? (second.isEmpty() ? 0 : 1) : second.size();
-    const int outputs = unitsA * unitsB;
+    const int unitsB = UnitCount(settings.joinAllSecond, second.size());
+    const int outputs = UnitCount(settings.joinAllFirst, first.size()) * unitsB;
     if (outputs == 0)
         return results;
     const WorkFolder unitFolder(settings.runDirectory, QStringLiteral("v_temp1"));
     JobLogBook logs(settings.logsFolder, QStringLiteral("merge"));
-    OutputNames names(first + second, settings.existing);
-    QString folder = settings.saveFolder;
-    if (folder.endsWith(u'/'))
-        folder.chop(1);
-    const auto rowsOf = [](bool all, int count, int unit) {
-        QList<int> rows;
-        if (all) {
-            for (int row = 0; row < count; ++row)
-                rows << row;
-        } else {
-            rows << unit - 1;
-        }
-        return rows;
+    const auto rowsOf = [](bool all, qsizetype count, int unit) {
+        return RowsOfUnit(all, count, unit);
     };
     const auto report = [&](const MergeOutputResult& result, const Unit& a, const Unit& b) {
         results << result;
@@ -273,8 +320,7 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
         m_view.outputFinished(result);
     };
 
-    int done = 0;
-    for (int i = 1; i <= unitsA; ++i) {
+    for (const int i : firstUnits) {
         Unit a;
         const QList<int> rowsA = rowsOf(settings.joinAllFirst, first.size(), i);
         a.title = FileNameOf(first[rowsA.first()], WithExtension::No);
@@ -282,7 +328,8 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             unitFolder.isValid() && buildUnit(&a, first, rowsA, MergeView::List::First,
                                               unitFolder.path(), QStringLiteral("a"), QSize());
         for (int j = 1; j <= unitsB; ++j) {
-            m_view.setBatch(++done, outputs);
+            const int index = (i - 1) * unitsB + (j - 1);
+            m_view.setBatch(index + 1, outputs);
             m_view.setRunPercent(0);
             const QList<int> rowsB = rowsOf(settings.joinAllSecond, second.size(), j);
             Unit b;
@@ -291,16 +338,9 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             MergeOutputResult result;
             result.first = i;
             result.second = j;
-            const QString title =
-                settings.titleFrom == MergeSettings::TitleFrom::First ? a.title : b.title;
-            bool skip = false;
-            result.output = names.claim(QStringLiteral("%1/%2_%3_%4.%5")
-                                            .arg(folder)
-                                            .arg(i)
-                                            .arg(j)
-                                            .arg(title, settings.targetFormat),
-                                        QString(), &skip);
-            if (skip) {
+            result.index = index;
+            result.output = planned.paths.value(index);
+            if (planned.skipped.value(index)) {
                 // An output from before the job, which the user asked to keep.
                 result.succeeded = true;
                 result.status = MergeStatus::Skipped;

@@ -20,6 +20,7 @@ struct MergeOutputResult
 {
     int first = 0; // the unit numbers, from 1
     int second = 0;
+    int index = 0; // in the order of the outputs, from 0
     QString output;
     QString status;
     bool succeeded = false;
@@ -61,6 +62,10 @@ struct MergeSettings
     ExistingFiles existing = ExistingFiles::Overwrite;
 };
 
+// The names of all outputs, in output order, before the first run.
+PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& second,
+                                const MergeSettings& settings);
+
 // Lines of a concat list: every path quoted as the concat demuxer reads it.
 QString ConcatList(const QStringList& paths);
 // The transition of a pair: the chosen entry, or a random one for index 0.
@@ -77,6 +82,10 @@ public:
 
     QList<MergeOutputResult> Run(const QStringList& first, const QStringList& second,
                                  const MergeSettings& settings);
+    // Only the outputs of the given first units (from 1), with the names planned for all.
+    QList<MergeOutputResult> Run(const QStringList& first, const QStringList& second,
+                                 const MergeSettings& settings, const QList<int>& firstUnits,
+                                 const PlannedOutputs& planned);
 
 private:
     struct Unit

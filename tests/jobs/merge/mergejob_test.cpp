@@ -198,3 +198,24 @@ TEST_F(MergeJobTest, CommandLineMergeCountsFailures)
     EXPECT_TRUE(run.err.contains("No such file")) << run.err.toStdString();
     EXPECT_EQ(RunCli({"merge", a}).exitCode, 2);
 }
+
+TEST_F(MergeJobTest, CommandLineMergeSideBySideGivesTheSameOutputsAndLines)
+{
+    const QString a = path("a.mp4");
+    const QString b = path("b.mp4");
+    ASSERT_TRUE(MakeClip(a, 1));
+    ASSERT_TRUE(MakeClip(b, 1));
+    const QStringList sources{a, b, "--second", b, a};
+    const CliRun one = RunCli(
+        QStringList{"merge", "--transition", "none", "--format", "mkv", "--out", path("一")} +
+        sources);
+    const CliRun two = RunCli(QStringList{"merge", "--jobs", "2", "--transition", "none",
+                                          "--format", "mkv", "--out", path("二")} +
+                              sources);
+    EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
+    EXPECT_EQ(QString(one.out).replace(path("一"), "OUT"),
+              QString(two.out).replace(path("二"), "OUT"));
+    EXPECT_EQ(QDir(path("一")).entryList(QDir::Files), QDir(path("二")).entryList(QDir::Files));
+    EXPECT_EQ(QDir(path("二")).entryList(QDir::Files).size(), 4);
+}
