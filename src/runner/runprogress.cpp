@@ -24,9 +24,9 @@ QString SpeedText(double speed)
 int BatchSecondsLeft(qint64 batchElapsedMs, int finishedEntries, int entryCount, int runSecondsLeft)
 {
     const int after = std::max(0, entryCount - finishedEntries - 1);
-    if (finishedEntries <= 0)
-        return runSecondsLeft;
-    const double perEntry = batchElapsedMs / 1000.0 / finishedEntries;
+    // Before any entry is done, the one in work tells how long an entry takes.
+    const double perEntry = finishedEntries <= 0 ? batchElapsedMs / 1000.0 + runSecondsLeft
+                                                 : batchElapsedMs / 1000.0 / finishedEntries;
     return runSecondsLeft + static_cast<int>(perEntry * after);
 }
 

@@ -64,5 +64,5 @@ TEST(RunProgress, SpeedAndTimeLeft)
     EXPECT_EQ(TimeLeftText(192), "剩余 00:03:12");
     EXPECT_EQ(SpeedText(2.31), "2.3×");
     EXPECT_EQ(BatchSecondsLeft(60000, 2, 5, 10), 10 + 2 * 30);
-    EXPECT_EQ(BatchSecondsLeft(0, 0, 5, 10), 10);
+    EXPECT_EQ(BatchSecondsLeft(5000, 0, 5, 10), 10 + 4 * 15) << "the first entry as the measure";
 }

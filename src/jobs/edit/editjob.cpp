@@ -601,7 +601,9 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
                                   plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
                                   plan.arguments + QStringList{QStringLiteral("-y"), output};
     const OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
-    if (RunChecked(ToolCommand::Of(arguments), output, expected)) {
+    // The one long run of the entry shows its progress.
+    RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(plan.expectedSeconds)));
+    if (RunChecked(ToolCommand::Of(arguments), output, expected, progress.callback())) {
         if (fromSource)
             entry.currentSlot = 2; // Took() makes the slot it is given current
         Took(entry, output);
