@@ -599,7 +599,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     const QString output = fromSource ? entry.slotA : entry.other();
     const QStringList arguments = SplitCommandLine(m_settings.options.GlobalToolOptions()) +
                                   plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
-                                  plan.arguments + QStringList{QStringLiteral("-y"), output};
+                                  plan.extraInputs + plan.arguments +
+                                  QStringList{QStringLiteral("-y"), output};
     const OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
     // The one long run of the entry shows its progress.
     RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(plan.expectedSeconds)));

@@ -21,16 +21,29 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
                               const FontEntry& font, const QString& subtitleTextFile)
 {
     SinglePassPlan plan;
-    // Options whose passes bring in other files or cut the video apart keep the chain; the
-    // user's own lines run around the single encode.
-    for (const QString& box : {kToLandscapeBox, kToPortraitBox, kRandomTransitionBox, kAudioBox,
-                               kWatermarkBox, kTopBottomBox, kBackgroundBox, kBlurredBorderBox}) {
+    // Options whose passes cut the video apart, mix sound or lay it on a picture of another
+    // length keep the chain; the user's own lines run around the single encode.
+    for (const QString& box : {kRandomTransitionBox, kAudioBox, kBackgroundBox}) {
         if (options.isTicked(box)) {
             plan.why = QStringLiteral("选项“%1”需要单独处理").arg(box);
             return plan;
         }
     }
+    // The graph: runs of plain filters, joined by the steps that need more than one stream.
     QStringList video{QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2")};
+    QStringList graph;
+    QString label = QStringLiteral("0:v");
+    int labels = 0;
+    int inputs = 1;
+    const auto next = [&labels] { return QStringLiteral("v%1").arg(++labels); };
+    const auto flush = [&] {
+        if (video.isEmpty())
+            return;
+        const QString made = next();
+        graph << u'[' + label + u']' + video.join(u',') + u'[' + made + u']';
+        label = made;
+        video.clear();
+    };
     QStringList sound;
     QStringList output;
     size = QSize(size.width() / 2 * 2, size.height() / 2 * 2);
@@ -64,6 +77,48 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         keepsSound = false;
     if (options.isTicked(kFlickerBox))
         video << QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame");
+    static const QString blur =
+        QStringLiteral("boxblur=luma_radius=min(h\\,w)/10:luma_power=3:chroma_radius=min(cw\\,ch)/"
+                       "10:chroma_power=1");
+    bool landscape = false;
+    if (options.isTicked(kToLandscapeBox) && size.width() < size.height()) {
+        flush();
+        const QString made = next();
+        graph << QStringLiteral("[%1]split[l1][l2];[l1]scale=ih:iw,%2[lb];[lb][l2]overlay=(W-w)/2:"
+                                "(H-h)/2,setsar=1,crop=w=iw[%3]")
+                     .arg(label, blur, made);
+        label = made;
+        size.transpose();
+        landscape = true;
+    }
+    if (!landscape && options.isTicked(kToPortraitBox) && size.height() < size.width()) {
+        flush();
+        const int width = size.width();
+        const int height = size.height();
+        const double k = 256.0 / 81.0;
+        const int stripWidth = static_cast<int>(static_cast<int>(k * width) * 81.0 / 256.0);
+        const int stripHeight = static_cast<int>(k * height);
+        const double sx = static_cast<double>(height) / stripWidth;
+        const double sy = static_cast<double>(width) / stripHeight;
+        const int pictureWidth = std::min(height, static_cast<int>(std::lround(width * sx)));
+        const int pictureHeight = static_cast<int>(std::lround(height * sy));
+        const QString made = next();
+        graph << QStringLiteral(
+                     "[%1]split[p1][p2];[p1]scale=%2:%3:force_original_aspect_ratio="
+                     "increase,%4,crop=%2:%3[pb];[p2]scale=%5:%6[pf];[pb][pf]overlay=%7:%8,"
+                     "setsar=1[%9]")
+                     .arg(label)
+                     .arg(height)
+                     .arg(width)
+                     .arg(blur)
+                     .arg(pictureWidth)
+                     .arg(pictureHeight)
+                     .arg((height - pictureWidth) / 2)
+                     .arg(static_cast<int>(std::lround(((stripHeight - height) / 2) * sy)))
+                     .arg(made);
+        label = made;
+        size.transpose();
+    }
     if (options.isTicked(kFlipLeftRightBox))
         video << QStringLiteral("hflip");
     if (options.isTicked(kFlipUpDownBox))
@@ -103,6 +158,36 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         }
         video << DelogoFilter(x, y, w, h, size);
     }
+    if (options.isTicked(kWatermarkBox)) {
+        flush();
+        const QString picture = options.value(kWatermarkFile);
+        const bool animated = picture.endsWith(QStringLiteral(".gif"));
+        if (animated)
+            plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
+        plan.extraInputs << QStringLiteral("-i") << picture;
+        const QString made = next();
+        graph << QStringLiteral("[%1][%2:v]overlay=%3:%4%5[%6]")
+                     .arg(label)
+                     .arg(inputs++)
+                     .arg(static_cast<int>(Number(options, kWatermarkLeft)))
+                     .arg(static_cast<int>(Number(options, kWatermarkTop)))
+                     .arg(animated ? QStringLiteral(":shortest=1") : QString(), made);
+        label = made;
+    }
+    if (options.isTicked(kTopBottomBox)) {
+        flush();
+        plan.extraInputs << QStringLiteral("-i") << options.value(kTopPicture)
+                         << QStringLiteral("-i") << options.value(kBottomPicture);
+        const QString made = next();
+        graph << QStringLiteral(
+                     "[%1][%2:v]overlay=0:0[tb];[tb][%3:v]overlay=0:main_h-overlay_h+8[%4]")
+                     .arg(label)
+                     .arg(inputs)
+                     .arg(inputs + 1)
+                     .arg(made);
+        inputs += 2;
+        label = made;
+    }
     if (options.isTicked(kResizeBox)) {
         size = QSize(EvenSide(Number(options, kResizeWidth)),
                      EvenSide(Number(options, kResizeHeight)));
@@ -123,11 +208,33 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
                      .arg(static_cast<int>(x))
                      .arg(static_cast<int>(y));
     }
-    plan.arguments << QStringLiteral("-vf") << video.join(u',');
+    if (options.isTicked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0) {
+        flush();
+        const double percent = Number(options, kBlurredBorderPercent);
+        const int shrunkWidth = static_cast<int>(size.width() * percent / 100);
+        const int shrunkHeight = static_cast<int>(size.height() * percent / 100);
+        const QString made = next();
+        graph << QStringLiteral("[%1]split[b1][b2];[b1]avgblur=sizeX=64:sizeY=0,scale=%2x%3[bb];"
+                                "[b2]scale=%4x%5[bf];[bb][bf]overlay=x=%6:y=%7[%8]")
+                     .arg(label)
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(shrunkWidth)
+                     .arg(shrunkHeight)
+                     .arg(NumberText((size.width() - shrunkWidth) / 2.0),
+                          NumberText((size.height() - shrunkHeight) / 2.0), made);
+        label = made;
+    }
+    flush();
+    plan.arguments << QStringLiteral("-filter_complex") << graph.join(u';')
+                   << QStringLiteral("-map") << u'[' + label + u']';
     if (!keepsSound)
         plan.arguments << QStringLiteral("-an");
-    else if (!sound.isEmpty())
-        plan.arguments << QStringLiteral("-af") << sound.join(u',');
+    else {
+        plan.arguments << QStringLiteral("-map") << QStringLiteral("0:a:0?");
+        if (!sound.isEmpty())
+            plan.arguments << QStringLiteral("-af") << sound.join(u',');
+    }
     plan.arguments += output;
     plan.arguments << QStringLiteral("-vcodec") << QStringLiteral("h264");
     plan.possible = true;

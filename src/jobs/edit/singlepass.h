@@ -14,6 +14,7 @@ struct SinglePassPlan
     bool possible = false;
     QString why;                // what keeps an entry on the chain of passes
     QStringList inputArguments; // before the input (the trim)
+    QStringList extraInputs;    // after the input: the pictures laid over it
     QStringList arguments;      // between the input and the output
     double expectedSeconds = 0; // what the output must reach
     bool keepsSound = true;

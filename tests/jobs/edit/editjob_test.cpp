@@ -393,8 +393,8 @@ TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
     m_runner.failing.clear();
     run({source("b.avi")});
     EXPECT_TRUE(m_runner.with("-vf hflip -y").isEmpty()) << "one encode, no chain";
-    m_settings.options.setTicked("选择框18", true); // a watermark keeps the chain
-    m_settings.options.setValue("编辑框8", source("w.png"));
+    m_settings.options.setTicked("选择框17", true); // an added sound keeps the chain
+    m_settings.options.setValue("编辑框7", source("music.mp3"));
     m_runner.runs.clear();
     run({source("c.avi")});
     EXPECT_TRUE(m_runner.with("/2,hflip").isEmpty());

@@ -133,6 +133,7 @@ protected:
     QString m_clip;
     bool m_singlePass = false;
     QStringList m_lastStatuses; // every status the last entry showed
+    QString m_picture;
 };
 
 TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
@@ -538,6 +539,10 @@ double PsnrOf(const QString& a, const QString& b)
 
 TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
 {
+    m_picture = path("图 片.png");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=60x40",
+                         "-frames:v", "1", m_picture}),
+              0);
     struct Case
     {
         const char* name;
@@ -567,6 +572,8 @@ TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
         m_singlePass = true;
         const QString single = edit(c.ticked, values);
         m_singlePass = false;
+        EXPECT_TRUE(m_lastStatuses.contains("一次编码中"));
+        EXPECT_FALSE(m_lastStatuses.contains("转码成功")) << "one encode, not the chain";
         EXPECT_EQ(ProbeWithFfprobe(single, "stream=codec_type,width,height"),
                   ProbeWithFfprobe(chainCopy, "stream=codec_type,width,height"));
         EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"), 0.05);
