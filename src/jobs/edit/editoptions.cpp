@@ -350,6 +350,12 @@ QHash<QString, bool> EditOptions::EnabledStates() const
     return enabled;
 }
 
+double EditOptions::number(const QString& control) const
+{
+    const double value = ParseNumber(QString(m_values.value(control)).remove(u'%'));
+    return std::isnan(value) ? 0.0 : value;
+}
+
 QString EditOptions::GlobalToolOptions() const
 {
     return ::GlobalToolOptions(isTicked(kThreadsBox), m_values.value(kThreadCount),

@@ -47,6 +47,9 @@ public:
     QString value(const QString& control) const { return m_values.value(control); }
     void setValue(const QString& control, const QString& value) { m_values[control] = value; }
     bool isTicked(const QString& control) const { return m_values.value(control) == u"y"; }
+    // The number a box holds, a "%" after it left out; 0 for a text that is no number (typed
+    // values were checked at the start).
+    double number(const QString& control) const;
     // Ticks or clears a box; "顺时90度" and "逆时90度" clear each other.
     void setTicked(const QString& control, bool ticked);
 

@@ -29,21 +29,12 @@ bool Ticked(const EditJob& job, const QString& control)
     return job.options().isTicked(control);
 }
 
-// Typed values were checked at the start; a value that is still not a number counts as 0.
-double Number(const EditJob& job, const QString& control)
-{
-    QString text = Value(job, control);
-    text.remove(u'%');
-    const double value = ParseNumber(text);
-    return std::isnan(value) ? 0.0 : value;
-}
-
 QString Whole(double value)
 {
     return QString::number(static_cast<qint64>(value));
 }
 
-// The bounds test of the rectangles: a rectangle that ends on the picture's edge is inside.
+// One side of the bounds test: a rectangle that ends on the picture's edge is inside.
 bool Inside(double start, double length, int side)
 {
     return start >= 0 && length > 0 && start + length <= side + 1e-7;
@@ -86,8 +77,7 @@ QString FilterValue(const QString& value)
 QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile)
 {
     const auto number = [&options](const QString& control) {
-        const double value = ParseNumber(options.value(control));
-        return NumberText(std::isnan(value) ? 0.0 : value);
+        return NumberText(options.number(control));
     };
     QString face;
     if (font.filePath.isEmpty())
@@ -103,6 +93,11 @@ QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const 
              number(kSubtitleSize),
              ColourHex(static_cast<quint32>(options.value(kSubtitleColour).toLongLong())),
              number(kSubtitleShadow));
+}
+
+bool RectangleInside(double x, double y, double w, double h, QSize picture)
+{
+    return Inside(x, w, picture.width()) && Inside(y, h, picture.height());
 }
 
 QString DelogoFilter(double x, double y, double w, double h, QSize picture)
@@ -181,11 +176,11 @@ bool AudioPass(EditJob& job, EditEntry& entry)
 
 bool DelogoPass(EditJob& job, EditEntry& entry)
 {
-    const double x = Number(job, kDelogoLeft);
-    const double y = Number(job, kDelogoTop);
-    const double w = Number(job, kDelogoWidth);
-    const double h = Number(job, kDelogoHeight);
-    if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
+    const double x = job.options().number(kDelogoLeft);
+    const double y = job.options().number(kDelogoTop);
+    const double w = job.options().number(kDelogoWidth);
+    const double h = job.options().number(kDelogoHeight);
+    if (!RectangleInside(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight))) {
         job.FailWith(OutputFault::ExitCode,
                      QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）超出了画面 %5×%6")
                          .arg(NumberText(x), NumberText(y), NumberText(w), NumberText(h))
@@ -203,8 +198,8 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
     const QString picture = Value(job, kWatermarkFile);
-    const QString left = Whole(Number(job, kWatermarkLeft));
-    const QString top = Whole(Number(job, kWatermarkTop));
+    const QString left = Whole(job.options().number(kWatermarkLeft));
+    const QString top = Whole(job.options().number(kWatermarkTop));
     if (ExtensionOf(picture) == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(
@@ -253,7 +248,7 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
             canvasHeight = size.height() - size.height() % 2;
         }
     }
-    const double percent = Number(job, kBackgroundPercent);
+    const double percent = job.options().number(kBackgroundPercent);
     // The shrunken picture keeps even sides, as H.264 wants them.
     const int shrunkWidth = static_cast<int>(width * percent / 100) / 2 * 2;
     const int shrunkHeight = static_cast<int>(height * percent / 100) / 2 * 2;
@@ -263,8 +258,8 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
         x = (canvasWidth - shrunkWidth) / 2;
         y = (canvasHeight - shrunkHeight) / 2;
     } else {
-        x = static_cast<int>(Number(job, kBackgroundLeft));
-        y = static_cast<int>(Number(job, kBackgroundTop));
+        x = static_cast<int>(job.options().number(kBackgroundLeft));
+        y = static_cast<int>(job.options().number(kBackgroundTop));
     }
 
     const QString prefix = job.workFolder() + QString::number(entry.number);
@@ -314,11 +309,11 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
 
 bool CropPass(EditJob& job, EditEntry& entry)
 {
-    const double w = Number(job, kCropWidth);
-    const double h = Number(job, kCropHeight);
-    const double x = Number(job, kCropLeft);
-    const double y = Number(job, kCropTop);
-    if (!Inside(x, w, entry.pictureWidth) || !Inside(y, h, entry.pictureHeight)) {
+    const double w = job.options().number(kCropWidth);
+    const double h = job.options().number(kCropHeight);
+    const double x = job.options().number(kCropLeft);
+    const double y = job.options().number(kCropTop);
+    if (!RectangleInside(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight))) {
         job.FailWith(OutputFault::ExitCode,
                      QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）超出了画面 %5×%6")
                          .arg(NumberText(w), NumberText(h), NumberText(x), NumberText(y))
@@ -338,29 +333,37 @@ bool CropPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
+QString BlurredBorderGraph(QSize size, double percent, const QString& background,
+                           const QString& picture)
+{
+    const int shrunkWidth = static_cast<int>(size.width() * percent / 100);
+    const int shrunkHeight = static_cast<int>(size.height() * percent / 100);
+    return QStringLiteral("[%1]avgblur=sizeX=64:sizeY=0,scale=%2x%3[out1];[%4]scale=%5x%6[out2];"
+                          "[out1][out2]overlay=x=%7:y=%8")
+        .arg(background)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(picture)
+        .arg(shrunkWidth)
+        .arg(shrunkHeight)
+        .arg(NumberText((size.width() - shrunkWidth) / 2.0),
+             NumberText((size.height() - shrunkHeight) / 2.0));
+}
+
 bool BlurredBorderPass(EditJob& job, EditEntry& entry)
 {
-    const int width = entry.pictureWidth;
-    const int height = entry.pictureHeight;
-    const double percent = Number(job, kBlurredBorderPercent);
-    const int shrunkWidth = static_cast<int>(width * percent / 100);
-    const int shrunkHeight = static_cast<int>(height * percent / 100);
-    const QString x = NumberText((width - shrunkWidth) / 2.0);
-    const QString y = NumberText((height - shrunkHeight) / 2.0);
     // A video without sound has no sound to pass through.
     const QString pattern =
         entry.hasSound
             ? QStringLiteral(
-                  R"({opts} -i "{in}" -filter_complex "[0:v]avgblur=sizeX=64:sizeY=0,scale={W}x{H}[out1];[0:v]scale={SW}x{SH}[out2];[out1][out2]overlay=x={X}:y={Y} [outo];[0:a]atempo=1.0[outa]" -map "[outo]" -map "[outa]" -y "{out}")")
+                  R"({opts} -i "{in}" -filter_complex "{graph} [outo];[0:a]atempo=1.0[outa]" -map "[outo]" -map "[outa]" -y "{out}")")
             : QStringLiteral(
-                  R"({opts} -i "{in}" -filter_complex "[0:v]avgblur=sizeX=64:sizeY=0,scale={W}x{H}[out1];[0:v]scale={SW}x{SH}[out2];[out1][out2]overlay=x={X}:y={Y} [outo]" -map "[outo]" -y "{out}")");
+                  R"({opts} -i "{in}" -filter_complex "{graph} [outo]" -map "[outo]" -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
-    command.set(QStringLiteral("W"), QString::number(width))
-        .set(QStringLiteral("H"), QString::number(height))
-        .set(QStringLiteral("SW"), QString::number(shrunkWidth))
-        .set(QStringLiteral("SH"), QString::number(shrunkHeight))
-        .set(QStringLiteral("X"), x)
-        .set(QStringLiteral("Y"), y);
+    command.set(QStringLiteral("graph"),
+                BlurredBorderGraph(QSize(entry.pictureWidth, entry.pictureHeight),
+                                   job.options().number(kBlurredBorderPercent),
+                                   QStringLiteral("0:v"), QStringLiteral("0:v")));
     return job.GuardedPass(entry, command);
 }
 

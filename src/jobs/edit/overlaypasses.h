@@ -26,6 +26,13 @@ QString ColourHex(quint32 colour);
 QString ScrollExpression(const QString& direction, const QString& speed);
 // The scrolling text's filter, its text read from a file and drawn as typed.
 QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile);
+// Whether a rectangle lies in the picture: not empty, and an edge on the picture's edge is
+// inside.
+bool RectangleInside(double x, double y, double w, double h, QSize picture);
+// The blurred border's graph, from the labels of the background's and the picture's input;
+// the graph's result is unlabelled.
+QString BlurredBorderGraph(QSize size, double percent, const QString& background,
+                           const QString& picture);
 // The mosaic's filter for a rectangle inside the picture.
 QString DelogoFilter(double x, double y, double w, double h, QSize picture);
 // A value put into a filter graph as one option value, escaped for both levels the tool reads

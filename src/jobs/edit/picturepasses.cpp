@@ -19,26 +19,20 @@ bool Ticked(const EditJob& job, const QString& control)
 {
     return job.options().isTicked(control);
 }
-// Typed values were checked at the start; a value that is still not a number counts as 0.
-double Number(const EditJob& job, const QString& control)
-{
-    const double value = ParseNumber(Value(job, control));
-    return std::isnan(value) ? 0.0 : value;
-}
 } // namespace
 
 void ComputeTrim(const EditJob& job, EditEntry& entry)
 {
     // Fractions of a second are kept: a head of 0.5 s cuts half a second.
     if (Ticked(job, kTrimHeadBox)) {
-        entry.trimStartSeconds = std::max(0.0, Number(job, kTrimHeadSeconds));
+        entry.trimStartSeconds = std::max(0.0, job.options().number(kTrimHeadSeconds));
         entry.keptSeconds = entry.currentSeconds - entry.trimStartSeconds;
     } else {
         entry.trimStartSeconds = 0;
         entry.keptSeconds = entry.currentSeconds;
     }
     if (Ticked(job, kTrimTailBox))
-        entry.keptSeconds -= std::max(0.0, Number(job, kTrimTailSeconds));
+        entry.keptSeconds -= std::max(0.0, job.options().number(kTrimTailSeconds));
 }
 
 bool TrimApplies(const EditJob& job, const EditEntry& entry)
@@ -88,11 +82,50 @@ const QString kBlur = QStringLiteral(
     "boxblur=luma_radius=min(h\\,w)/10:luma_power=3:chroma_radius=min(cw\\,ch)/10:chroma_power=1");
 }
 
+QString LandscapeGraph(const QString& background, const QString& picture)
+{
+    return u'[' + background + QStringLiteral("]scale=ih:iw,") + kBlur +
+           QStringLiteral("[bg];[bg][") + picture +
+           QStringLiteral("]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
+}
+
+QString PortraitGraph(QSize size, const QString& background, const QString& picture)
+{
+    // The picture the old way was laid on a background blurred at 256/81 of its size, cut to a
+    // strip and scaled to the turned size. The same picture is made here at the turned size:
+    // the background scaled down before it is blurred, the picture scaled to where the strip
+    // put it.
+    const int width = size.width();
+    const int height = size.height();
+    const double k = 256.0 / 81.0;
+    const int stripWidth = static_cast<int>(static_cast<int>(k * width) * 81.0 / 256.0);
+    const int stripHeight = static_cast<int>(k * height);
+    const int turnedWidth = height;
+    const int turnedHeight = width;
+    const double sx = static_cast<double>(turnedWidth) / stripWidth;
+    const double sy = static_cast<double>(turnedHeight) / stripHeight;
+    const int pictureWidth = std::min(turnedWidth, static_cast<int>(std::lround(width * sx)));
+    const int pictureHeight = static_cast<int>(std::lround(height * sy));
+    const int x = (turnedWidth - pictureWidth) / 2;
+    const int y = static_cast<int>(std::lround(((stripHeight - height) / 2) * sy));
+    return QStringLiteral("[%1]scale=%2:%3:force_original_aspect_ratio=increase,")
+               .arg(background)
+               .arg(turnedWidth)
+               .arg(turnedHeight) +
+           kBlur +
+           QStringLiteral(",crop=%1:%2[bg];[%3]scale=%4:%5[fg];[bg][fg]overlay=%6:%7,setsar=1")
+               .arg(turnedWidth)
+               .arg(turnedHeight)
+               .arg(picture)
+               .arg(pictureWidth)
+               .arg(pictureHeight)
+               .arg(x)
+               .arg(y);
+}
+
 bool LandscapePass(EditJob& job, EditEntry& entry)
 {
-    const QString graph =
-        QStringLiteral("[0:v]scale=ih:iw,") + kBlur +
-        QStringLiteral("[bg];[bg][0:v]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
+    const QString graph = LandscapeGraph(QStringLiteral("0:v"), QStringLiteral("0:v"));
     ToolCommand primary = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -y "{out}")"));
     ToolCommand fallback = job.Pass(
@@ -107,40 +140,13 @@ bool LandscapePass(EditJob& job, EditEntry& entry)
 
 bool PortraitPass(EditJob& job, EditEntry& entry)
 {
-    // The picture the old way was laid on a background blurred at 256/81 of its size, cut to a
-    // strip and scaled to the turned size. The same picture is made here at the turned size in
-    // one run: the background scaled down before it is blurred, the picture scaled to where
-    // the strip put it.
-    const int width = entry.pictureWidth;
-    const int height = entry.pictureHeight;
-    const double k = 256.0 / 81.0;
-    const int stripWidth = static_cast<int>(static_cast<int>(k * width) * 81.0 / 256.0);
-    const int stripHeight = static_cast<int>(k * height);
-    const int turnedWidth = height;
-    const int turnedHeight = width;
-    const double sx = static_cast<double>(turnedWidth) / stripWidth;
-    const double sy = static_cast<double>(turnedHeight) / stripHeight;
-    const int pictureWidth = std::min(turnedWidth, static_cast<int>(std::lround(width * sx)));
-    const int pictureHeight = static_cast<int>(std::lround(height * sy));
-    const int x = (turnedWidth - pictureWidth) / 2;
-    const int y = static_cast<int>(std::lround(((stripHeight - height) / 2) * sy));
-    const QString graph =
-        QStringLiteral("[0:v]scale=%1:%2:force_original_aspect_ratio=increase,")
-            .arg(turnedWidth)
-            .arg(turnedHeight) +
-        kBlur +
-        QStringLiteral(",crop=%1:%2[bg];[0:v]scale=%3:%4[fg];[bg][fg]overlay=%5:%6,setsar=1")
-            .arg(turnedWidth)
-            .arg(turnedHeight)
-            .arg(pictureWidth)
-            .arg(pictureHeight)
-            .arg(x)
-            .arg(y);
     ToolCommand turned = job.Pass(
         entry,
         QStringLiteral(
             R"({opts} -i "{in}" -lavfi "{graph}" -vcodec h264 -preset ultrafast -y "{out}")"));
-    turned.set(QStringLiteral("graph"), graph);
+    turned.set(QStringLiteral("graph"),
+               PortraitGraph(QSize(entry.pictureWidth, entry.pictureHeight), QStringLiteral("0:v"),
+                             QStringLiteral("0:v")));
     return job.GuardedPass(entry, turned);
 }
 
@@ -194,7 +200,7 @@ bool ResizePass(EditJob& job, EditEntry& entry)
         entry,
         QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
     // H.264 takes only even sides.
-    command.set(QStringLiteral("w"), QString::number(EvenSide(Number(job, kResizeWidth))))
-        .set(QStringLiteral("h"), QString::number(EvenSide(Number(job, kResizeHeight))));
+    command.set(QStringLiteral("w"), QString::number(EvenSide(job.options().number(kResizeWidth))))
+        .set(QStringLiteral("h"), QString::number(EvenSide(job.options().number(kResizeHeight))));
     return job.GuardedPass(entry, command);
 }

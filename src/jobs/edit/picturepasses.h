@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class EditJob;
@@ -24,5 +25,10 @@ bool ResizePass(EditJob& job, EditEntry& entry);
 QString TempoOf(const QString& factorText);
 // The sample rate in Hz of a text in kHz; a number below 1 counts as 48.
 QString SampleRateOf(const QString& kilohertzText);
+// The graphs of the landscape and portrait changes, from the labels of the background's and
+// the picture's input (one stream, or its two copies); the graph's result is unlabelled.
+QString LandscapeGraph(const QString& background, const QString& picture);
+// size: the picture as shown before it is turned.
+QString PortraitGraph(QSize size, const QString& background, const QString& picture);
 // A typed side made even, at least 2.
 int EvenSide(double typed);

@@ -9,14 +9,6 @@
 
 using namespace EditControl;
 
-namespace {
-double Number(const EditOptions& options, const QString& control)
-{
-    const double value = ParseNumber(QString(options.value(control)).remove(u'%'));
-    return std::isnan(value) ? 0.0 : value;
-}
-} // namespace
-
 SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double seconds, bool hasSound,
                               const FontEntry& font, const QString& subtitleTextFile)
 {
@@ -54,11 +46,11 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
     double start = 0;
     double kept = length;
     if (options.isTicked(kTrimHeadBox)) {
-        start = std::max(0.0, Number(options, kTrimHeadSeconds));
+        start = std::max(0.0, options.number(kTrimHeadSeconds));
         kept = length - start;
     }
     if (options.isTicked(kTrimTailBox))
-        kept -= std::max(0.0, Number(options, kTrimTailSeconds));
+        kept -= std::max(0.0, options.number(kTrimTailSeconds));
     if ((options.isTicked(kTrimHeadBox) || options.isTicked(kTrimTailBox)) && kept > 0 &&
         kept < length) {
         // Cut from the input, before any filter, as the chain cuts first.
@@ -77,46 +69,22 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         keepsSound = false;
     if (options.isTicked(kFlickerBox))
         video << QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame");
-    static const QString blur =
-        QStringLiteral("boxblur=luma_radius=min(h\\,w)/10:luma_power=3:chroma_radius=min(cw\\,ch)/"
-                       "10:chroma_power=1");
-    bool landscape = false;
-    if (options.isTicked(kToLandscapeBox) && size.width() < size.height()) {
+    // The changes that read the picture twice take two copies of the stream.
+    const auto twice = [&](const QString& graphOfCopies) {
         flush();
         const QString made = next();
-        graph << QStringLiteral("[%1]split[l1][l2];[l1]scale=ih:iw,%2[lb];[lb][l2]overlay=(W-w)/2:"
-                                "(H-h)/2,setsar=1,crop=w=iw[%3]")
-                     .arg(label, blur, made);
+        graph << u'[' + label + QStringLiteral("]split[c1][c2];") + graphOfCopies + u'[' + made +
+                     u']';
         label = made;
+    };
+    bool landscape = false;
+    if (options.isTicked(kToLandscapeBox) && size.width() < size.height()) {
+        twice(LandscapeGraph(QStringLiteral("c1"), QStringLiteral("c2")));
         size.transpose();
         landscape = true;
     }
     if (!landscape && options.isTicked(kToPortraitBox) && size.height() < size.width()) {
-        flush();
-        const int width = size.width();
-        const int height = size.height();
-        const double k = 256.0 / 81.0;
-        const int stripWidth = static_cast<int>(static_cast<int>(k * width) * 81.0 / 256.0);
-        const int stripHeight = static_cast<int>(k * height);
-        const double sx = static_cast<double>(height) / stripWidth;
-        const double sy = static_cast<double>(width) / stripHeight;
-        const int pictureWidth = std::min(height, static_cast<int>(std::lround(width * sx)));
-        const int pictureHeight = static_cast<int>(std::lround(height * sy));
-        const QString made = next();
-        graph << QStringLiteral(
-                     "[%1]split[p1][p2];[p1]scale=%2:%3:force_original_aspect_ratio="
-                     "increase,%4,crop=%2:%3[pb];[p2]scale=%5:%6[pf];[pb][pf]overlay=%7:%8,"
-                     "setsar=1[%9]")
-                     .arg(label)
-                     .arg(height)
-                     .arg(width)
-                     .arg(blur)
-                     .arg(pictureWidth)
-                     .arg(pictureHeight)
-                     .arg((height - pictureWidth) / 2)
-                     .arg(static_cast<int>(std::lround(((stripHeight - height) / 2) * sy)))
-                     .arg(made);
-        label = made;
+        twice(PortraitGraph(size, QStringLiteral("c1"), QStringLiteral("c2")));
         size.transpose();
     }
     if (options.isTicked(kFlipLeftRightBox))
@@ -150,9 +118,9 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
     if (options.isTicked(kSubtitleBox))
         video << DrawTextFilter(options, font, subtitleTextFile);
     if (options.isTicked(kDelogoBox)) {
-        const double x = Number(options, kDelogoLeft), y = Number(options, kDelogoTop);
-        const double w = Number(options, kDelogoWidth), h = Number(options, kDelogoHeight);
-        if (x < 0 || y < 0 || x + w > size.width() + 1e-7 || y + h > size.height() + 1e-7) {
+        const double x = options.number(kDelogoLeft), y = options.number(kDelogoTop);
+        const double w = options.number(kDelogoWidth), h = options.number(kDelogoHeight);
+        if (!RectangleInside(x, y, w, h, size)) {
             plan.why = QStringLiteral("去水印区域超出画面");
             return plan;
         }
@@ -169,8 +137,8 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         graph << QStringLiteral("[%1][%2:v]overlay=%3:%4%5[%6]")
                      .arg(label)
                      .arg(inputs++)
-                     .arg(static_cast<int>(Number(options, kWatermarkLeft)))
-                     .arg(static_cast<int>(Number(options, kWatermarkTop)))
+                     .arg(static_cast<int>(options.number(kWatermarkLeft)))
+                     .arg(static_cast<int>(options.number(kWatermarkTop)))
                      .arg(animated ? QStringLiteral(":shortest=1") : QString(), made);
         label = made;
     }
@@ -189,14 +157,14 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         label = made;
     }
     if (options.isTicked(kResizeBox)) {
-        size = QSize(EvenSide(Number(options, kResizeWidth)),
-                     EvenSide(Number(options, kResizeHeight)));
+        size =
+            QSize(EvenSide(options.number(kResizeWidth)), EvenSide(options.number(kResizeHeight)));
         video << QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height());
     }
     if (options.isTicked(kCropBox)) {
-        const double w = Number(options, kCropWidth), h = Number(options, kCropHeight);
-        const double x = Number(options, kCropLeft), y = Number(options, kCropTop);
-        if (x < 0 || y < 0 || x + w > size.width() + 1e-7 || y + h > size.height() + 1e-7) {
+        const double w = options.number(kCropWidth), h = options.number(kCropHeight);
+        const double x = options.number(kCropLeft), y = options.number(kCropTop);
+        if (!RectangleInside(x, y, w, h, size)) {
             plan.why = QStringLiteral("裁切区域超出画面");
             return plan;
         }
@@ -208,23 +176,9 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
                      .arg(static_cast<int>(x))
                      .arg(static_cast<int>(y));
     }
-    if (options.isTicked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0) {
-        flush();
-        const double percent = Number(options, kBlurredBorderPercent);
-        const int shrunkWidth = static_cast<int>(size.width() * percent / 100);
-        const int shrunkHeight = static_cast<int>(size.height() * percent / 100);
-        const QString made = next();
-        graph << QStringLiteral("[%1]split[b1][b2];[b1]avgblur=sizeX=64:sizeY=0,scale=%2x%3[bb];"
-                                "[b2]scale=%4x%5[bf];[bb][bf]overlay=x=%6:y=%7[%8]")
-                     .arg(label)
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(shrunkWidth)
-                     .arg(shrunkHeight)
-                     .arg(NumberText((size.width() - shrunkWidth) / 2.0),
-                          NumberText((size.height() - shrunkHeight) / 2.0), made);
-        label = made;
-    }
+    if (options.isTicked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0)
+        twice(BlurredBorderGraph(size, options.number(kBlurredBorderPercent), QStringLiteral("c1"),
+                                 QStringLiteral("c2")));
     flush();
     plan.arguments << QStringLiteral("-filter_complex") << graph.join(u';')
                    << QStringLiteral("-map") << u'[' + label + u']';
