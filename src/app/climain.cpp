@@ -53,12 +53,49 @@ int UsageError(const QString& message)
     return 2;
 }
 
+// The lines "{n} / {m}<TAB>{text}" of finished entries on standard output, in list order,
+// whichever entry of those running side by side ends first. Not locked: its owner holds the
+// lock.
+class OrderedLines
+{
+public:
+    explicit OrderedLines(qsizetype count) : m_count(count) {}
+
+    void add(int index, const QString& text)
+    {
+        m_finished.insert(index, text);
+        QTextStream out(stdout);
+        while (m_finished.contains(m_next)) {
+            out << m_next + 1 << " / " << m_count << '\t' << m_finished.take(m_next) << '\n';
+            ++m_next;
+        }
+        out.flush();
+    }
+    // After a stop: the lines of the entries that finished after a gap.
+    void flush()
+    {
+        QTextStream out(stdout);
+        for (auto it = m_finished.cbegin(); it != m_finished.cend(); ++it)
+            out << it.key() + 1 << " / " << m_count << '\t' << it.value() << '\n';
+        m_finished.clear();
+    }
+    int next() const { return m_next; }
+
+private:
+    qsizetype m_count;
+    QMap<int, QString> m_finished;
+    int m_next = 0;
+};
+
 // Prints one line per finished entry on standard output, and the progress of the run on
 // standard error when that is a terminal.
 class ConsoleJobView : public JobView
 {
 public:
-    explicit ConsoleJobView(QStringList sources) : m_sources(std::move(sources)) {}
+    explicit ConsoleJobView(QStringList sources)
+        : m_sources(std::move(sources)), m_lines(m_sources.size())
+    {
+    }
 
     void setBatch(int entry, int entryCount) override
     {
@@ -73,7 +110,7 @@ public:
         if (!m_progressShown)
             return;
         if (m_parallel)
-            std::fprintf(stderr, "\r%d / %d", m_nextRow, m_entryCount);
+            std::fprintf(stderr, "\r%d / %d", m_lines.next(), m_entryCount);
         else
             std::fprintf(stderr, "\r%d / %d  %3d %%  %s", m_entry, m_entryCount, percent,
                          m_timing.toLocal8Bit().constData());
@@ -95,29 +132,16 @@ public:
             err << "  " << log.command << '\n';
         err.flush();
     }
-    // Lines come out in list order, whichever entry of those running side by side ends first.
     void entryFinished(int row, const QString& status) override
     {
         std::lock_guard lock(m_mutex);
-        m_finished.insert(row, status);
         clearProgress();
-        QTextStream out(stdout);
-        while (m_finished.contains(m_nextRow)) {
-            out << m_nextRow + 1 << " / " << m_sources.size() << '\t' << m_finished.take(m_nextRow)
-                << '\t' << m_sources.value(m_nextRow) << '\n';
-            ++m_nextRow;
-        }
-        out.flush();
+        m_lines.add(row, status + u'\t' + m_sources.value(row));
     }
-    // After a stop: the lines of the entries that finished after a gap.
     void flush()
     {
         std::lock_guard lock(m_mutex);
-        QTextStream out(stdout);
-        for (auto it = m_finished.cbegin(); it != m_finished.cend(); ++it)
-            out << it.key() + 1 << " / " << m_sources.size() << '\t' << it.value() << '\t'
-                << m_sources.value(it.key()) << '\n';
-        m_finished.clear();
+        m_lines.flush();
     }
     void setParallel(bool parallel) { m_parallel = parallel; }
 
@@ -130,8 +154,7 @@ private:
 
     QStringList m_sources;
     std::mutex m_mutex;
-    QMap<int, QString> m_finished;
-    int m_nextRow = 0;
+    OrderedLines m_lines;
     int m_entry = 0;
     int m_entryCount = 0;
     bool m_parallel = false;
@@ -388,7 +411,7 @@ int Edit(const QStringList& arguments)
 class ConsoleMergeView : public MergeView
 {
 public:
-    explicit ConsoleMergeView(int outputs) : m_outputs(outputs) {}
+    explicit ConsoleMergeView(int outputs) : m_outputs(outputs), m_lines(outputs) {}
 
     void setBatch(int entry, int) override
     {
@@ -416,21 +439,19 @@ public:
             if (!result.log.command.isEmpty())
                 err << "  " << result.log.command << '\n';
         }
-        m_finished.insert(result.index, result.status + u'\t' + result.output);
-        QTextStream out(stdout);
-        while (m_finished.contains(m_next)) {
-            out << m_next + 1 << " / " << m_outputs << '\t' << m_finished.take(m_next) << '\n';
-            ++m_next;
-        }
-        out.flush();
+        m_lines.add(result.index, result.status + u'\t' + result.output);
+    }
+    void flush()
+    {
+        std::lock_guard lock(m_mutex);
+        m_lines.flush();
     }
 
 private:
     std::mutex m_mutex;
-    QMap<int, QString> m_finished;
-    int m_next = 0;
-    int m_entry = 0;
     int m_outputs = 0;
+    OrderedLines m_lines;
+    int m_entry = 0;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
@@ -527,6 +548,7 @@ int Merge(QStringList arguments)
             ProcessToolRunner runner(ToolPath(), ToolFolder());
             return MergeJob(runner, view, stop).Run(first, second, merge, units, planned);
         });
+    view.flush();
     return ExitStatus(results);
 }
 

@@ -16,7 +16,6 @@ public:
 
     // Returns the file written, or empty.
     QString write(int row, const QString& source, const EntryLog& log);
-    const QString& folder() const { return m_folder; }
 
 private:
     QString m_logsFolder;

@@ -248,14 +248,15 @@ ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRe
 
 PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options)
 {
+    QList<ConvertPlan> plans;
     QStringList resolvedSources;
-    for (const QString& source : sources)
-        resolvedSources << PlanConversion(source, options).source;
+    for (qsizetype row = 0; row < sources.size(); ++row) {
+        plans << PlanConversion(sources[row], options, options.scanRoots.value(row));
+        resolvedSources << plans.last().source;
+    }
     OutputNames names(resolvedSources, options.existing);
     PlannedOutputs planned;
-    for (qsizetype row = 0; row < sources.size(); ++row) {
-        const ConvertPlan plan =
-            PlanConversion(sources[row], options, options.scanRoots.value(row));
+    for (const ConvertPlan& plan : std::as_const(plans)) {
         bool skip = false;
         planned.paths << names.claim(plan.outputPath, plan.source, &skip);
         planned.skipped << skip;

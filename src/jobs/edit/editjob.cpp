@@ -253,9 +253,8 @@ void EditJob::FailWith(OutputFault fault, const QString& reason)
     m_lastVerdict = {fault, reason};
 }
 
-double EditJob::LastRunSecondsOf(const QString& output) const
+double EditJob::LastRunSeconds() const
 {
-    Q_UNUSED(output);
     return std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
 }
 
@@ -492,7 +491,6 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     const QString number = QString::number(entry.number);
     entry.slotA = m_settings.workFolder + number + extension;
     entry.slotB = m_settings.workFolder + number + u'a' + extension;
-    entry.slotC = m_settings.workFolder + number + u'b' + extension;
     const QSize size = PictureSizeParse(console);
     entry.pictureWidth = size.width();
     entry.pictureHeight = size.height();

@@ -36,7 +36,6 @@ struct EditEntry
     qint64 sourceSeconds = 0;
     QString slotA;
     QString slotB;
-    QString slotC;        // where a pass of two runs puts its second result
     int currentSlot = 1;  // 1 = SlotA holds the latest good result, 2 = SlotB
     int pictureWidth = 0; // as shown (a rotation flag turns the coded size)
     int pictureHeight = 0;
@@ -145,7 +144,7 @@ public:
     // A pass that fails before any run: its reason.
     void FailWith(OutputFault fault, const QString& reason);
     // How long the output of the last run is, as the run said; 0 when it did not say.
-    double LastRunSecondsOf(const QString& output) const;
+    double LastRunSeconds() const;
     // The pixel size of a picture file, as the tool reads it; empty when it cannot.
     QSize PictureSizeOf(const QString& path);
     ToolRunner& runner() { return m_runner; }

@@ -435,7 +435,7 @@ bool RandomTransitionPass(EditJob& job, EditEntry& entry)
         return false;
     // The first half ends at a key picture, which may come before the split: the cross-fade
     // must start before the first half's end, or the tool drops the second half.
-    const double firstSeconds = job.LastRunSecondsOf(part1);
+    const double firstSeconds = job.LastRunSeconds();
     const int offset = std::min(split, TransitionOffset(firstSeconds));
     const QString name = TransitionName(0);
     const QString join = QStringLiteral(
