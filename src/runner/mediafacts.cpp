@@ -1,5 +1,6 @@
 #include "mediafacts.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -103,6 +104,17 @@ QSize StreamFacts::displaySize() const
     if (quarter == 90 || quarter == 270)
         return codedSize.transposed();
     return codedSize;
+}
+
+QString StreamFacts::exactFrameRate() const
+{
+    // The tool rounds the NTSC rates to two decimals when it describes a stream.
+    static const QHash<QString, QString> ntsc{{QStringLiteral("23.98"), QStringLiteral("24000/1001")},
+                                              {QStringLiteral("29.97"), QStringLiteral("30000/1001")},
+                                              {QStringLiteral("59.94"), QStringLiteral("60000/1001")}};
+    if (frameRate.isEmpty() || frameRate.endsWith(u'k'))
+        return {};
+    return ntsc.value(frameRate, frameRate);
 }
 
 const StreamFacts* MediaFacts::firstVideo() const

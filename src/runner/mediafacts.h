@@ -23,6 +23,9 @@ struct StreamFacts
     int bitDepth() const;
     // The size the picture is shown at: the coded size, turned by a quarter rotation.
     QSize displaySize() const;
+    // The rate as a filter takes it ("30000/1001" for the tool's rounded "29.97"); empty when
+    // the tool said none or no plain rate ("1k").
+    QString exactFrameRate() const;
 };
 
 struct MediaFacts

@@ -94,6 +94,13 @@ TEST(MediaFacts, StreamsRotationAndDurationOfAnInput)
     EXPECT_EQ(facts.firstVideo()->displaySize(), QSize(360, 640));
     EXPECT_TRUE(facts.streams[2].attachedPicture);
     EXPECT_EQ(facts.audioCount(), 1);
+    EXPECT_EQ(facts.firstVideo()->exactFrameRate(), "25");
+    StreamFacts rated;
+    for (const auto& [said, exact] : {std::pair{"29.97", "30000/1001"}, {"23.98", "24000/1001"},
+                                      {"59.94", "60000/1001"}, {"1k", ""}, {"", ""}}) {
+        rated.frameRate = said;
+        EXPECT_EQ(rated.exactFrameRate(), exact) << said;
+    }
     EXPECT_EQ(InputFactsOf("Input #0, x:\n  Stream #0:0: Video: hevc (Main 10), "
                            "yuv420p10le(tv), 640x360\n")
                   .firstVideo()

@@ -298,6 +298,8 @@ void EditJob::Took(EditEntry& entry, const QString& path)
             entry.pictureWidth = shown.width();
             entry.pictureHeight = shown.height();
         }
+        if (const QString rate = video->exactFrameRate(); !rate.isEmpty())
+            entry.frameRate = rate;
     }
     if (made.described) {
         entry.hasSound = made.hasAudio();
@@ -494,6 +496,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
     const QSize size = PictureSizeParse(console);
     entry.pictureWidth = size.width();
     entry.pictureHeight = size.height();
+    if (const StreamFacts* video = sourceFacts.firstVideo())
+        entry.frameRate = video->exactFrameRate();
 
     // One encode for the filter options; the user's own lines run before or after it as
     // passes of their own.
@@ -580,9 +584,17 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
 {
     const QString textFile =
         m_settings.workFolder + QString::number(entry.number) + QStringLiteral("subtitle.txt");
-    const SinglePassPlan plan =
-        PlanSinglePass(m_settings.options, QSize(entry.pictureWidth, entry.pictureHeight),
-                       entry.currentSeconds, entry.hasSound, m_settings.subtitleFont, textFile);
+    SinglePassInput source;
+    source.pictureSize = QSize(entry.pictureWidth, entry.pictureHeight);
+    source.seconds = entry.currentSeconds;
+    source.hasSound = entry.hasSound;
+    source.frameRate = entry.frameRate;
+    if (m_settings.options.isTicked(kBackgroundBox) &&
+        m_settings.options.value(kBackgroundCanvas) == u"背景图")
+        source.backgroundPictureSize = PictureSizeOf(m_settings.options.value(kBackgroundPicture));
+    source.font = m_settings.subtitleFont;
+    source.subtitleTextFile = textFile;
+    const SinglePassPlan plan = PlanSinglePass(m_settings.options, source);
     if (!plan.possible)
         return false;
     if (m_settings.options.isTicked(kSubtitleBox)) {

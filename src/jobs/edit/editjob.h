@@ -42,6 +42,7 @@ struct EditEntry
     double keptSeconds = 0;
     double trimStartSeconds = 0;
     bool turnedLandscape = false; // the portrait change runs only when this did not
+    QString frameRate;            // as a filter takes it; empty when the tool did not say
     // What the current work file holds.
     bool hasVideo = true;
     bool hasSound = false;

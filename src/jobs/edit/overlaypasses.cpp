@@ -135,6 +135,13 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
+QString SoundMixGraph(const QString& own, const QString& added)
+{
+    return own + QStringLiteral("pan=stereo|c0=1*c0|c1=1*c1[a1];") + added +
+           QStringLiteral("pan=stereo|c0=1*c0|c1=1*c1[a2];[a1][a2]amix=duration=first,adelay=0|0,"
+                          "pan=stereo|c0<c0+c1|c1<c2+c3,pan=mono|c0=c0+c1[a]");
+}
+
 bool AudioPass(EditJob& job, EditEntry& entry)
 {
     const QString audio = Value(job, kAudioFile);
@@ -161,9 +168,9 @@ bool AudioPass(EditJob& job, EditEntry& entry)
         join = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -i "{prepared}" -filter_complex "[0:a] pan=stereo|c0=1*c0|c1=1*c1 [a1], )"
-                R"([1:a] pan=stereo|c0=1*c0|c1=1*c1 [a2],[a1][a2]amix=duration=first,adelay=0|0,)"
-                R"(pan=stereo|c0<c0+c1|c1<c2+c3,pan=mono|c0=c0+c1[a]" -map "[a]" -map 0:v -c:v h264 -c:a aac -y "{out}")"));
+                R"({opts} -i "{in}" -i "{prepared}" -filter_complex "{mix}" -map "[a]" -map 0:v -c:v h264 -c:a aac -y "{out}")"));
+        join.set(QStringLiteral("mix"),
+                 SoundMixGraph(QStringLiteral("[0:a]"), QStringLiteral("[1:a]")));
     }
     prepare.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
         .set(QStringLiteral("audio"), audio)
@@ -234,33 +241,40 @@ bool TopAndBottomPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
+BackgroundLayout BackgroundLayoutOf(const EditOptions& options, QSize picture,
+                                    QSize backgroundPicture)
+{
+    BackgroundLayout layout;
+    layout.canvas = picture;
+    if (options.value(kBackgroundCanvas) == u"背景图" && !backgroundPicture.isEmpty())
+        layout.canvas = QSize(backgroundPicture.width() / 2 * 2, backgroundPicture.height() / 2 * 2);
+    const double percent = options.number(kBackgroundPercent);
+    // The shrunken picture keeps even sides, as H.264 wants them.
+    layout.picture = QSize(static_cast<int>(picture.width() * percent / 100) / 2 * 2,
+                           static_cast<int>(picture.height() * percent / 100) / 2 * 2);
+    if (options.value(kBackgroundPlace) == u"居中") {
+        layout.at = QPoint((layout.canvas.width() - layout.picture.width()) / 2,
+                           (layout.canvas.height() - layout.picture.height()) / 2);
+    } else {
+        layout.at = QPoint(static_cast<int>(options.number(kBackgroundLeft)),
+                           static_cast<int>(options.number(kBackgroundTop)));
+    }
+    return layout;
+}
+
+QString RateOrDefault(const QString& rate)
+{
+    return rate.isEmpty() ? QStringLiteral("25") : rate;
+}
+
 bool BackgroundPass(EditJob& job, EditEntry& entry)
 {
-    const int width = entry.pictureWidth;
-    const int height = entry.pictureHeight;
     const QString picture = Value(job, kBackgroundPicture);
-    int canvasWidth = width;
-    int canvasHeight = height;
-    if (Value(job, kBackgroundCanvas) == u"背景图") {
-        const QSize size = job.PictureSizeOf(picture);
-        if (size.width() > 0 && size.height() > 0) {
-            canvasWidth = size.width() - size.width() % 2;
-            canvasHeight = size.height() - size.height() % 2;
-        }
-    }
-    const double percent = job.options().number(kBackgroundPercent);
-    // The shrunken picture keeps even sides, as H.264 wants them.
-    const int shrunkWidth = static_cast<int>(width * percent / 100) / 2 * 2;
-    const int shrunkHeight = static_cast<int>(height * percent / 100) / 2 * 2;
-    int x = 0;
-    int y = 0;
-    if (Value(job, kBackgroundPlace) == u"居中") {
-        x = (canvasWidth - shrunkWidth) / 2;
-        y = (canvasHeight - shrunkHeight) / 2;
-    } else {
-        x = static_cast<int>(job.options().number(kBackgroundLeft));
-        y = static_cast<int>(job.options().number(kBackgroundTop));
-    }
+    const QSize pictureSize = Value(job, kBackgroundCanvas) == u"背景图"
+                                  ? job.PictureSizeOf(picture)
+                                  : QSize();
+    const BackgroundLayout layout = BackgroundLayoutOf(
+        job.options(), QSize(entry.pictureWidth, entry.pictureHeight), pictureSize);
 
     const QString prefix = job.workFolder() + QString::number(entry.number);
     const QString sound = prefix + QStringLiteral("tmp.mp3");
@@ -285,22 +299,26 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
         .set(QStringLiteral("picture"), picture)
         .set(QStringLiteral("sound"), sound)
         .set(QStringLiteral("seconds"), seconds)
-        .set(QStringLiteral("size"), QStringLiteral("%1x%2").arg(canvasWidth).arg(canvasHeight))
+        .set(QStringLiteral("size"),
+             QStringLiteral("%1x%2").arg(layout.canvas.width()).arg(layout.canvas.height()))
         .set(QStringLiteral("still"), still);
     if (!job.RunChecked(background, still, OutputExpectation{true, entry.hasSound, 0}))
         return false;
     // The video laid over the background, both read as ordinary inputs: no copy of the video
     // beside the tool, and no reading at playing speed (the result is the same frame for frame).
+    // The result takes its frames from the background, made at 10 a second: brought to the
+    // video's rate, or the video would lose most of its pictures.
     ToolCommand laid(QStringLiteral(
-        R"({opts} -i "{still}" -i "{in}" -filter_complex "[1:v]scale={w}x{h}[test];[0:v][test]overlay=x={x}:y={y}" -vcodec h264 -y "{out}")"));
+        R"({opts} -i "{still}" -i "{in}" -filter_complex "[0:v]fps={rate}[canvas];[1:v]scale={w}x{h}[test];[canvas][test]overlay=x={x}:y={y}" -vcodec h264 -y "{out}")"));
     laid.setOptions(QStringLiteral("opts"), opts)
         .set(QStringLiteral("still"), still)
+        .set(QStringLiteral("rate"), RateOrDefault(entry.frameRate))
         .set(QStringLiteral("in"), entry.current())
         .set(QStringLiteral("out"), entry.other())
-        .set(QStringLiteral("w"), QString::number(shrunkWidth))
-        .set(QStringLiteral("h"), QString::number(shrunkHeight))
-        .set(QStringLiteral("x"), QString::number(x))
-        .set(QStringLiteral("y"), QString::number(y));
+        .set(QStringLiteral("w"), QString::number(layout.picture.width()))
+        .set(QStringLiteral("h"), QString::number(layout.picture.height()))
+        .set(QStringLiteral("x"), QString::number(layout.at.x()))
+        .set(QStringLiteral("y"), QString::number(layout.at.y()));
     const bool ok = job.GuardedPass(entry, laid);
     DeleteFileAt(sound);
     DeleteFileAt(still);

@@ -3,6 +3,7 @@
 #include "jobs/edit/editoptions.h"
 #include "text/fontcatalogue.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -19,6 +20,24 @@ bool TopAndBottomPass(EditJob& job, EditEntry& entry);
 bool BackgroundPass(EditJob& job, EditEntry& entry);
 bool CropPass(EditJob& job, EditEntry& entry);
 bool BlurredBorderPass(EditJob& job, EditEntry& entry);
+
+// Where the video goes on the background picture: the canvas (the picture's own size, made
+// even, or the video's), the video's shrunken size and its place on the canvas.
+struct BackgroundLayout
+{
+    QSize canvas;
+    QSize picture;
+    QPoint at;
+};
+// From the options, the video's size as shown and the background picture's size (empty when
+// not known).
+BackgroundLayout BackgroundLayoutOf(const EditOptions& options, QSize picture,
+                                    QSize backgroundPicture);
+// A frame rate for a filter: the given one, or 25 when the tool named none.
+QString RateOrDefault(const QString& rate);
+// The added sound mixed under the video's own, each branch given as its input label with the
+// filters it takes first ("[0:a]atempo=2,"); the result is labelled [a].
+QString SoundMixGraph(const QString& own, const QString& added);
 
 // The colour value (red in the lowest byte) as RRGGBB, upper case.
 QString ColourHex(quint32 colour);

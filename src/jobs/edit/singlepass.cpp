@@ -3,165 +3,278 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
+#include "jobs/merge/mergejob.h"
 #include "runner/textops.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EditControl;
 
-SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double seconds, bool hasSound,
-                              const FontEntry& font, const QString& subtitleTextFile)
+namespace {
+
+// The graph as it grows: runs of plain filters on the picture, joined by the steps that need
+// more than one stream; each step's result gets a label of its own.
+class PictureGraph
+{
+public:
+    void add(const QString& filter) { m_filters << filter; }
+    // A step that reads the current picture as `from` and writes `to`; its text is made from
+    // the two labels.
+    template <typename MakeStep> void step(MakeStep make)
+    {
+        flush();
+        const QString made = nextLabel();
+        m_graph << make(u'[' + m_label + u']', u'[' + made + u']');
+        m_label = made;
+    }
+    // A label no other step uses, for the inner links of a step.
+    QString nextLabel() { return QStringLiteral("v%1").arg(++m_labels); }
+    QString finish()
+    {
+        flush();
+        return m_graph.join(u';');
+    }
+    QString label() const { return u'[' + m_label + u']'; }
+
+private:
+    void flush()
+    {
+        if (m_filters.isEmpty())
+            return;
+        const QString made = nextLabel();
+        m_graph << u'[' + m_label + u']' + m_filters.join(u',') + u'[' + made + u']';
+        m_label = made;
+        m_filters.clear();
+    }
+
+    QStringList m_filters{QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2")};
+    QStringList m_graph;
+    QString m_label = QStringLiteral("0:v");
+    int m_labels = 0;
+};
+
+} // namespace
+
+SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& source)
 {
     SinglePassPlan plan;
-    // Options whose passes cut the video apart, mix sound or lay it on a picture of another
-    // length keep the chain; the user's own lines run around the single encode.
-    for (const QString& box : {kRandomTransitionBox, kAudioBox, kBackgroundBox}) {
-        if (options.isTicked(box)) {
-            plan.why = QStringLiteral("选项“%1”需要单独处理").arg(box);
-            return plan;
-        }
-    }
-    // The graph: runs of plain filters, joined by the steps that need more than one stream.
-    QStringList video{QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2")};
-    QStringList graph;
-    QString label = QStringLiteral("0:v");
-    int labels = 0;
+    PictureGraph picture;
     int inputs = 1;
-    const auto next = [&labels] { return QStringLiteral("v%1").arg(++labels); };
-    const auto flush = [&] {
-        if (video.isEmpty())
-            return;
-        const QString made = next();
-        graph << u'[' + label + u']' + video.join(u',') + u'[' + made + u']';
-        label = made;
-        video.clear();
+    const auto ticked = [&options](const QString& box) { return options.isTicked(box); };
+    QSize size(source.pictureSize.width() / 2 * 2, source.pictureSize.height() / 2 * 2);
+    // The picture and the sound may come to differ in length (the transition shortens the
+    // picture); the output lasts as long as the longer.
+    double pictureSeconds = source.seconds;
+    double soundSeconds = source.seconds;
+    bool keepsSound = source.hasSound;
+    const auto longest = [&] {
+        return keepsSound ? std::max(pictureSeconds, soundSeconds) : pictureSeconds;
     };
+    QString soundInput = QStringLiteral("0:a:0?");
     QStringList sound;
+    QString soundMix;
     QStringList output;
-    size = QSize(size.width() / 2 * 2, size.height() / 2 * 2);
-    double length = seconds;
-    bool keepsSound = hasSound;
+    const QString rate = RateOrDefault(source.frameRate);
 
     // 2: the trim, as the chain cuts it.
     double start = 0;
-    double kept = length;
-    if (options.isTicked(kTrimHeadBox)) {
+    double kept = source.seconds;
+    if (ticked(kTrimHeadBox)) {
         start = std::max(0.0, options.number(kTrimHeadSeconds));
-        kept = length - start;
+        kept = source.seconds - start;
     }
-    if (options.isTicked(kTrimTailBox))
+    if (ticked(kTrimTailBox))
         kept -= std::max(0.0, options.number(kTrimTailSeconds));
-    if ((options.isTicked(kTrimHeadBox) || options.isTicked(kTrimTailBox)) && kept > 0 &&
-        kept < length) {
+    if ((ticked(kTrimHeadBox) || ticked(kTrimTailBox)) && kept > 0 && kept < source.seconds) {
         // Cut from the input, before any filter, as the chain cuts first.
         plan.inputArguments << QStringLiteral("-ss") << NumberText(start) << QStringLiteral("-t")
                             << NumberText(kept);
-        length = kept;
+        pictureSeconds = soundSeconds = kept;
     }
     // The rate as the chain's save sets it, so the same pictures are kept.
-    if (options.isTicked(kFrameRateBox))
+    if (ticked(kFrameRateBox))
         output << QStringLiteral("-r") << RateText(options.value(kFrameRate));
-    if (options.isTicked(kSharpenBox))
-        video << QStringLiteral("unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5");
-    if (options.isTicked(kGreyBox))
-        video << QStringLiteral("lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2");
-    if (options.isTicked(kMuteBox))
+    if (ticked(kSharpenBox))
+        picture.add(QStringLiteral("unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5"));
+    if (ticked(kGreyBox))
+        picture.add(QStringLiteral("lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2"));
+    if (ticked(kMuteBox))
         keepsSound = false;
-    if (options.isTicked(kFlickerBox))
-        video << QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame");
+    if (ticked(kFlickerBox))
+        picture.add(QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame"));
     // The changes that read the picture twice take two copies of the stream.
-    const auto twice = [&](const QString& graphOfCopies) {
-        flush();
-        const QString made = next();
-        graph << u'[' + label + QStringLiteral("]split[c1][c2];") + graphOfCopies + u'[' + made +
-                     u']';
-        label = made;
+    const auto twice = [&picture](const auto& graphOfCopies) {
+        picture.step([&](const QString& from, const QString& to) {
+            const QString a = picture.nextLabel(), b = picture.nextLabel();
+            return from + QStringLiteral("split[%1][%2];").arg(a, b) + graphOfCopies(a, b) + to;
+        });
     };
     bool landscape = false;
-    if (options.isTicked(kToLandscapeBox) && size.width() < size.height()) {
-        twice(LandscapeGraph(QStringLiteral("c1"), QStringLiteral("c2")));
+    if (ticked(kToLandscapeBox) && size.width() < size.height()) {
+        twice([](const QString& a, const QString& b) { return LandscapeGraph(a, b); });
         size.transpose();
         landscape = true;
     }
-    if (!landscape && options.isTicked(kToPortraitBox) && size.height() < size.width()) {
-        twice(PortraitGraph(size, QStringLiteral("c1"), QStringLiteral("c2")));
+    if (!landscape && ticked(kToPortraitBox) && size.height() < size.width()) {
+        twice([size](const QString& a, const QString& b) { return PortraitGraph(size, a, b); });
         size.transpose();
     }
-    if (options.isTicked(kFlipLeftRightBox))
-        video << QStringLiteral("hflip");
-    if (options.isTicked(kFlipUpDownBox))
-        video << QStringLiteral("vflip");
-    if (options.isTicked(kTurnRightBox)) {
-        video << QStringLiteral("transpose=1");
+    if (ticked(kFlipLeftRightBox))
+        picture.add(QStringLiteral("hflip"));
+    if (ticked(kFlipUpDownBox))
+        picture.add(QStringLiteral("vflip"));
+    if (ticked(kTurnRightBox)) {
+        picture.add(QStringLiteral("transpose=1"));
         size.transpose();
     }
-    if (options.isTicked(kTurnLeftBox)) {
-        video << QStringLiteral("transpose=2");
+    if (ticked(kTurnLeftBox)) {
+        picture.add(QStringLiteral("transpose=2"));
         size.transpose();
     }
-    if (options.isTicked(kFadeInBox))
-        video << QStringLiteral("fade=in:0:90");
-    if (options.isTicked(kHueCycleBox))
-        video << QStringLiteral("hue=H=2*PI*t:s=sin(2*PI*t)+1");
-    if (options.isTicked(kVignetteBox))
-        video << QStringLiteral("vignette=PI/4");
-    if (options.isTicked(kSpeedBox)) {
+    if (ticked(kRandomTransitionBox)) {
+        // The picture cut exactly at the split, the second half faded in and laid over the
+        // first's end; the sound runs on unchanged, as the chain puts it back whole.
+        const int split = TransitionSplit(pictureSeconds);
+        if (split < 1) {
+            plan.why = QStringLiteral("视频太短，无法添加随机转场");
+            return plan;
+        }
+        const int offset = std::min(split, TransitionOffset(split));
+        const QString name = TransitionName(0);
+        const int fadeFrames = FadeInFrames();
+        picture.step([&](const QString& from, const QString& to) {
+            const QString a = picture.nextLabel(), b = picture.nextLabel();
+            const QString first = picture.nextLabel(), second = picture.nextLabel();
+            return from + QStringLiteral("split[%1][%2];").arg(a, b) +
+                   QStringLiteral("[%1]trim=end=%2,setpts=PTS-STARTPTS,settb=AVTB[%3];")
+                       .arg(a)
+                       .arg(split)
+                       .arg(first) +
+                   QStringLiteral(
+                       "[%1]trim=start=%2,setpts=PTS-STARTPTS,fade=in:0:%3,settb=AVTB[%4];")
+                       .arg(b)
+                       .arg(split)
+                       .arg(fadeFrames)
+                       .arg(second) +
+                   QStringLiteral("[%1][%2]xfade=transition=%3:duration=2:offset=%4")
+                       .arg(first, second, name)
+                       .arg(offset) +
+                   to;
+        });
+        pictureSeconds = offset + (pictureSeconds - split);
+    }
+    if (ticked(kFadeInBox))
+        picture.add(QStringLiteral("fade=in:0:90"));
+    if (ticked(kHueCycleBox))
+        picture.add(QStringLiteral("hue=H=2*PI*t:s=sin(2*PI*t)+1"));
+    if (ticked(kVignetteBox))
+        picture.add(QStringLiteral("vignette=PI/4"));
+    if (ticked(kSpeedBox)) {
         const double factor = ParseNumber(options.value(kSpeedFactor));
-        video << QStringLiteral("setpts=%1*PTS").arg(NumberText(factor));
+        picture.add(QStringLiteral("setpts=%1*PTS").arg(NumberText(factor)));
         if (keepsSound)
             sound << QStringLiteral("atempo=") + TempoOf(NumberText(factor));
-        length *= factor;
+        pictureSeconds *= factor;
+        soundSeconds *= factor;
     }
-    if (options.isTicked(kSampleRateBox) && keepsSound)
+    if (ticked(kSampleRateBox) && keepsSound)
         output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
                << SampleRateOf(options.value(kSampleRateKilohertz));
-    if (options.isTicked(kSubtitleBox))
-        video << DrawTextFilter(options, font, subtitleTextFile);
-    if (options.isTicked(kDelogoBox)) {
+    if (ticked(kSubtitleBox))
+        picture.add(DrawTextFilter(options, source.font, source.subtitleTextFile));
+    if (ticked(kAudioBox)) {
+        const QString file = options.value(kAudioFile);
+        const int index = inputs++;
+        if (!keepsSound) {
+            // Without sound of its own the new sound replaces it, as long as the video.
+            soundSeconds = longest();
+            plan.extraInputs << QStringLiteral("-t") << NumberText(soundSeconds)
+                             << QStringLiteral("-i") << file;
+            soundInput = QStringLiteral("%1:a:0").arg(index);
+            sound.clear();
+            keepsSound = true;
+        } else {
+            plan.extraInputs << QStringLiteral("-i") << file;
+            const QString own = sound.isEmpty() ? QString() : sound.join(u',') + u',';
+            soundMix = SoundMixGraph(QStringLiteral("[0:a]") + own,
+                                     QStringLiteral("[%1:a]volume=-10dB,").arg(index));
+        }
+    }
+    if (ticked(kDelogoBox)) {
         const double x = options.number(kDelogoLeft), y = options.number(kDelogoTop);
         const double w = options.number(kDelogoWidth), h = options.number(kDelogoHeight);
         if (!RectangleInside(x, y, w, h, size)) {
             plan.why = QStringLiteral("去水印区域超出画面");
             return plan;
         }
-        video << DelogoFilter(x, y, w, h, size);
+        picture.add(DelogoFilter(x, y, w, h, size));
     }
-    if (options.isTicked(kWatermarkBox)) {
-        flush();
-        const QString picture = options.value(kWatermarkFile);
-        const bool animated = picture.endsWith(QStringLiteral(".gif"));
+    if (ticked(kWatermarkBox)) {
+        const QString file = options.value(kWatermarkFile);
+        const bool animated = file.endsWith(QStringLiteral(".gif"));
         if (animated)
             plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
-        plan.extraInputs << QStringLiteral("-i") << picture;
-        const QString made = next();
-        graph << QStringLiteral("[%1][%2:v]overlay=%3:%4%5[%6]")
-                     .arg(label)
-                     .arg(inputs++)
-                     .arg(static_cast<int>(options.number(kWatermarkLeft)))
-                     .arg(static_cast<int>(options.number(kWatermarkTop)))
-                     .arg(animated ? QStringLiteral(":shortest=1") : QString(), made);
-        label = made;
+        plan.extraInputs << QStringLiteral("-i") << file;
+        const int index = inputs++;
+        picture.step([&](const QString& from, const QString& to) {
+            return from + QStringLiteral("[%1:v]overlay=%2:%3%4")
+                              .arg(index)
+                              .arg(static_cast<int>(options.number(kWatermarkLeft)))
+                              .arg(static_cast<int>(options.number(kWatermarkTop)))
+                              .arg(animated ? QStringLiteral(":shortest=1") : QString()) +
+                   to;
+        });
     }
-    if (options.isTicked(kTopBottomBox)) {
-        flush();
+    if (ticked(kTopBottomBox)) {
         plan.extraInputs << QStringLiteral("-i") << options.value(kTopPicture)
                          << QStringLiteral("-i") << options.value(kBottomPicture);
-        const QString made = next();
-        graph << QStringLiteral(
-                     "[%1][%2:v]overlay=0:0[tb];[tb][%3:v]overlay=0:main_h-overlay_h+8[%4]")
-                     .arg(label)
-                     .arg(inputs)
-                     .arg(inputs + 1)
-                     .arg(made);
+        const int top = inputs;
         inputs += 2;
-        label = made;
+        picture.step([&](const QString& from, const QString& to) {
+            const QString between = picture.nextLabel();
+            return from + QStringLiteral("[%1:v]overlay=0:0[%2];[%2][%3:v]")
+                              .arg(top)
+                              .arg(between)
+                              .arg(top + 1) +
+                   QStringLiteral("overlay=0:main_h-overlay_h+8") + to;
+        });
     }
-    if (options.isTicked(kResizeBox)) {
+    if (ticked(kResizeBox)) {
         size =
             QSize(EvenSide(options.number(kResizeWidth)), EvenSide(options.number(kResizeHeight)));
-        video << QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height());
+        picture.add(QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height()));
     }
-    if (options.isTicked(kCropBox)) {
+    if (ticked(kBackgroundBox)) {
+        // The picture, repeated at the video's rate for as long as the video lasts, is the
+        // canvas: the result keeps every picture of the video, and lasts as the chain's does.
+        const BackgroundLayout layout =
+            BackgroundLayoutOf(options, size, source.backgroundPictureSize);
+        pictureSeconds = longest();
+        plan.extraInputs << QStringLiteral("-loop") << QStringLiteral("1")
+                         << QStringLiteral("-framerate") << rate << QStringLiteral("-t")
+                         << NumberText(pictureSeconds) << QStringLiteral("-i")
+                         << options.value(kBackgroundPicture);
+        const int index = inputs++;
+        picture.step([&](const QString& from, const QString& to) {
+            const QString canvas = picture.nextLabel(), shrunk = picture.nextLabel();
+            return QStringLiteral("[%1:v]scale=%2:%3,setsar=1[%4];")
+                       .arg(index)
+                       .arg(layout.canvas.width())
+                       .arg(layout.canvas.height())
+                       .arg(canvas) +
+                   from +
+                   QStringLiteral("scale=%1x%2[%3];[%4][%3]overlay=x=%5:y=%6")
+                       .arg(layout.picture.width())
+                       .arg(layout.picture.height())
+                       .arg(shrunk, canvas)
+                       .arg(layout.at.x())
+                       .arg(layout.at.y()) +
+                   to;
+        });
+        size = layout.canvas;
+    }
+    if (ticked(kCropBox)) {
         const double w = options.number(kCropWidth), h = options.number(kCropHeight);
         const double x = options.number(kCropLeft), y = options.number(kCropTop);
         if (!RectangleInside(x, y, w, h, size)) {
@@ -170,29 +283,35 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, QSize size, double sec
         }
         size = QSize(std::max(2, static_cast<int>(w) / 2 * 2),
                      std::max(2, static_cast<int>(h) / 2 * 2));
-        video << QStringLiteral("crop=%1:%2:%3:%4")
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(static_cast<int>(x))
-                     .arg(static_cast<int>(y));
+        picture.add(QStringLiteral("crop=%1:%2:%3:%4")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(static_cast<int>(x))
+                        .arg(static_cast<int>(y)));
     }
-    if (options.isTicked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0)
-        twice(BlurredBorderGraph(size, options.number(kBlurredBorderPercent), QStringLiteral("c1"),
-                                 QStringLiteral("c2")));
-    flush();
-    plan.arguments << QStringLiteral("-filter_complex") << graph.join(u';')
-                   << QStringLiteral("-map") << u'[' + label + u']';
-    if (!keepsSound)
+    if (ticked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0) {
+        twice([&](const QString& a, const QString& b) {
+            return BlurredBorderGraph(size, options.number(kBlurredBorderPercent), a, b);
+        });
+    }
+    QString graph = picture.finish();
+    if (keepsSound && !soundMix.isEmpty())
+        graph += u';' + soundMix;
+    plan.arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+                   << picture.label();
+    if (!keepsSound) {
         plan.arguments << QStringLiteral("-an");
-    else {
-        plan.arguments << QStringLiteral("-map") << QStringLiteral("0:a:0?");
+    } else if (!soundMix.isEmpty()) {
+        plan.arguments << QStringLiteral("-map") << QStringLiteral("[a]");
+    } else {
+        plan.arguments << QStringLiteral("-map") << soundInput;
         if (!sound.isEmpty())
             plan.arguments << QStringLiteral("-af") << sound.join(u',');
     }
     plan.arguments += output;
     plan.arguments << QStringLiteral("-vcodec") << QStringLiteral("h264");
     plan.possible = true;
-    plan.expectedSeconds = length;
+    plan.expectedSeconds = longest();
     plan.keepsSound = keepsSound;
     plan.pictureSize = size;
     return plan;

@@ -14,15 +14,23 @@ struct SinglePassPlan
     bool possible = false;
     QString why;                // what keeps an entry on the chain of passes
     QStringList inputArguments; // before the input (the trim)
-    QStringList extraInputs;    // after the input: the pictures laid over it
-    QStringList arguments;      // between the input and the output
+    QStringList extraInputs;    // after the input: the pictures and the sound brought in
+    QStringList arguments;      // between the inputs and the output
     double expectedSeconds = 0; // what the output must reach
     bool keepsSound = true;
     QSize pictureSize; // as the graph leaves it
 };
 
-// pictureSize and seconds describe the source as shown; subtitleTextFile is where the
-// scrolling text was written.
-SinglePassPlan PlanSinglePass(const EditOptions& options, QSize pictureSize, double seconds,
-                              bool hasSound, const FontEntry& font,
-                              const QString& subtitleTextFile);
+// What the graph starts from: the input as shown, and what the options bring in.
+struct SinglePassInput
+{
+    QSize pictureSize;
+    double seconds = 0;
+    bool hasSound = false;
+    QString frameRate;            // as a filter takes it; empty when not known
+    QSize backgroundPictureSize;  // of the background picture, when that option needs it
+    FontEntry font;               // of the scrolling text
+    QString subtitleTextFile;     // where the scrolling text was written
+};
+
+SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& input);

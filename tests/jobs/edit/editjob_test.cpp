@@ -393,8 +393,9 @@ TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
     m_runner.failing.clear();
     run({source("b.avi")});
     EXPECT_TRUE(m_runner.with("-vf hflip -y").isEmpty()) << "one encode, no chain";
-    m_settings.options.setTicked("选择框17", true); // an added sound keeps the chain
-    m_settings.options.setValue("编辑框7", source("music.mp3"));
+    // A mosaic outside the picture keeps the chain, which names the failure.
+    m_settings.options.setTicked("选择框21", true);
+    m_settings.options.setValue("编辑框13", "5000");
     m_runner.runs.clear();
     run({source("c.avi")});
     EXPECT_TRUE(m_runner.with("/2,hflip").isEmpty());

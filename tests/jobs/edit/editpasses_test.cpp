@@ -133,7 +133,6 @@ protected:
     QString m_clip;
     bool m_singlePass = false;
     QStringList m_lastStatuses; // every status the last entry showed
-    QString m_picture;
 };
 
 TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
@@ -256,6 +255,17 @@ TEST_F(EditPassesTest, SavingOntoTheSourceKeepsItUntilTheNewFileIsComplete)
 }
 
 namespace {
+// The pictures of a video's first picture stream, counted.
+int PicturesIn(const QString& video)
+{
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable("ffprobe"),
+                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                 "stream=nb_read_frames", "-of", "default=nw=1:nk=1", video});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+}
+
 // A picture made by the tool: a colour, or a colour with transparency.
 QString Picture(const QString& path, const QString& source)
 {
@@ -383,6 +393,9 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_GT(PixelAt(frame, 400, 5, 5).red(), 200) << "yellow around";
              EXPECT_GT(PixelAt(frame, 400, 5, 5).green(), 200);
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
+             EXPECT_EQ(ProbeText(output, "stream=r_frame_rate"), "25/1")
+                 << "every picture of the video kept, not the background's 10 a second";
+             EXPECT_NEAR(PicturesIn(output), 100, 3);
          }},
         {"crop to an odd size gives the even size below it",
          {"选择框28"},
@@ -539,15 +552,23 @@ double PsnrOf(const QString& a, const QString& b)
 
 TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
 {
-    m_picture = path("图 片.png");
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=60x40",
-                         "-frames:v", "1", m_picture}),
-              0);
+    const QString picture = Picture(path("图 片.png"), "color=c=red:s=60x40");
+    const QString background = Picture(path("背 景.png"), "color=c=yellow:s=400x300");
+    const QString music = path("音 乐.mp3");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=220:d=6", music}), 0);
+    const QString tall = Corpus::PhoneClip(path("手 机.mp4"));
+    ASSERT_FALSE(tall.isEmpty());
+    enum class Compare { Pictures, SizeAndLength };
     struct Case
     {
         const char* name;
         QStringList ticked;
         QList<std::pair<QString, QString>> values;
+        Compare compare = Compare::Pictures;
+        QString source;
+        // The chain carries the sound under a background through mp3, which pads its end, and
+        // lays the picture on a background as long as that sound.
+        double chainPadding = 0;
     };
     const Case cases[] = {
         {"flip", {"选择框6"}, {}},
@@ -561,26 +582,60 @@ TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
         {"six together, sound away",
          {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
          {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
+        {"to portrait", {"选择框26"}, {}},
+        {"a phone video to landscape, flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures,
+         tall},
+        {"watermark, pictures above and below, blurred border",
+         {"选择框18", "选择框24", "选择框23"},
+         {{"编辑框8", picture},
+          {"编辑框9", "20"},
+          {"编辑框10", "30"},
+          {"编辑框25", picture},
+          {"编辑框26", picture},
+          {"组合框8", "80%"}}},
+        {"background picture after a resize",
+         {"选择框22", "选择框27"},
+         {{"编辑框17", "200"},
+          {"编辑框18", "150"},
+          {"编辑框27", background},
+          {"组合框10", "背景图"},
+          {"组合框6", "50%"}},
+         Compare::Pictures,
+         {},
+         0.15},
+        {"a second sound under the sped-up first", {"选择框17", "选择框30", "选择框6"},
+         {{"编辑框7", music}, {"组合框12", "0.5"}}},
+        {"a new sound in place of the taken one", {"选择框10", "选择框17", "选择框15"},
+         {{"编辑框7", music}}},
+        {"random transition and flicker, then a background",
+         {"选择框36", "选择框11", "选择框27"},
+         {{"编辑框27", background}, {"组合框10", "原视频"}},
+         Compare::SizeAndLength,
+         {},
+         0.15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString chain = edit(c.ticked, c.values);
+        const QString chain = edit(c.ticked, c.values, c.source);
         const QString chainCopy = path("chain.mkv");
         QFile::remove(chainCopy);
         ASSERT_TRUE(QFile::copy(chain, chainCopy));
-        QList<std::pair<QString, QString>> values = c.values;
         m_singlePass = true;
-        const QString single = edit(c.ticked, values);
+        const QString single = edit(c.ticked, c.values, c.source);
         m_singlePass = false;
         EXPECT_TRUE(m_lastStatuses.contains("一次编码中"));
         EXPECT_FALSE(m_lastStatuses.contains("转码成功")) << "one encode, not the chain";
         EXPECT_EQ(ProbeWithFfprobe(single, "stream=codec_type,width,height"),
                   ProbeWithFfprobe(chainCopy, "stream=codec_type,width,height"));
-        EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"), 0.05);
+        EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"),
+                    0.05 + c.chainPadding);
+        EXPECT_NEAR(PicturesIn(single), PicturesIn(chainCopy), 1 + 25 * c.chainPadding);
+        EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"),
+                  ProbeText(chainCopy, "stream=r_frame_rate"));
         if (c.ticked.contains("选择框20")) {
             EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
             EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
-        } else {
+        } else if (c.compare == Compare::Pictures) {
             EXPECT_GE(PsnrOf(single, chainCopy), 30.0);
         }
     }
