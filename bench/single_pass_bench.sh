@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # 4 clips of 720p, 6 s, with flip + grey + speed: the chain of passes against one encode per
 # entry. Prints the time ratio and the PSNR of each against the same filters applied to the
-# source losslessly (the reference).
+# source losslessly (the reference). Then the same with six options, where the chain makes six
+# encodes: the gain grows with the number of passes the single encode replaces.
 # usage: bench/single_pass_bench.sh [build dir]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -13,10 +14,19 @@ t0=$(now); "$cli" edit --single-pass --out "$work/single" "$work/src"/*.mp4 > /d
 single=$(elapsed "$t0" "$(now)")
 printf 'chain %.2f s, single encode %.2f s, ratio %.2f (target >= 4)\n' "$chain" "$single" "$(ratio "$chain" "$single")"
 clip="$work/src/clip 1.mp4"
+# The outputs are mp4: the slowed pictures are stamped at 25 a second, each shown again where
+# the slowing leaves a gap. The reference is stamped the same way, or the comparison would pair
+# pictures of different moments.
 ffmpeg -loglevel error -y -i "$clip" -vf "lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2,hflip,setpts=1.5*PTS" \
-  -an -c:v libx264 -qp 0 -preset ultrafast "$work/reference.mkv"
+  -an -c:v libx264 -qp 0 -preset ultrafast -fps_mode cfr -r 25 "$work/reference.mkv"
 for kind in chain single; do
   psnr=$(ffmpeg -i "$work/$kind/clip 1.mp4" -i "$work/reference.mkv" -lavfi psnr -f null - 2>&1 |
     grep -o 'average:[0-9.inf]*' | cut -d: -f2)
   printf '%s: PSNR %s dB against the reference\n' "$kind" "$psnr"
 done
+printf '[批量剪辑视频]\nx6=y\nx15=y\nx30=y\nz12=1.5\nx14=y\nx7=y\nx19=y\n' > "$LANYING_HOME/data/config.ini"
+t0=$(now); "$cli" edit --out "$work/chain6" "$work/src"/*.mp4 > /dev/null
+chain=$(elapsed "$t0" "$(now)")
+t0=$(now); "$cli" edit --single-pass --out "$work/single6" "$work/src"/*.mp4 > /dev/null
+single=$(elapsed "$t0" "$(now)")
+printf 'six options: chain %.2f s, single encode %.2f s, ratio %.2f\n' "$chain" "$single" "$(ratio "$chain" "$single")"
