@@ -54,6 +54,9 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
         return fail(OutputFault::Killed, QStringLiteral("ffmpeg 被中止，文件不完整"));
     case RunResult::Outcome::Ended:
         return fail(OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束"));
+    case RunResult::Outcome::Stalled:
+        return fail(OutputFault::Killed,
+                    QStringLiteral("ffmpeg 长时间没有进展，已被结束，文件不完整"));
     case RunResult::Outcome::Finished:
         break;
     }

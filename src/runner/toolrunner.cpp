@@ -4,9 +4,11 @@
 #include "fileops.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cerrno>
@@ -20,6 +22,24 @@ std::atomic<bool> g_shutdown{false};
 constexpr int kEndGraceMs = 3000;
 constexpr int kPollMs = 100;
 constexpr std::size_t kPieceBytes = 1023;
+// A tool that works less than this share of one processor while its time stands still is
+// waiting for something that will not come.
+constexpr double kIdleShare = 0.02;
+
+// The processor time a process has used so far, or -1 when the system does not say.
+qint64 ProcessorMillisecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which may itself hold blanks and brackets.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
 } // namespace
 
 void RequestToolShutdown()
@@ -97,7 +117,17 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     ConsoleParser parser;
     ConsoleReport report;
     bool endRequested = false;
+    bool stalled = false;
     QElapsedTimer endClock;
+    // The filter graphs of some tool versions wait forever on a stream that ended early: a
+    // run whose time stands still while the tool does no work is ended.
+    const int watchMs = std::max(kPollMs, std::min(5000, m_stallLimitMs / 3));
+    QElapsedTimer watchClock;
+    watchClock.start();
+    QElapsedTimer sinceMoved;
+    sinceMoved.start();
+    QString elapsedAtWatch;
+    qint64 processorAtWatch = ProcessorMillisecondsOf(process.processId());
     char buffer[kPieceBytes];
     for (;;) {
         pollfd waiting{readEnd, POLLIN, 0};
@@ -120,7 +150,19 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
                     progress(report.status, report.elapsed);
             }
         }
-        if (ToolShutdownRequested() && !endRequested) {
+        if (!endRequested && watchClock.elapsed() >= watchMs) {
+            const qint64 processor = ProcessorMillisecondsOf(process.processId());
+            const bool idle = processor >= 0 && processorAtWatch >= 0 &&
+                              processor - processorAtWatch < kIdleShare * watchClock.elapsed();
+            if (!idle || report.elapsed != elapsedAtWatch)
+                sinceMoved.restart();
+            else if (sinceMoved.elapsed() > m_stallLimitMs)
+                stalled = true;
+            elapsedAtWatch = report.elapsed;
+            processorAtWatch = processor;
+            watchClock.restart();
+        }
+        if ((ToolShutdownRequested() || stalled) && !endRequested) {
             endRequested = true;
             endClock.start();
             process.terminate();
@@ -134,7 +176,9 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     result.consoleText = parser.consoleText();
     result.outputText = parser.outputText();
     result.exitCode = process.exitCode();
-    if (endRequested)
+    if (stalled)
+        result.outcome = RunResult::Outcome::Stalled;
+    else if (endRequested)
         result.outcome = RunResult::Outcome::Ended;
     else if (process.exitStatus() == QProcess::CrashExit)
         result.outcome = RunResult::Outcome::Crashed;

@@ -18,6 +18,7 @@ struct RunResult
         FailedToStart, // the system refused to start it
         Crashed,       // it ended on a signal
         Ended,         // the program is closing and ended it
+        Stalled,       // it stopped both moving on and working, and was ended
     };
 
     Outcome outcome = Outcome::Finished;
@@ -52,10 +53,14 @@ public:
     RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) override;
 
     const QString& toolPath() const { return m_toolPath; }
+    // How long the tool may go without its time moving on and without working before it is
+    // taken for hung and ended.
+    void setStallLimit(int milliseconds) { m_stallLimitMs = milliseconds; }
 
 private:
     QString m_toolPath;
     QString m_workingFolder;
+    int m_stallLimitMs = 30000;
 };
 
 // The program is closing: every running tool that this program started is asked to end (and

@@ -1,6 +1,7 @@
 #include "app/rundirectory.h"
 #include "runner/consoleparser.h"
 #include "runner/mediaprobe.h"
+#include "runner/outputcheck.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 
@@ -106,4 +107,29 @@ TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
     // The tool closed its file properly: it has a duration.
     const QString duration = ProbeWithFfprobe(output, "format=duration").trimmed();
     EXPECT_GT(duration.section('=', 1).toDouble(), 0.0) << duration.toStdString();
+}
+
+TEST_F(ToolRunnerTest, AToolThatHangsIsEndedAndOneThatMovesOnIsNot)
+{
+    const QString clip = path("gop.mp4");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc2=size=160x120:rate=25:duration=4", "-c:v", "libx264", "-g", "10",
+                         clip}),
+              0);
+    ProcessToolRunner watched = runner();
+    watched.setStallLimit(1500);
+    // A cross-fade whose second input is shorter than what is left of the first waits forever.
+    const RunResult hung = watched.RunTool(
+        {"-i", clip, "-filter_complex",
+         "[0:v]split[a][b];[a]trim=end=2,setpts=PTS-STARTPTS[p];"
+         "[b]trim=start=2:duration=0.5,setpts=PTS-STARTPTS[q];[p][q]xfade=duration=2:offset=1[v]",
+         "-map", "[v]", "-y", path("hung.mkv")});
+    EXPECT_EQ(hung.outcome, RunResult::Outcome::Stalled);
+    EXPECT_FALSE(CheckOutput(hung, path("hung.mkv"), OutputExpectation{true, false, 0}).ok());
+
+    // Reading at playing speed leaves the tool idle, but its time moves on.
+    const RunResult paced =
+        watched.RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "4",
+                         "-c:v", "libx264", "-preset", "ultrafast", "-y", path("paced.mkv")});
+    EXPECT_TRUE(paced.succeeded());
 }
