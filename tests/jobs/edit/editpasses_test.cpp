@@ -550,96 +550,128 @@ double PsnrOf(const QString& a, const QString& b)
 }
 } // namespace
 
-TEST_F(EditPassesTest, SingleEncodeGivesWhatTheChainGives)
+namespace {
+enum class Compare { Pictures, SizeAndLength };
+// "{picture}", "{background}" and "{music}" in the values, and "{phone}" as the source, stand
+// for files the test makes.
+struct SingleEncodeCase
 {
-    const QString picture = Picture(path("图 片.png"), "color=c=red:s=60x40");
-    const QString background = Picture(path("背 景.png"), "color=c=yellow:s=400x300");
-    const QString music = path("音 乐.mp3");
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=220:d=6", music}), 0);
-    const QString tall = Corpus::PhoneClip(path("手 机.mp4"));
-    ASSERT_FALSE(tall.isEmpty());
-    enum class Compare { Pictures, SizeAndLength };
-    struct Case
+    const char* name;
+    QStringList ticked;
+    QList<std::pair<QString, QString>> values;
+    Compare compare = Compare::Pictures;
+    QString source;
+    // The chain carries the sound under a background through mp3, which pads its end, and lays
+    // the picture on a background as long as that sound.
+    double chainPadding = 0;
+};
+
+const SingleEncodeCase kSingleEncodeCases[] = {
+    {"flip", {"选择框6"}, {}},
+    {"flip_grey_speed", {"选择框6", "选择框15", "选择框30"}, {{"组合框12", "1.5"}}},
+    {"trim_turn_resize",
+     {"选择框4", "选择框8", "选择框22"},
+     {{"编辑框4", "1"}, {"编辑框17", "120"}, {"编辑框18", "160"}}},
+    // The chain's save copies with "-r" and so stamps its pictures anew: compared by rate and
+    // count, not picture by picture.
+    {"rate", {"选择框20"}, {{"编辑框12", "15"}}},
+    {"six_together_sound_away",
+     {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
+     {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
+    {"to_portrait", {"选择框26"}, {}},
+    {"phone_video_to_landscape_flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures,
+     "{phone}"},
+    {"watermark_top_bottom_blurred_border",
+     {"选择框18", "选择框24", "选择框23"},
+     {{"编辑框8", "{picture}"},
+      {"编辑框9", "20"},
+      {"编辑框10", "30"},
+      {"编辑框25", "{picture}"},
+      {"编辑框26", "{picture}"},
+      {"组合框8", "80%"}}},
+    {"background_after_resize",
+     {"选择框22", "选择框27"},
+     {{"编辑框17", "200"},
+      {"编辑框18", "150"},
+      {"编辑框27", "{background}"},
+      {"组合框10", "背景图"},
+      {"组合框6", "50%"}},
+     Compare::Pictures,
+     {},
+     0.15},
+    {"second_sound_under_the_sped_up_first",
+     {"选择框17", "选择框30", "选择框6"},
+     {{"编辑框7", "{music}"}, {"组合框12", "0.5"}}},
+    {"new_sound_in_place_of_the_taken_one",
+     {"选择框10", "选择框17", "选择框15"},
+     {{"编辑框7", "{music}"}}},
+    {"random_transition_flicker_background",
+     {"选择框36", "选择框11", "选择框27"},
+     {{"编辑框27", "{background}"}, {"组合框10", "原视频"}},
+     Compare::SizeAndLength,
+     {},
+     0.15},
+};
+} // namespace
+
+class SingleEncodeTest : public EditPassesTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The case's placeholders replaced by files made for it.
+    QString made(const QString& value)
     {
-        const char* name;
-        QStringList ticked;
-        QList<std::pair<QString, QString>> values;
-        Compare compare = Compare::Pictures;
-        QString source;
-        // The chain carries the sound under a background through mp3, which pads its end, and
-        // lays the picture on a background as long as that sound.
-        double chainPadding = 0;
-    };
-    const Case cases[] = {
-        {"flip", {"选择框6"}, {}},
-        {"flip, grey and speed", {"选择框6", "选择框15", "选择框30"}, {{"组合框12", "1.5"}}},
-        {"trim, turn and resize",
-         {"选择框4", "选择框8", "选择框22"},
-         {{"编辑框4", "1"}, {"编辑框17", "120"}, {"编辑框18", "160"}}},
-        // The chain's save copies with "-r" and so stamps its pictures anew: compared by rate
-        // and count, not picture by picture.
-        {"rate", {"选择框20"}, {{"编辑框12", "15"}}},
-        {"six together, sound away",
-         {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
-         {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
-        {"to portrait", {"选择框26"}, {}},
-        {"a phone video to landscape, flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures,
-         tall},
-        {"watermark, pictures above and below, blurred border",
-         {"选择框18", "选择框24", "选择框23"},
-         {{"编辑框8", picture},
-          {"编辑框9", "20"},
-          {"编辑框10", "30"},
-          {"编辑框25", picture},
-          {"编辑框26", picture},
-          {"组合框8", "80%"}}},
-        {"background picture after a resize",
-         {"选择框22", "选择框27"},
-         {{"编辑框17", "200"},
-          {"编辑框18", "150"},
-          {"编辑框27", background},
-          {"组合框10", "背景图"},
-          {"组合框6", "50%"}},
-         Compare::Pictures,
-         {},
-         0.15},
-        {"a second sound under the sped-up first", {"选择框17", "选择框30", "选择框6"},
-         {{"编辑框7", music}, {"组合框12", "0.5"}}},
-        {"a new sound in place of the taken one", {"选择框10", "选择框17", "选择框15"},
-         {{"编辑框7", music}}},
-        {"random transition and flicker, then a background",
-         {"选择框36", "选择框11", "选择框27"},
-         {{"编辑框27", background}, {"组合框10", "原视频"}},
-         Compare::SizeAndLength,
-         {},
-         0.15},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString chain = edit(c.ticked, c.values, c.source);
-        const QString chainCopy = path("chain.mkv");
-        QFile::remove(chainCopy);
-        ASSERT_TRUE(QFile::copy(chain, chainCopy));
-        m_singlePass = true;
-        const QString single = edit(c.ticked, c.values, c.source);
-        m_singlePass = false;
-        EXPECT_TRUE(m_lastStatuses.contains("一次编码中"));
-        EXPECT_FALSE(m_lastStatuses.contains("转码成功")) << "one encode, not the chain";
-        EXPECT_EQ(ProbeWithFfprobe(single, "stream=codec_type,width,height"),
-                  ProbeWithFfprobe(chainCopy, "stream=codec_type,width,height"));
-        EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"),
-                    0.05 + c.chainPadding);
-        EXPECT_NEAR(PicturesIn(single), PicturesIn(chainCopy), 1 + 25 * c.chainPadding);
-        EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"),
-                  ProbeText(chainCopy, "stream=r_frame_rate"));
-        if (c.ticked.contains("选择框20")) {
-            EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
-            EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
-        } else if (c.compare == Compare::Pictures) {
-            EXPECT_GE(PsnrOf(single, chainCopy), 30.0);
+        if (value == u"{picture}")
+            return Picture(path("图 片.png"), "color=c=red:s=60x40");
+        if (value == u"{background}")
+            return Picture(path("背 景.png"), "color=c=yellow:s=400x300");
+        if (value == u"{music}") {
+            const QString music = path("音 乐.mp3");
+            return RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=220:d=6", music}) ==
+                           0
+                       ? music
+                       : QString();
         }
+        if (value == u"{phone}")
+            return Corpus::PhoneClip(path("手 机.mp4"));
+        return value;
+    }
+};
+
+TEST_P(SingleEncodeTest, GivesWhatTheChainGives)
+{
+    const SingleEncodeCase& c = kSingleEncodeCases[GetParam()];
+    QList<std::pair<QString, QString>> values;
+    for (const auto& [control, value] : c.values) {
+        values.append({control, made(value)});
+        ASSERT_FALSE(values.back().second.isEmpty());
+    }
+    const QString source = c.source.isEmpty() ? QString() : made(c.source);
+    const QString chain = edit(c.ticked, values, source);
+    const QString chainCopy = path("chain.mkv");
+    ASSERT_TRUE(QFile::copy(chain, chainCopy));
+    m_singlePass = true;
+    const QString single = edit(c.ticked, values, source);
+    EXPECT_TRUE(m_lastStatuses.contains("一次编码中"));
+    EXPECT_FALSE(m_lastStatuses.contains("转码成功")) << "one encode, not the chain";
+    EXPECT_EQ(ProbeWithFfprobe(single, "stream=codec_type,width,height"),
+              ProbeWithFfprobe(chainCopy, "stream=codec_type,width,height"));
+    EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"),
+                0.05 + c.chainPadding);
+    EXPECT_NEAR(PicturesIn(single), PicturesIn(chainCopy), 1 + 25 * c.chainPadding);
+    EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), ProbeText(chainCopy, "stream=r_frame_rate"));
+    if (c.ticked.contains("选择框20")) {
+        EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
+        EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
+    } else if (c.compare == Compare::Pictures) {
+        EXPECT_GE(PsnrOf(single, chainCopy), 30.0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, SingleEncodeTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kSingleEncodeCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kSingleEncodeCases[info.param].name);
+                         });
 
 TEST_F(EditPassesTest, SingleEncodeWithTheUsersLinesAroundIt)
 {
