@@ -251,7 +251,8 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         const BackgroundLayout layout =
             BackgroundLayoutOf(options, size, source.backgroundPictureSize);
         pictureSeconds = longest();
-        plan.extraInputs << QStringLiteral("-loop") << QStringLiteral("1")
+        plan.extraInputs << QStringLiteral("-f") << QStringLiteral("image2")
+                         << QStringLiteral("-loop") << QStringLiteral("1")
                          << QStringLiteral("-framerate") << rate << QStringLiteral("-t")
                          << NumberText(pictureSeconds) << QStringLiteral("-i")
                          << options.value(kBackgroundPicture);
