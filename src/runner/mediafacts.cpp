@@ -109,9 +109,10 @@ QSize StreamFacts::displaySize() const
 QString StreamFacts::exactFrameRate() const
 {
     // The tool rounds the NTSC rates to two decimals when it describes a stream.
-    static const QHash<QString, QString> ntsc{{QStringLiteral("23.98"), QStringLiteral("24000/1001")},
-                                              {QStringLiteral("29.97"), QStringLiteral("30000/1001")},
-                                              {QStringLiteral("59.94"), QStringLiteral("60000/1001")}};
+    static const QHash<QString, QString> ntsc{
+        {QStringLiteral("23.98"), QStringLiteral("24000/1001")},
+        {QStringLiteral("29.97"), QStringLiteral("30000/1001")},
+        {QStringLiteral("59.94"), QStringLiteral("60000/1001")}};
     if (frameRate.isEmpty() || frameRate.endsWith(u'k'))
         return {};
     return ntsc.value(frameRate, frameRate);

@@ -96,8 +96,11 @@ TEST(MediaFacts, StreamsRotationAndDurationOfAnInput)
     EXPECT_EQ(facts.audioCount(), 1);
     EXPECT_EQ(facts.firstVideo()->exactFrameRate(), "25");
     StreamFacts rated;
-    for (const auto& [said, exact] : {std::pair{"29.97", "30000/1001"}, {"23.98", "24000/1001"},
-                                      {"59.94", "60000/1001"}, {"1k", ""}, {"", ""}}) {
+    for (const auto& [said, exact] : {std::pair{"29.97", "30000/1001"},
+                                      {"23.98", "24000/1001"},
+                                      {"59.94", "60000/1001"},
+                                      {"1k", ""},
+                                      {"", ""}}) {
         rated.frameRate = said;
         EXPECT_EQ(rated.exactFrameRate(), exact) << said;
     }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,21 @@ QString Whole(double value)
 bool Inside(double start, double length, int side)
 {
     return start >= 0 && length > 0 && start + length <= side + 1e-7;
+}
+
+// Whether the rectangle lies in the current picture; if not, the entry fails with the
+// rectangle's description and the picture's size.
+bool InsideOrFail(EditJob& job, const EditEntry& entry, const QRectF& rectangle,
+                  const QString& described)
+{
+    if (RectangleInside(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height(),
+                        QSize(entry.pictureWidth, entry.pictureHeight)))
+        return true;
+    job.FailWith(
+        OutputFault::ExitCode,
+        described +
+            QStringLiteral("超出了画面 %1×%2").arg(entry.pictureWidth).arg(entry.pictureHeight));
+    return false;
 }
 
 } // namespace
@@ -187,14 +203,10 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
     const double y = job.options().number(kDelogoTop);
     const double w = job.options().number(kDelogoWidth);
     const double h = job.options().number(kDelogoHeight);
-    if (!RectangleInside(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight))) {
-        job.FailWith(OutputFault::ExitCode,
-                     QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）超出了画面 %5×%6")
-                         .arg(NumberText(x), NumberText(y), NumberText(w), NumberText(h))
-                         .arg(entry.pictureWidth)
-                         .arg(entry.pictureHeight));
+    if (!InsideOrFail(job, entry, QRectF(x, y, w, h),
+                      QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）")
+                          .arg(NumberText(x), NumberText(y), NumberText(w), NumberText(h))))
         return false;
-    }
     ToolCommand command = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"),
@@ -247,7 +259,8 @@ BackgroundLayout BackgroundLayoutOf(const EditOptions& options, QSize picture,
     BackgroundLayout layout;
     layout.canvas = picture;
     if (options.value(kBackgroundCanvas) == u"背景图" && !backgroundPicture.isEmpty())
-        layout.canvas = QSize(backgroundPicture.width() / 2 * 2, backgroundPicture.height() / 2 * 2);
+        layout.canvas =
+            QSize(backgroundPicture.width() / 2 * 2, backgroundPicture.height() / 2 * 2);
     const double percent = options.number(kBackgroundPercent);
     // The shrunken picture keeps even sides, as H.264 wants them.
     layout.picture = QSize(static_cast<int>(picture.width() * percent / 100) / 2 * 2,
@@ -270,9 +283,8 @@ QString RateOrDefault(const QString& rate)
 bool BackgroundPass(EditJob& job, EditEntry& entry)
 {
     const QString picture = Value(job, kBackgroundPicture);
-    const QSize pictureSize = Value(job, kBackgroundCanvas) == u"背景图"
-                                  ? job.PictureSizeOf(picture)
-                                  : QSize();
+    const QSize pictureSize =
+        Value(job, kBackgroundCanvas) == u"背景图" ? job.PictureSizeOf(picture) : QSize();
     const BackgroundLayout layout = BackgroundLayoutOf(
         job.options(), QSize(entry.pictureWidth, entry.pictureHeight), pictureSize);
 
@@ -331,14 +343,10 @@ bool CropPass(EditJob& job, EditEntry& entry)
     const double h = job.options().number(kCropHeight);
     const double x = job.options().number(kCropLeft);
     const double y = job.options().number(kCropTop);
-    if (!RectangleInside(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight))) {
-        job.FailWith(OutputFault::ExitCode,
-                     QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）超出了画面 %5×%6")
-                         .arg(NumberText(w), NumberText(h), NumberText(x), NumberText(y))
-                         .arg(entry.pictureWidth)
-                         .arg(entry.pictureHeight));
+    if (!InsideOrFail(job, entry, QRectF(x, y, w, h),
+                      QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）")
+                          .arg(NumberText(w), NumberText(h), NumberText(x), NumberText(y))))
         return false;
-    }
     ToolCommand command = job.Pass(
         entry,
         QStringLiteral(

@@ -218,11 +218,12 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         plan.extraInputs << QStringLiteral("-i") << file;
         const int index = inputs++;
         picture.step([&](const QString& from, const QString& to) {
-            return from + QStringLiteral("[%1:v]overlay=%2:%3%4")
-                              .arg(index)
-                              .arg(static_cast<int>(options.number(kWatermarkLeft)))
-                              .arg(static_cast<int>(options.number(kWatermarkTop)))
-                              .arg(animated ? QStringLiteral(":shortest=1") : QString()) +
+            return from +
+                   QStringLiteral("[%1:v]overlay=%2:%3%4")
+                       .arg(index)
+                       .arg(static_cast<int>(options.number(kWatermarkLeft)))
+                       .arg(static_cast<int>(options.number(kWatermarkTop)))
+                       .arg(animated ? QStringLiteral(":shortest=1") : QString()) +
                    to;
         });
     }
@@ -233,10 +234,11 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         inputs += 2;
         picture.step([&](const QString& from, const QString& to) {
             const QString between = picture.nextLabel();
-            return from + QStringLiteral("[%1:v]overlay=0:0[%2];[%2][%3:v]")
-                              .arg(top)
-                              .arg(between)
-                              .arg(top + 1) +
+            return from +
+                   QStringLiteral("[%1:v]overlay=0:0[%2];[%2][%3:v]")
+                       .arg(top)
+                       .arg(between)
+                       .arg(top + 1) +
                    QStringLiteral("overlay=0:main_h-overlay_h+8") + to;
         });
     }

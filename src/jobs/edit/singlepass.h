@@ -27,10 +27,10 @@ struct SinglePassInput
     QSize pictureSize;
     double seconds = 0;
     bool hasSound = false;
-    QString frameRate;            // as a filter takes it; empty when not known
-    QSize backgroundPictureSize;  // of the background picture, when that option needs it
-    FontEntry font;               // of the scrolling text
-    QString subtitleTextFile;     // where the scrolling text was written
+    QString frameRate;           // as a filter takes it; empty when not known
+    QSize backgroundPictureSize; // of the background picture, when that option needs it
+    FontEntry font;              // of the scrolling text
+    QString subtitleTextFile;    // where the scrolling text was written
 };
 
 SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& input);

@@ -579,8 +579,7 @@ const SingleEncodeCase kSingleEncodeCases[] = {
      {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
      {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
     {"to_portrait", {"选择框26"}, {}},
-    {"phone_video_to_landscape_flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures,
-     "{phone}"},
+    {"phone_video_to_landscape_flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures, "{phone}"},
     {"watermark_top_bottom_blurred_border",
      {"选择框18", "选择框24", "选择框23"},
      {{"编辑框8", "{picture}"},
@@ -658,7 +657,8 @@ TEST_P(SingleEncodeTest, GivesWhatTheChainGives)
     EXPECT_NEAR(Probe(single, "format=duration"), Probe(chainCopy, "format=duration"),
                 0.05 + c.chainPadding);
     EXPECT_NEAR(PicturesIn(single), PicturesIn(chainCopy), 1 + 25 * c.chainPadding);
-    EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), ProbeText(chainCopy, "stream=r_frame_rate"));
+    EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"),
+              ProbeText(chainCopy, "stream=r_frame_rate"));
     if (c.ticked.contains("选择框20")) {
         EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
         EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
