@@ -556,14 +556,22 @@ enum class Compare { Pictures, SizeAndLength };
 // for files the test makes.
 struct SingleEncodeCase
 {
+    SingleEncodeCase(const char* name, QStringList ticked,
+                     QList<std::pair<QString, QString>> values = {},
+                     Compare compare = Compare::Pictures, QString source = {},
+                     double chainPadding = 0)
+        : name(name), ticked(std::move(ticked)), values(std::move(values)), compare(compare),
+          source(std::move(source)), chainPadding(chainPadding)
+    {
+    }
     const char* name;
     QStringList ticked;
     QList<std::pair<QString, QString>> values;
-    Compare compare = Compare::Pictures;
+    Compare compare;
     QString source;
     // The chain carries the sound under a background through mp3, which pads its end, and lays
     // the picture on a background as long as that sound.
-    double chainPadding = 0;
+    double chainPadding;
 };
 
 const SingleEncodeCase kSingleEncodeCases[] = {
