@@ -91,13 +91,6 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
 
 } // namespace
 
-int StreamFacts::bitDepth() const
-{
-    static const QRegularExpression deep(QStringLiteral(R"(p(9|10|12|14|16)(le|be)?$)"));
-    const auto match = deep.match(pixelFormat);
-    return match.hasMatch() ? match.captured(1).toInt() : 8;
-}
-
 QSize StreamFacts::displaySize() const
 {
     const int quarter = ((rotationDegrees % 360) + 360) % 360;

@@ -20,7 +20,6 @@ struct StreamFacts
     QString frameRate;       // as the tool writes it ("25", "29.97"), empty when not said
 
     bool isMovingVideo() const { return type == Type::Video && !attachedPicture; }
-    int bitDepth() const;
     // The size the picture is shown at: the coded size, turned by a quarter rotation.
     QSize displaySize() const;
     // The rate as a filter takes it ("30000/1001" for the tool's rounded "29.97"); empty when

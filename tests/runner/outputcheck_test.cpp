@@ -107,8 +107,8 @@ TEST(MediaFacts, StreamsRotationAndDurationOfAnInput)
     EXPECT_EQ(InputFactsOf("Input #0, x:\n  Stream #0:0: Video: hevc (Main 10), "
                            "yuv420p10le(tv), 640x360\n")
                   .firstVideo()
-                  ->bitDepth(),
-              10);
+                  ->pixelFormat,
+              "yuv420p10le");
     EXPECT_FALSE(InputFactsOf("x.mp4: No such file or directory\n").described);
     EXPECT_NEAR(LastTimeSecondsOf(QString(kMade) + "time=00:01:02.50 "), 62.5, 1e-9);
     EXPECT_EQ(ShellCommandLine("/usr/bin/ffmpeg", {"-i", "a b'c.mp4", "-vf", "scale=2:2"}),
