@@ -23,8 +23,10 @@ constexpr int kEndGraceMs = 3000;
 constexpr int kPollMs = 100;
 constexpr std::size_t kPieceBytes = 1023;
 // A tool that works less than this share of one processor while its time stands still is
-// waiting for something that will not come.
+// waiting for something that will not come; the system counts processor time in ticks of
+// 10 ms, so short watches need a few ticks at least.
 constexpr double kIdleShare = 0.02;
+constexpr qint64 kIdleFloorMs = 30;
 
 // The processor time a process has used so far, or -1 when the system does not say.
 qint64 ProcessorMillisecondsOf(qint64 pid)
@@ -152,8 +154,10 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
         }
         if (!endRequested && watchClock.elapsed() >= watchMs) {
             const qint64 processor = ProcessorMillisecondsOf(process.processId());
-            const bool idle = processor >= 0 && processorAtWatch >= 0 &&
-                              processor - processorAtWatch < kIdleShare * watchClock.elapsed();
+            const qint64 idleBelow =
+                std::max(kIdleFloorMs, static_cast<qint64>(kIdleShare * watchClock.elapsed()));
+            const bool idle =
+                processor >= 0 && processorAtWatch >= 0 && processor - processorAtWatch < idleBelow;
             if (!idle || report.elapsed != elapsedAtWatch)
                 sinceMoved.restart();
             else if (sinceMoved.elapsed() > m_stallLimitMs)
