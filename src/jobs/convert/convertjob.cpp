@@ -279,29 +279,12 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
 QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options,
                                           const QList<int>& rows, const PlannedOutputs& planned)
 {
-    QList<ConvertEntryResult> results;
-    const int count = static_cast<int>(sources.size());
     JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
-    for (const int row : rows) {
-        m_view.setBatch(row + 1, count);
-        if (planned.skipped[row]) {
-            // An output from before the job, which the user asked to keep.
-            results << ConvertEntryResult{
-                sources[row], planned.paths[row], ConvertStatus::Skipped, true, {}};
-            m_view.setRowStatus(row, ConvertStatus::Skipped);
-        } else {
-            results << convertOne(row, sources[row], planned.paths[row], options,
-                                  options.scanRoots.value(row));
-        }
-        if (!results.last().succeeded) {
-            logs.write(row, sources[row], results.last().log);
-            m_view.setRowLog(row, results.last().log);
-        }
-        m_view.entryFinished(row, results.last().status);
-        if (m_stopRequested || ToolShutdownRequested())
-            break;
-    }
-    return results;
+    return RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, ConvertStatus::Skipped,
+                      [&](int row) {
+                          return convertOne(row, sources[row], planned.paths[row], options,
+                                            options.scanRoots.value(row));
+                      });
 }
 
 OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/entryloop.h"
 #include "jobs/jobview.h"
 #include "runner/mediafacts.h"
 #include "runner/outputcheck.h"
@@ -65,14 +66,7 @@ struct ConvertPlan
     bool encodesVideo() const;
 };
 
-struct ConvertEntryResult
-{
-    QString source;
-    QString output;
-    QString status;
-    bool succeeded = false;
-    EntryLog log; // why it failed
-};
+using ConvertEntryResult = EntryResult;
 
 QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite);
 ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options,

@@ -376,29 +376,12 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
                                     const QList<int>& rows, const PlannedOutputs& planned)
 {
     m_settings = settings;
-    QList<EditEntryResult> results;
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
-    const int count = static_cast<int>(sources.size());
-    for (const int row : rows) {
-        m_view.setBatch(row + 1, count);
-        if (planned.skipped[row]) {
-            // An output from before the job, which the user asked to keep.
-            results << EditEntryResult{
-                sources[row], planned.paths[row], EditStatus::Skipped, true, {}};
-            m_view.setRowStatus(row, EditStatus::Skipped);
-        } else {
-            results << editOne(row, sources[row], planned.paths[row]);
-        }
-        if (!results.last().succeeded) {
-            logs.write(row, sources[row], results.last().log);
-            m_view.setRowLog(row, results.last().log);
-        }
-        m_view.entryFinished(row, results.last().status);
-        if (m_stopRequested || ToolShutdownRequested())
-            break;
-    }
+    const QList<EditEntryResult> results =
+        RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, EditStatus::Skipped,
+                   [&](int row) { return editOne(row, sources[row], planned.paths[row]); });
     QDir(m_settings.workFolder).removeRecursively();
     return results;
 }

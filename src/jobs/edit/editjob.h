@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/edit/editoptions.h"
+#include "jobs/entryloop.h"
 #include "jobs/jobview.h"
 #include "runner/mediafacts.h"
 #include "runner/outputcheck.h"
@@ -72,14 +73,7 @@ struct EditSettings
     ExistingFiles existing = ExistingFiles::Overwrite;
 };
 
-struct EditEntryResult
-{
-    QString source;
-    QString output;
-    QString status;
-    bool succeeded = false;
-    EntryLog log; // why it failed
-};
+using EditEntryResult = EntryResult;
 
 class EditJob;
 

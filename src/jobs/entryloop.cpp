@@ -1,0 +1,30 @@
+#include "entryloop.h"
+
+#include "runner/toolrunner.h"
+
+QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
+                              const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
+                              const StopFlag& stop, const QString& skippedStatus,
+                              const std::function<EntryResult(int row)>& makeOne)
+{
+    QList<EntryResult> results;
+    const int count = static_cast<int>(sources.size());
+    for (const int row : rows) {
+        view.setBatch(row + 1, count);
+        if (planned.skipped[row]) {
+            // An output from before the job, which the user asked to keep.
+            results << EntryResult{sources[row], planned.paths[row], skippedStatus, true, {}};
+            view.setRowStatus(row, skippedStatus);
+        } else {
+            results << makeOne(row);
+        }
+        if (!results.last().succeeded) {
+            logs.write(row, sources[row], results.last().log);
+            view.setRowLog(row, results.last().log);
+        }
+        view.entryFinished(row, results.last().status);
+        if (stop || ToolShutdownRequested())
+            break;
+    }
+    return results;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "jobs/joblogbook.h"
+#include "jobs/jobview.h"
+#include "runner/outputcheck.h"
+#include "runner/workspace.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What became of one entry of a job's list.
+struct EntryResult
+{
+    QString source;
+    QString output;
+    QString status;
+    bool succeeded = false;
+    EntryLog log; // why it failed
+};
+
+// The entries of `rows`, one after the other: an entry whose output the user asked to keep is
+// skipped with `skippedStatus`, every other one is made by `makeOne`; a failure's log goes to
+// the log book and the view; the job stops after the entry in work when asked to.
+QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
+                              const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
+                              const StopFlag& stop, const QString& skippedStatus,
+                              const std::function<EntryResult(int row)>& makeOne);
