@@ -20,16 +20,6 @@ using namespace EditControl;
 
 namespace {
 
-QString Value(const EditJob& job, const QString& control)
-{
-    return job.options().value(control);
-}
-
-bool Ticked(const EditJob& job, const QString& control)
-{
-    return job.options().isTicked(control);
-}
-
 QString Whole(double value)
 {
     return QString::number(static_cast<qint64>(value));
@@ -139,7 +129,7 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
         job.workFolder() + QString::number(entry.number) + QStringLiteral("subtitle.txt");
     QFile text(textFile);
     if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        text.write(Value(job, kSubtitleText).toUtf8()) < 0) {
+        text.write(job.options().value(kSubtitleText).toUtf8()) < 0) {
         job.FailWith(OutputFault::NoFile, QStringLiteral("无法写入字幕文字文件 ") + textFile);
         return false;
     }
@@ -160,7 +150,7 @@ QString SoundMixGraph(const QString& own, const QString& added)
 
 bool AudioPass(EditJob& job, EditEntry& entry)
 {
-    const QString audio = Value(job, kAudioFile);
+    const QString audio = job.options().value(kAudioFile);
     const QString prepared = job.workFolder() + QString::number(entry.number) + u'_' +
                              FileNameOf(audio, WithExtension::Yes);
     ToolCommand prepare(QString{});
@@ -168,7 +158,7 @@ bool AudioPass(EditJob& job, EditEntry& entry)
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.audio = true;
     // Without sound of its own (taken away, or never there) the new sound replaces it.
-    if (Ticked(job, kMuteBox) || !entry.hasSound) {
+    if (job.options().isTicked(kMuteBox) || !entry.hasSound) {
         const double seconds =
             entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
         prepare = ToolCommand(QStringLiteral(
@@ -216,7 +206,7 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
-    const QString picture = Value(job, kWatermarkFile);
+    const QString picture = job.options().value(kWatermarkFile);
     const QString left = Whole(job.options().number(kWatermarkLeft));
     const QString top = Whole(job.options().number(kWatermarkTop));
     if (ExtensionOf(picture) == u".gif") {
@@ -248,8 +238,8 @@ bool TopAndBottomPass(EditJob& job, EditEntry& entry)
         entry,
         QStringLiteral(
             R"({opts} -i "{in}" -i "{top}" -i "{bottom}" -filter_complex "overlay=0:0,overlay=0:main_h-overlay_h+8" -y "{out}")"));
-    command.set(QStringLiteral("top"), Value(job, kTopPicture))
-        .set(QStringLiteral("bottom"), Value(job, kBottomPicture));
+    command.set(QStringLiteral("top"), job.options().value(kTopPicture))
+        .set(QStringLiteral("bottom"), job.options().value(kBottomPicture));
     return job.GuardedPass(entry, command);
 }
 
@@ -282,9 +272,9 @@ QString RateOrDefault(const QString& rate)
 
 bool BackgroundPass(EditJob& job, EditEntry& entry)
 {
-    const QString picture = Value(job, kBackgroundPicture);
+    const QString picture = job.options().value(kBackgroundPicture);
     const QSize pictureSize =
-        Value(job, kBackgroundCanvas) == u"背景图" ? job.PictureSizeOf(picture) : QSize();
+        job.options().value(kBackgroundCanvas) == u"背景图" ? job.PictureSizeOf(picture) : QSize();
     const BackgroundLayout layout = BackgroundLayoutOf(
         job.options(), QSize(entry.pictureWidth, entry.pictureHeight), pictureSize);
 

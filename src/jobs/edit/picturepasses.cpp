@@ -10,35 +10,32 @@
 
 using namespace EditControl;
 
-namespace {
-QString Value(const EditJob& job, const QString& control)
+Trim TrimOf(const EditOptions& options, double seconds)
 {
-    return job.options().value(control);
+    Trim trim;
+    trim.kept = seconds;
+    // Fractions of a second are kept: a head of 0.5 s cuts half a second.
+    if (options.isTicked(kTrimHeadBox)) {
+        trim.start = std::max(0.0, options.number(kTrimHeadSeconds));
+        trim.kept = seconds - trim.start;
+    }
+    if (options.isTicked(kTrimTailBox))
+        trim.kept -= std::max(0.0, options.number(kTrimTailSeconds));
+    trim.applies = (options.isTicked(kTrimHeadBox) || options.isTicked(kTrimTailBox)) &&
+                   trim.kept > 0 && trim.kept < seconds;
+    return trim;
 }
-bool Ticked(const EditJob& job, const QString& control)
-{
-    return job.options().isTicked(control);
-}
-} // namespace
 
 void ComputeTrim(const EditJob& job, EditEntry& entry)
 {
-    // Fractions of a second are kept: a head of 0.5 s cuts half a second.
-    if (Ticked(job, kTrimHeadBox)) {
-        entry.trimStartSeconds = std::max(0.0, job.options().number(kTrimHeadSeconds));
-        entry.keptSeconds = entry.currentSeconds - entry.trimStartSeconds;
-    } else {
-        entry.trimStartSeconds = 0;
-        entry.keptSeconds = entry.currentSeconds;
-    }
-    if (Ticked(job, kTrimTailBox))
-        entry.keptSeconds -= std::max(0.0, job.options().number(kTrimTailSeconds));
+    const Trim trim = TrimOf(job.options(), entry.currentSeconds);
+    entry.trimStartSeconds = trim.start;
+    entry.keptSeconds = trim.kept;
 }
 
 bool TrimApplies(const EditJob& job, const EditEntry& entry)
 {
-    return (Ticked(job, kTrimHeadBox) || Ticked(job, kTrimTailBox)) && entry.keptSeconds > 0 &&
-           entry.keptSeconds < entry.currentSeconds;
+    return TrimOf(job.options(), entry.currentSeconds).applies;
 }
 
 bool TrimPass(EditJob& job, EditEntry& entry)
@@ -63,7 +60,7 @@ bool FrameRatePass(EditJob& job, EditEntry& entry)
     ToolCommand fallback =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -r {rate} -c:v h264 -y "{out}")"));
     for (ToolCommand* command : {&primary, &fallback})
-        command->set(QStringLiteral("rate"), RateText(Value(job, kFrameRate)));
+        command->set(QStringLiteral("rate"), RateText(job.options().value(kFrameRate)));
     return job.FallbackPass(entry, primary, fallback);
 }
 
@@ -166,7 +163,7 @@ bool SpeedPass(EditJob& job, EditEntry& entry)
             : QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
                              R"( -map "[v]" -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
-    const QString factor = NumberText(ParseNumber(Value(job, kSpeedFactor)));
+    const QString factor = NumberText(ParseNumber(job.options().value(kSpeedFactor)));
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
@@ -185,7 +182,7 @@ bool SampleRatePass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -ac 1 -ar {rate} -y "{out}")"));
-    command.set(QStringLiteral("rate"), SampleRateOf(Value(job, kSampleRateKilohertz)));
+    command.set(QStringLiteral("rate"), SampleRateOf(job.options().value(kSampleRateKilohertz)));
     return job.GuardedPass(entry, command);
 }
 

@@ -4,11 +4,21 @@
 #include <QString>
 
 class EditJob;
+class EditOptions;
 struct EditEntry;
 
 // The passes that change the picture or the sound of the current work file using only the file
 // itself. Each returns whether its result counts.
 
+// What the trim options cut from a video of the given length: where the kept part starts and
+// how long it is; it applies when a trim option is ticked and keeps part of the video.
+struct Trim
+{
+    double start = 0;
+    double kept = 0;
+    bool applies = false;
+};
+Trim TrimOf(const EditOptions& options, double seconds);
 // The trim values are worked out whenever the trim step is reached, whether or not it runs:
 // later steps use them.
 void ComputeTrim(const EditJob& job, EditEntry& entry);

@@ -77,20 +77,11 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
     QStringList output;
     const QString rate = RateOrDefault(source.frameRate);
 
-    // 2: the trim, as the chain cuts it.
-    double start = 0;
-    double kept = source.seconds;
-    if (ticked(kTrimHeadBox)) {
-        start = std::max(0.0, options.number(kTrimHeadSeconds));
-        kept = source.seconds - start;
-    }
-    if (ticked(kTrimTailBox))
-        kept -= std::max(0.0, options.number(kTrimTailSeconds));
-    if ((ticked(kTrimHeadBox) || ticked(kTrimTailBox)) && kept > 0 && kept < source.seconds) {
-        // Cut from the input, before any filter, as the chain cuts first.
-        plan.inputArguments << QStringLiteral("-ss") << NumberText(start) << QStringLiteral("-t")
-                            << NumberText(kept);
-        pictureSeconds = soundSeconds = kept;
+    // 2: the trim, as the chain cuts it: from the input, before any filter.
+    if (const Trim trim = TrimOf(options, source.seconds); trim.applies) {
+        plan.inputArguments << QStringLiteral("-ss") << NumberText(trim.start)
+                            << QStringLiteral("-t") << NumberText(trim.kept);
+        pictureSeconds = soundSeconds = trim.kept;
     }
     // The rate as the chain's save sets it, so the same pictures are kept.
     if (ticked(kFrameRateBox))
