@@ -1,5 +1,6 @@
 #include "outputcheck.h"
 
+#include "fileops.h"
 #include "mediafacts.h"
 
 #include <QFileInfo>
@@ -138,4 +139,15 @@ QString EntryLog::text() const
         text += QStringLiteral("\n输出：\n") + console;
     }
     return text;
+}
+
+OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,
+                          const QString& outputPath, const OutputExpectation& expected,
+                          const ProgressCallback& progress, RunResult* run)
+{
+    *run = runner.RunTool(arguments, progress);
+    const OutputVerdict verdict = CheckOutput(*run, outputPath, expected);
+    if (!verdict.ok())
+        DeleteFileAt(outputPath);
+    return verdict;
 }

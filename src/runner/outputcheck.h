@@ -39,6 +39,11 @@ struct OutputVerdict
 // stream list and the last "time=". Only the file's existence is looked up on disk.
 OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
                           const OutputExpectation& expected);
+// Runs the tool and checks its output as above; an output that does not count is deleted.
+// The run is kept in `run` for the log.
+OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,
+                          const QString& outputPath, const OutputExpectation& expected,
+                          const ProgressCallback& progress, RunResult* run);
 
 // How much shorter than expected an output may end: audio frames and a last picture's length.
 double DurationToleranceSeconds(double expectedSeconds);

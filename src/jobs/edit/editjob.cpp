@@ -282,10 +282,8 @@ OutputExpectation EditJob::Keeping(const EditEntry& entry)
 bool EditJob::RunChecked(const ToolCommand& command, const QString& output,
                          const OutputExpectation& expected, const ProgressCallback& progress)
 {
-    m_lastRun = m_runner.RunTool(command.arguments(), progress);
-    m_lastVerdict = CheckOutput(m_lastRun, output, expected);
-    if (!m_lastVerdict.ok())
-        DeleteFileAt(output);
+    m_lastVerdict =
+        RunAndCheck(m_runner, command.arguments(), output, expected, progress, &m_lastRun);
     return m_lastVerdict.ok();
 }
 

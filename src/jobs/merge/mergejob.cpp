@@ -107,10 +107,7 @@ ToolCommand MergeJob::command(const QString& pattern) const
 bool MergeJob::run(const ToolCommand& made, const QString& output,
                    const OutputExpectation& expected, const ProgressCallback& progress)
 {
-    m_lastRun = m_runner.RunTool(made.arguments(), progress);
-    m_lastVerdict = CheckOutput(m_lastRun, output, expected);
-    if (!m_lastVerdict.ok())
-        DeleteFileAt(output);
+    m_lastVerdict = RunAndCheck(m_runner, made.arguments(), output, expected, progress, &m_lastRun);
     return m_lastVerdict.ok();
 }
 
