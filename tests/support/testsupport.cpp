@@ -44,14 +44,23 @@ bool MakeClip(const QString& path, int seconds, const QStringList& extraOutputAr
     return RunFfmpeg(arguments) == 0 && QFileInfo(path).size() > 0;
 }
 
-QString ProbeWithFfprobe(const QString& path, const QString& entries)
+QString RunFfprobe(const QStringList& arguments)
 {
     QProcess process;
-    process.start(
-        QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
-        {"-v", "error", "-show_entries", entries, "-of", "default=noprint_wrappers=1", path});
+    process.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), arguments);
     process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString ProbeWithFfprobe(const QString& path, const QString& entries)
+{
+    return RunFfprobe(
+        {"-v", "error", "-show_entries", entries, "-of", "default=noprint_wrappers=1", path});
+}
+
+double SecondsOf(const QString& path)
+{
+    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
 }
 
 void RunDirectoryFixture::SetUp()

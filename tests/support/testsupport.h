@@ -26,6 +26,10 @@ bool MakeClip(const QString& path, int seconds = 2, const QStringList& extraOutp
 
 // What ffprobe says of a file: "format=...", "streams=..." and the like in key=value lines.
 QString ProbeWithFfprobe(const QString& path, const QString& entries);
+// What ffprobe prints on its standard output for the given arguments.
+QString RunFfprobe(const QStringList& arguments);
+// The length of a file's container in seconds, as ffprobe says it.
+double SecondsOf(const QString& path);
 
 // A temporary run directory that LANYING_HOME points to for the fixture's lifetime.
 class RunDirectoryFixture : public ::testing::Test

@@ -15,11 +15,6 @@ QString Streams(const QString& path)
     return ProbeWithFfprobe(path, "stream=codec_type,codec_name,width,height");
 }
 
-double Seconds(const QString& path)
-{
-    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
-}
-
 bool Decodes(const QString& path)
 {
     QString errors;
@@ -80,7 +75,7 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
          {"任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_TRUE(Streams(t.out("歌.mp4")).contains("codec_type=audio"));
-             EXPECT_NEAR(Seconds(t.out("歌.mp4")), 2.0, 0.2);
+             EXPECT_NEAR(SecondsOf(t.out("歌.mp4")), 2.0, 0.2);
          }},
         {"a truncated download is named and its source kept, even with delete-source",
          [](ConvertCasesTest& t) { return QStringList{Corpus::Truncated(t.in("half.mkv"))}; },
@@ -105,8 +100,8 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
          {"任务完成", "任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_EQ(FilesIn(t.path("out")), (QStringList{"x (2).mkv", "x.mkv"}));
-             EXPECT_NEAR(Seconds(t.out("x.mkv")), 1.0, 0.2);
-             EXPECT_NEAR(Seconds(t.out("x (2).mkv")), 2.0, 0.2);
+             EXPECT_NEAR(SecondsOf(t.out("x.mkv")), 1.0, 0.2);
+             EXPECT_NEAR(SecondsOf(t.out("x (2).mkv")), 2.0, 0.2);
          }},
         {"an output never takes the place of another listed source",
          [](ConvertCasesTest& t) {
@@ -119,8 +114,8 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
          {"任务完成", "任务完成"},
          [](ConvertCasesTest& t) {
              EXPECT_EQ(FilesIn(t.path("in")), (QStringList{"clip (2).mp4", "clip.mp4"}));
-             EXPECT_NEAR(Seconds(t.in("clip (2).mp4")), 1.0, 0.2) << "the mkv's content";
-             EXPECT_NEAR(Seconds(t.in("clip.mp4")), 2.0, 0.2) << "converted onto itself";
+             EXPECT_NEAR(SecondsOf(t.in("clip (2).mp4")), 1.0, 0.2) << "the mkv's content";
+             EXPECT_NEAR(SecondsOf(t.in("clip.mp4")), 2.0, 0.2) << "converted onto itself";
          }},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <functional>
 
@@ -17,21 +16,13 @@ QString Streams(const QString& path)
     return ProbeWithFfprobe(path, "stream=codec_type,width,height");
 }
 
-double Seconds(const QString& path)
-{
-    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
-}
-
 // The mean of the chroma planes of the first picture, in the picture's own bit depth.
 QString ChromaMeans(const QString& path)
 {
-    QProcess probe;
-    probe.start(QStandardPaths::findExecutable("ffprobe"),
-                {"-v", "error", "-f", "lavfi", "-i", "movie=" + path + ",signalstats",
-                 "-show_entries", "frame_tags=lavfi.signalstats.UAVG,lavfi.signalstats.VAVG",
-                 "-read_intervals", "%+#1", "-of", "csv=p=0"});
-    probe.waitForFinished(-1);
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    return RunFfprobe({"-v", "error", "-f", "lavfi", "-i", "movie=" + path + ",signalstats",
+                       "-show_entries", "frame_tags=lavfi.signalstats.UAVG,lavfi.signalstats.VAVG",
+                       "-read_intervals", "%+#1", "-of", "csv=p=0"})
+        .trimmed();
 }
 
 } // namespace
@@ -73,7 +64,7 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
          {"x30=y", "z12=1.5"},
          0,
          ">任务完成<",
-         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 3.0, 0.15); }},
+         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(SecondsOf(output), 3.0, 0.15); }},
         {"an odd picture size is made even for H.264",
          [](EditCasesTest& t) { return Corpus::OddSize(t.in("odd.mp4")); },
          {"x6=y"},
@@ -89,7 +80,7 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
          {"x4=y", "y4=0.5"},
          0,
          ">任务完成<",
-         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(Seconds(output), 1.5, 0.1); }},
+         [](EditCasesTest&, const QString& output) { EXPECT_NEAR(SecondsOf(output), 1.5, 0.1); }},
         {"a phone video turned to landscape is measured upright",
          [](EditCasesTest& t) { return Corpus::PhoneClip(t.in("phone.mp4")); },
          {"x25=y"},
@@ -117,7 +108,7 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
          0,
          ">任务完成<",
          [](EditCasesTest&, const QString& output) {
-             EXPECT_NEAR(Seconds(output), 5.0, 0.2);
+             EXPECT_NEAR(SecondsOf(output), 5.0, 0.2);
              EXPECT_TRUE(ProbeWithFfprobe(output, "stream_disposition=attached_pic")
                              .contains("attached_pic=1"));
          }},
@@ -172,6 +163,6 @@ TEST_F(EditCasesTest, AFailedSaveKeepsTheEarlierFileAndTwoRunsDoNotMeet)
     first.waitForFinished(-1);
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_NEAR(Seconds(out("1/源.mp4")), 2.0, 0.15);
-    EXPECT_NEAR(Seconds(out("2/源.mp4")), 2.0, 0.15);
+    EXPECT_NEAR(SecondsOf(out("1/源.mp4")), 2.0, 0.15);
+    EXPECT_NEAR(SecondsOf(out("2/源.mp4")), 2.0, 0.15);
 }

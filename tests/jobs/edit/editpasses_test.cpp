@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -258,12 +257,10 @@ namespace {
 // The pictures of a video's first picture stream, counted.
 int PicturesIn(const QString& video)
 {
-    QProcess probe;
-    probe.start(QStandardPaths::findExecutable("ffprobe"),
-                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                 "stream=nb_read_frames", "-of", "default=nw=1:nk=1", video});
-    probe.waitForFinished(-1);
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+    return RunFfprobe({"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                       "stream=nb_read_frames", "-of", "default=nw=1:nk=1", video})
+        .trimmed()
+        .toInt();
 }
 
 // A picture made by the tool: a colour, or a colour with transparency.

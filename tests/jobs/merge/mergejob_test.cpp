@@ -33,11 +33,6 @@ struct RecordingMergeView : MergeView
     }
 };
 
-double Seconds(const QString& path)
-{
-    return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
-}
-
 QString Size(const QString& path)
 {
     return ProbeWithFfprobe(path, "stream=width,height").simplified().section(' ', 0, 1);
@@ -92,8 +87,8 @@ TEST_F(MergeJobTest, EveryFirstWithEverySecondInOrderAtTheFirstSize)
         EXPECT_EQ(Size(result.output), "width=320 height=240") << "the first unit's size";
         EXPECT_TRUE(ProbeWithFfprobe(result.output, "stream=codec_type").contains("audio"));
     }
-    EXPECT_NEAR(Seconds(results[0].output), 3.0, 0.2);
-    EXPECT_NEAR(Seconds(results[3].output), 4.0, 0.2);
+    EXPECT_NEAR(SecondsOf(results[0].output), 3.0, 0.2);
+    EXPECT_NEAR(SecondsOf(results[3].output), 4.0, 0.2);
     EXPECT_EQ(m_view.batches.last(), (std::pair{4, 4}));
     EXPECT_EQ(m_view.firstDurations[1], "00:00:02");
     EXPECT_EQ(m_view.secondDurations[0], "00:00:02");
@@ -120,7 +115,7 @@ TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(names(results), (QStringList{"1_1_b1.mp4", "1_2_坏.mp4", "1_3_b1.mp4"}));
     EXPECT_TRUE(results[0].succeeded) << results[0].log.reason.toStdString();
-    EXPECT_NEAR(Seconds(results[0].output), 6.0, 0.3) << "all first videos, then the second";
+    EXPECT_NEAR(SecondsOf(results[0].output), 6.0, 0.3) << "all first videos, then the second";
     EXPECT_TRUE(ProbeWithFfprobe(results[0].output, "stream_disposition=attached_pic")
                     .contains("attached_pic=1"))
         << "an MP4 with a transition has a cover";
