@@ -7,12 +7,21 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 make_clips 4 1280x720 6
-printf '[批量剪辑视频]\nx6=y\nx15=y\nx30=y\nz12=1.5\n' > "$LANYING_HOME/data/config.ini"
-t0=$(now); "$cli" edit --out "$work/chain" "$work/src"/*.mp4 > /dev/null
-chain=$(elapsed "$t0" "$(now)")
-t0=$(now); "$cli" edit --single-pass --out "$work/single" "$work/src"/*.mp4 > /dev/null
-single=$(elapsed "$t0" "$(now)")
-printf 'chain %.2f s, single encode %.2f s, ratio %.2f (target >= 4)\n' "$chain" "$single" "$(ratio "$chain" "$single")"
+
+# compare LABEL OPTIONS SUFFIX: edits the clips with the options (settings lines) through the
+# chain into chain$SUFFIX and in one encode into single$SUFFIX; prints both times and the ratio.
+compare() {
+  printf "[批量剪辑视频]\n$2" > "$LANYING_HOME/data/config.ini"
+  local t0 chain single
+  t0=$(now); "$cli" edit --out "$work/chain$3" "$work/src"/*.mp4 > /dev/null
+  chain=$(elapsed "$t0" "$(now)")
+  t0=$(now); "$cli" edit --single-pass --out "$work/single$3" "$work/src"/*.mp4 > /dev/null
+  single=$(elapsed "$t0" "$(now)")
+  printf '%s: chain %.2f s, single encode %.2f s, ratio %.2f\n' "$1" "$chain" "$single" \
+    "$(ratio "$chain" "$single")"
+}
+
+compare 'flip, grey and speed (target >= 4)' 'x6=y\nx15=y\nx30=y\nz12=1.5\n' ''
 clip="$work/src/clip 1.mp4"
 # The outputs are mp4: the slowed pictures are stamped at 25 a second, each shown again where
 # the slowing leaves a gap. The reference is stamped the same way, or the comparison would pair
@@ -24,9 +33,4 @@ for kind in chain single; do
     grep -o 'average:[0-9.inf]*' | cut -d: -f2)
   printf '%s: PSNR %s dB against the reference\n' "$kind" "$psnr"
 done
-printf '[批量剪辑视频]\nx6=y\nx15=y\nx30=y\nz12=1.5\nx14=y\nx7=y\nx19=y\n' > "$LANYING_HOME/data/config.ini"
-t0=$(now); "$cli" edit --out "$work/chain6" "$work/src"/*.mp4 > /dev/null
-chain=$(elapsed "$t0" "$(now)")
-t0=$(now); "$cli" edit --single-pass --out "$work/single6" "$work/src"/*.mp4 > /dev/null
-single=$(elapsed "$t0" "$(now)")
-printf 'six options: chain %.2f s, single encode %.2f s, ratio %.2f\n' "$chain" "$single" "$(ratio "$chain" "$single")"
+compare 'six options' 'x6=y\nx15=y\nx30=y\nz12=1.5\nx14=y\nx7=y\nx19=y\n' 6
