@@ -438,6 +438,8 @@ public:
             err << "lanying-cli: " << result.output << ": " << result.log.reason << '\n';
             if (!result.log.command.isEmpty())
                 err << "  " << result.log.command << '\n';
+        } else if (!result.note.isEmpty()) {
+            QTextStream(stderr) << "lanying-cli: " << result.output << ": " << result.note << '\n';
         }
         m_lines.add(result.index, result.status + u'\t' + result.output);
     }

@@ -10,6 +10,12 @@
 
 #include <filesystem>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 bool EnsureFolder(const QString& path)
 {
     return QDir().mkpath(path);
@@ -55,6 +61,32 @@ bool ReplaceFile(const QString& finishedPath, const QString& targetPath)
     std::error_code error;
     std::filesystem::rename(finishedPath.toStdString(), targetPath.toStdString(), error);
     return !error;
+}
+
+MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& targetPath)
+{
+    const QByteArray from = QFile::encodeName(finishedPath);
+    const QByteArray to = QFile::encodeName(targetPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return MoveOutcome::Moved;
+    if (errno == EEXIST)
+        return MoveOutcome::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return MoveOutcome::Failed;
+    // The file system cannot rename without replacing: a hard link fails on a taken name just
+    // as well, and the temporary name goes afterwards.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno == EEXIST ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+    ::unlink(from.constData());
+    return MoveOutcome::Moved;
+}
+
+FileIdentity FileIdentity::Of(const QString& path)
+{
+    struct stat facts {};
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
+        return {};
+    return {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
 }
 
 void Wait(int milliseconds)

@@ -15,6 +15,19 @@ bool SamePath(const QString& first, const QString& second);
 // Puts a finished file in place of the target in one step, replacing it: a crash leaves the
 // old file or the new one, never neither.
 bool ReplaceFile(const QString& finishedPath, const QString& targetPath);
+enum class MoveOutcome { Moved, NameTaken, Failed };
+// Moves a finished file to the target in one step, never replacing a file there (another run
+// may have put its own output there since): NameTaken when the name is in use.
+MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& targetPath);
+// Which file a path names, to tell later whether it is still the same one.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool isValid() const { return inode != 0; }
+    bool operator==(const FileIdentity&) const = default;
+    static FileIdentity Of(const QString& path);
+};
 // Paths reach the tool as whole arguments, so no short form is needed here.
 inline QString ShortPathOf(const QString& path)
 {

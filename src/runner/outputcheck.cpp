@@ -125,9 +125,17 @@ EntryLog EntryLog::Of(const RunResult& run, const QString& reason)
     return log;
 }
 
+EntryLog EntryLog::Note(const QString& text)
+{
+    EntryLog log;
+    log.reason = text;
+    log.isNote = true;
+    return log;
+}
+
 QString EntryLog::text() const
 {
-    QString text = QStringLiteral("原因：") + reason + u'\n';
+    QString text = (isNote ? QStringLiteral("说明：") : QStringLiteral("原因：")) + reason + u'\n';
     if (!command.isEmpty())
         text += QStringLiteral("\n命令：\n") + command + u'\n';
     if (!errorLines.isEmpty())

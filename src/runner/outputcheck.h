@@ -58,9 +58,11 @@ struct EntryLog
     QString command; // shell-quoted
     QStringList errorLines;
     QString console;
+    bool isNote = false; // of an entry that succeeded: something the user should know
 
     bool isEmpty() const { return reason.isEmpty(); }
     static EntryLog Of(const RunResult& run, const QString& reason);
+    static EntryLog Note(const QString& text);
     // All of it, for the log window and the log file.
     QString text() const;
 };

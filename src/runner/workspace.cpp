@@ -68,27 +68,79 @@ OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existin
     }
 }
 
-bool OutputNames::taken(const QString& key, const QString& ownKey) const
+bool OutputNames::taken(const QString& key) const
 {
-    if (m_claimed.contains(key) || (key != ownKey && m_sources.contains(key)))
+    if (m_claimed.contains(key) || m_sources.contains(key))
         return true;
-    return m_existing == ExistingFiles::Rename && key != ownKey && QFileInfo::exists(key);
+    return m_existing == ExistingFiles::Rename && QFileInfo::exists(key);
 }
 
-QString OutputNames::claim(const QString& wantedPath, const QString& ownSource, bool* skip)
+QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note)
 {
-    const QString ownKey = ownSource.contains(QStringLiteral("://")) ? QString() : KeyOf(ownSource);
+    const QString wantedKey = KeyOf(wantedPath);
+    const bool onSource = m_sources.contains(wantedKey);
     if (skip) {
-        *skip = m_existing == ExistingFiles::Skip && KeyOf(wantedPath) != ownKey &&
-                QFileInfo::exists(wantedPath) && !m_claimed.contains(KeyOf(wantedPath));
+        *skip = m_existing == ExistingFiles::Skip && !onSource && QFileInfo::exists(wantedPath) &&
+                !m_claimed.contains(wantedKey);
         if (*skip)
             return wantedPath;
     }
     QString path = wantedPath;
-    for (int number = 2; taken(KeyOf(path), ownKey); ++number)
+    for (int number = 2; taken(KeyOf(path)); ++number)
         path = NumberedPath(wantedPath, number);
     m_claimed.insert(KeyOf(path));
+    if (note && onSource)
+        *note = QStringLiteral("保存位置有同名的源文件，源文件不会被覆盖，结果保存为 ") +
+                QFileInfo(path).fileName();
     return path;
+}
+
+void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath)
+{
+    bool skip = false;
+    QString note;
+    const QString path = claim(wantedPath, &skip, &note);
+    planned.paths << path;
+    planned.skipped << skip;
+    planned.notes << note;
+    // Only "覆盖" replaces, and only the file that is there now.
+    planned.replaces << (m_existing == ExistingFiles::Overwrite && !skip ? FileIdentity::Of(path)
+                                                                         : FileIdentity{});
+}
+
+PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& planned)
+{
+    const QString& plannedPath = planned.path;
+    const FileIdentity& replaceable = planned.replaces;
+    PlacedOutput placed;
+    if (replaceable.isValid() && FileIdentity::Of(plannedPath) == replaceable) {
+        placed.ok = ReplaceFile(finishedPath, plannedPath);
+        placed.path = plannedPath;
+        placed.note = planned.note;
+        return placed;
+    }
+    QString path = plannedPath;
+    for (int number = 2; number < 10000; ++number) {
+        switch (MoveWithoutReplacing(finishedPath, path)) {
+        case MoveOutcome::Moved:
+            placed.ok = true;
+            placed.path = path;
+            placed.note = planned.note;
+            if (path != plannedPath)
+                placed.note +=
+                    (placed.note.isEmpty() ? QString() : QStringLiteral("；")) + QFileInfo(plannedPath).fileName() +
+                              QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
+                              QFileInfo(path).fileName();
+            return placed;
+        case MoveOutcome::NameTaken:
+            path = NumberedPath(plannedPath, number);
+            break;
+        case MoveOutcome::Failed:
+            placed.path = path;
+            return placed;
+        }
+    }
+    return placed;
 }
 
 QString ReserveTemporaryFile(const QString& folder, const QString& extension)

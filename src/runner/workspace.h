@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileops.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -9,34 +11,62 @@
 enum class ExistingFiles { Overwrite, Rename, Skip };
 ExistingFiles ExistingFilesFromWord(const QString& word); // "overwrite", "rename", "skip"
 
-// The output paths of one job: no output replaces another output of the job, nor a source in
-// the job's list. A later entry that wants a taken name gets "name (2).ext".
+// The outputs of a job's entries, named before the first run; skipped: kept from before, as
+// asked; replaces: the file from before the job that "覆盖" may replace (none when the name
+// was free); notes: why an entry's output got another name than its own.
+struct PlannedOutput
+{
+    QString path;
+    FileIdentity replaces;
+    QString note;
+};
+struct PlannedOutputs
+{
+    QStringList paths;
+    QList<bool> skipped;
+    QList<FileIdentity> replaces;
+    QStringList notes;
+
+    PlannedOutput at(qsizetype index) const
+    {
+        return {paths.value(index), replaces.value(index), notes.value(index)};
+    }
+};
+
+// The output paths of one job: no output replaces another output of the job, nor any source
+// in the job's list (the entry's own included: people who save into their footage folder do
+// not mean to lose the original). A later entry that wants a taken name gets "name (2).ext".
 class OutputNames
 {
 public:
     explicit OutputNames(const QStringList& listedSources,
                          ExistingFiles existing = ExistingFiles::Overwrite);
 
-    // Writing onto the entry's own source stays allowed: that replacement is deliberate and
-    // goes through a complete temporary file. With Skip, a name a file has already sets
-    // *skip (the entry is left alone).
-    QString claim(const QString& wantedPath, const QString& ownSource, bool* skip = nullptr);
+    // With Skip, a name an earlier output already has sets *skip (the entry is left alone).
+    // *note says why the name differs from the wanted one, when a source had it.
+    QString claim(const QString& wantedPath, bool* skip = nullptr, QString* note = nullptr);
+    // Claims the next entry's output and records it in `planned`.
+    void plan(PlannedOutputs& planned, const QString& wantedPath);
 
 private:
-    bool taken(const QString& key, const QString& ownKey) const;
+    bool taken(const QString& key) const;
 
     QSet<QString> m_sources;
     QSet<QString> m_claimed;
     ExistingFiles m_existing;
 };
 
-// The outputs of a job's entries, named before the first run; skipped: kept from before, as
-// asked.
-struct PlannedOutputs
+// Where a finished output went, and what the row's log says about its name.
+struct PlacedOutput
 {
-    QStringList paths;
-    QList<bool> skipped;
+    bool ok = false;
+    QString path;
+    QString note;
 };
+// Puts a finished temporary file at its planned name. A file there is replaced only when it is
+// the one `replaceable` names (an output from before the job, with "覆盖"); a name that
+// another run took since the names were planned gets the next free name instead.
+PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& planned);
 
 // The folder an output goes to: the save folder, or, keeping the tree, the same sub-folder
 // under it that the source has under the folder it was scanned from.

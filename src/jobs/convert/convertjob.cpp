@@ -256,11 +256,8 @@ PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& opt
     }
     OutputNames names(resolvedSources, options.existing);
     PlannedOutputs planned;
-    for (const ConvertPlan& plan : std::as_const(plans)) {
-        bool skip = false;
-        planned.paths << names.claim(plan.outputPath, plan.source, &skip);
-        planned.skipped << skip;
-    }
+    for (const ConvertPlan& plan : std::as_const(plans))
+        names.plan(planned, plan.outputPath);
     return planned;
 }
 
@@ -282,7 +279,7 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
     JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
     return RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, ConvertStatus::Skipped,
                       [&](int row) {
-                          return convertOne(row, sources[row], planned.paths[row], options,
+                          return convertOne(row, sources[row], planned.at(row), options,
                                             options.scanRoots.value(row));
                       });
 }
@@ -312,7 +309,8 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
 }
 
 ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
-                                          const QString& output, const ConvertOptions& options,
+                                          const PlannedOutput& planned,
+                                          const ConvertOptions& options,
                                           const QString& scanRoot)
 {
     ConvertEntryResult entry;
@@ -321,7 +319,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     m_view.setRunPercent(0);
 
     ConvertPlan plan = PlanConversion(listedSource, options, scanRoot);
-    entry.output = output;
+    entry.output = planned.path;
     const auto failed = [&](const QString& status, const RunResult& run, const QString& reason) {
         entry.status = status;
         entry.log = EntryLog::Of(run, reason);
@@ -348,7 +346,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
 
     // The tool writes a file of our own beside the output; it takes the output's place only
     // when it is complete, so a failed run leaves whatever was there before.
-    const QString folder = QFileInfo(output).absolutePath();
+    const QString folder = QFileInfo(planned.path).absolutePath();
     EnsureFolder(folder);
     plan.workPath = ReserveTemporaryFile(folder, plan.targetFormat);
     if (plan.isPlaylist() && plan.targetFormat == u"mp3")
@@ -378,9 +376,15 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     if (!plan.stagePath.isEmpty() && plan.stagePath != plan.workPath && plan.isPlaylist())
         DeleteFileAt(plan.stagePath);
 
-    const bool ontoSource = SamePath(output, plan.source);
-    if (verdict.ok() && !ReplaceFile(plan.workPath, output))
-        verdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
+    if (verdict.ok()) {
+        const PlacedOutput placed = PlaceOutput(plan.workPath, planned);
+        if (placed.ok) {
+            entry.output = placed.path;
+            entry.note = placed.note;
+        } else {
+            verdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + placed.path};
+        }
+    }
     if (!verdict.ok()) {
         DeleteFileAt(plan.workPath); // an incomplete file is no result
         QString status = ConvertStatus::Failed;
@@ -397,7 +401,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     entry.status = RunStatus::Done;
     progress.showComplete();
     m_view.setRowStatus(row, entry.status);
-    if (options.deleteSource && !ontoSource && !plan.isPlaylist() && !IsAddress(plan.source))
+    if (options.deleteSource && !SamePath(entry.output, plan.source) && !plan.isPlaylist() &&
+        !IsAddress(plan.source))
         DeleteFileAt(plan.source);
     return entry;
 }

@@ -98,8 +98,9 @@ public:
                                   const QList<int>& rows, const PlannedOutputs& planned);
 
 private:
-    ConvertEntryResult convertOne(int row, const QString& listedSource, const QString& output,
-                                  const ConvertOptions& options, const QString& scanRoot);
+    ConvertEntryResult convertOne(int row, const QString& listedSource,
+                                  const PlannedOutput& planned, const ConvertOptions& options,
+                                  const QString& scanRoot);
     // Runs the commands while each output counts; the verdict and the run of the first that
     // does not.
     OutputVerdict runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,

@@ -353,11 +353,8 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
         const QString& source = sources[row];
         const QString placed =
             OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
-        bool skip = false;
-        planned.paths << names.claim(placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
-                                         settings.targetFormat,
-                                     source, &skip);
-        planned.skipped << skip;
+        names.plan(planned, placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+                                settings.targetFormat);
     }
     return planned;
 }
@@ -379,7 +376,7 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
     const QList<EditEntryResult> results =
         RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, EditStatus::Skipped,
-                   [&](int row) { return editOne(row, sources[row], planned.paths[row]); });
+                   [&](int row) { return editOne(row, sources[row], planned.at(row)); });
     QDir(m_settings.workFolder).removeRecursively();
     return results;
 }
@@ -439,12 +436,12 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
     return false;
 }
 
-EditEntryResult EditJob::editOne(int row, const QString& source, const QString& output)
+EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOutput& output)
 {
     m_row = row;
     EditEntryResult result;
     result.source = source;
-    result.output = output;
+    result.output = output.path;
     QString console;
     const QString duration =
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
@@ -524,12 +521,15 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const QString& 
         m_lastVerdict = {OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束")};
         return failedWith(result, EditStatus::SaveFailed);
     }
-    if (!FinalSave(entry, output)) {
+    PlacedOutput placed;
+    if (!FinalSave(entry, output, &placed)) {
         const bool sourceShort =
             entry.lengthUnchecked && m_lastVerdict.fault == OutputFault::TooShort;
         return failedWith(result,
                           sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
     }
+    result.output = placed.path;
+    result.note = placed.note;
     result.status = EditStatus::Done;
     result.succeeded = true;
     m_view.setRowStatus(row, result.status);
@@ -609,7 +609,7 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     return false;
 }
 
-bool EditJob::FinalSave(EditEntry& entry, const QString& output)
+bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed)
 {
     const EditOptions& options = m_settings.options;
     m_view.setRowStatus(m_row, EditStatus::Saving);
@@ -630,9 +630,9 @@ bool EditJob::FinalSave(EditEntry& entry, const QString& output)
     const QString input = entry.current();
     const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
 
-    // The tool writes a file of our own beside the output, which takes the output's place
-    // (or the source's, when saving onto it) only when it is complete.
-    const QString folder = QFileInfo(output).absolutePath();
+    // The tool writes a file of our own beside the output, which takes the output's place only
+    // when it is complete.
+    const QString folder = QFileInfo(output.path).absolutePath();
     EnsureFolder(folder);
     const QString work = ReserveTemporaryFile(folder, m_settings.targetFormat);
     if (work.isEmpty()) {
@@ -657,9 +657,13 @@ bool EditJob::FinalSave(EditEntry& entry, const QString& output)
         if (saved)
             progress.showComplete();
     }
-    if (saved && !ReplaceFile(work, output)) {
-        m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
-        saved = false;
+    if (saved) {
+        *placed = PlaceOutput(work, output);
+        if (!placed->ok) {
+            m_lastVerdict = {OutputFault::WriteError,
+                             QStringLiteral("无法把结果改名为 ") + placed->path};
+            saved = false;
+        }
     }
     if (!saved)
         DeleteFileAt(work);

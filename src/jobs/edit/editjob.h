@@ -145,14 +145,14 @@ public:
     ToolRunner& runner() { return m_runner; }
 
 private:
-    EditEntryResult editOne(int row, const QString& source, const QString& output);
+    EditEntryResult editOne(int row, const QString& source, const PlannedOutput& output);
     bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
     // The single encode from the input (the source, or the current slot); false when the
     // entry goes through the chain instead.
     bool singlePass(EditEntry& entry, const QString& input);
     // The steps of the order whose numbers `which` takes; the failure word, or empty.
     QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
-    bool FinalSave(EditEntry& entry, const QString& output);
+    bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
     bool CoverSave(const EditEntry& entry, const QString& output);
     // The status and log of an entry whose last run failed.
     EditEntryResult failedWith(EditEntryResult result, const QString& status);

@@ -78,15 +78,12 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
                 settings.titleFrom == MergeSettings::TitleFrom::First
                     ? first[RowsOfUnit(settings.joinAllFirst, first.size(), i).first()]
                     : second[RowsOfUnit(settings.joinAllSecond, second.size(), j).first()];
-            bool skip = false;
-            planned.paths << names.claim(
-                QStringLiteral("%1/%2_%3_%4.%5")
-                    .arg(folder)
-                    .arg(i)
-                    .arg(j)
-                    .arg(FileNameOf(source, WithExtension::No), settings.targetFormat),
-                QString(), &skip);
-            planned.skipped << skip;
+            names.plan(planned, QStringLiteral("%1/%2_%3_%4.%5")
+                                    .arg(folder)
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(FileNameOf(source, WithExtension::No),
+                                         settings.targetFormat));
         }
     }
     return planned;
@@ -227,10 +224,10 @@ bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QStri
     return ReplaceFile(withSound, joined);
 }
 
-bool MergeJob::save(const QString& joined, double seconds, const QString& output, bool cover,
-                    const QString& folder)
+bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output,
+                    bool cover, const QString& folder, PlacedOutput* placed)
 {
-    const QString outputFolder = QFileInfo(output).absolutePath();
+    const QString outputFolder = QFileInfo(output.path).absolutePath();
     EnsureFolder(outputFolder);
     const QString work = ReserveTemporaryFile(outputFolder, m_settings.targetFormat);
     if (work.isEmpty()) {
@@ -263,9 +260,13 @@ bool MergeJob::save(const QString& joined, double seconds, const QString& output
         final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
         ok = run(final, work, expected, progress.callback());
     }
-    if (ok && !ReplaceFile(work, output)) {
-        m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + output};
-        ok = false;
+    if (ok) {
+        *placed = PlaceOutput(work, output);
+        if (!placed->ok) {
+            m_lastVerdict = {OutputFault::WriteError,
+                             QStringLiteral("无法把结果改名为 ") + placed->path};
+            ok = false;
+        }
     }
     if (!ok)
         DeleteFileAt(work);
@@ -362,10 +363,13 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
                 double pictureSeconds = 0;
                 ok = transitionJoin(a, b, pair, joined, &pictureSeconds);
             }
+            PlacedOutput placed;
             if (ok)
-                ok = save(joined, seconds, result.output,
-                          settings.transition && settings.targetFormat == u"mp4", pair);
+                ok = save(joined, seconds, planned.at(index),
+                          settings.transition && settings.targetFormat == u"mp4", pair, &placed);
             if (ok) {
+                result.output = placed.path;
+                result.note = placed.note;
                 result.succeeded = true;
                 result.status = RunStatus::Done;
                 report(result, a, b);

@@ -25,6 +25,7 @@ struct MergeOutputResult
     QString status;
     bool succeeded = false;
     EntryLog log;
+    QString note; // what the user should know of an output that succeeded
 };
 
 // What a running merge tells the user beyond the batch progress: the durations of both lists'
@@ -108,8 +109,8 @@ private:
               const QString& target);
     bool transitionJoin(const Unit& first, const Unit& second, const QString& folder,
                         const QString& joined, double* pictureSeconds);
-    bool save(const QString& joined, double seconds, const QString& output, bool cover,
-              const QString& folder);
+    bool save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,
+              const QString& folder, PlacedOutput* placed);
     bool run(const ToolCommand& command, const QString& output, const OutputExpectation& expected,
              const ProgressCallback& progress = {});
     MergeOutputResult failed(MergeOutputResult result);

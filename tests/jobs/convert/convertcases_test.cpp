@@ -103,7 +103,7 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
              EXPECT_NEAR(SecondsOf(t.out("x.mkv")), 1.0, 0.2);
              EXPECT_NEAR(SecondsOf(t.out("x (2).mkv")), 2.0, 0.2);
          }},
-        {"an output never takes the place of another listed source",
+        {"an output never takes the place of a listed source, its own included",
          [](ConvertCasesTest& t) {
              MakeClip(t.in("clip.mkv"), 1);
              MakeClip(t.in("clip.mp4"), 2);
@@ -113,9 +113,10 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
          0,
          {"任务完成", "任务完成"},
          [](ConvertCasesTest& t) {
-             EXPECT_EQ(FilesIn(t.path("in")), (QStringList{"clip (2).mp4", "clip.mp4"}));
+             // Both sources deleted as asked, each after its own complete output.
+             EXPECT_EQ(FilesIn(t.path("in")), (QStringList{"clip (2).mp4", "clip (3).mp4"}));
              EXPECT_NEAR(SecondsOf(t.in("clip (2).mp4")), 1.0, 0.2) << "the mkv's content";
-             EXPECT_NEAR(SecondsOf(t.in("clip.mp4")), 2.0, 0.2) << "converted onto itself";
+             EXPECT_NEAR(SecondsOf(t.in("clip (3).mp4")), 2.0, 0.2) << "the mp4's content";
          }},
     };
     for (const Case& c : cases) {

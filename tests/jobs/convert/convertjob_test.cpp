@@ -150,7 +150,7 @@ TEST_F(ConvertJobTest, FailedEntriesKeepAFailureWordAndTheJobGoesOn)
     EXPECT_FALSE(QFileInfo::exists(m_sources + "/好.mp4")) << "a converted source is deleted";
 }
 
-TEST_F(ConvertJobTest, OutputOntoTheSourceKeepsTheSourceAndReplacesItWhenDone)
+TEST_F(ConvertJobTest, AnOutputNamedAsItsSourceGetsAFreeNameAndDeletionWaitsForIt)
 {
     const QString clip = source("同 名.mkv");
     ConvertOptions same = options("mkv");
@@ -158,8 +158,10 @@ TEST_F(ConvertJobTest, OutputOntoTheSourceKeepsTheSourceAndReplacesItWhenDone)
     same.deleteSource = true;
     const QList<ConvertEntryResult> results = run({clip}, same);
     ASSERT_TRUE(results.value(0).succeeded) << results.value(0).status.toStdString();
-    EXPECT_EQ(ContainerOf(clip), "matroska,webm");
-    EXPECT_EQ(QDir(m_sources).entryList(QDir::Files), QStringList{"同 名.mkv"});
+    EXPECT_EQ(results[0].output, m_sources + "/同 名 (2).mkv");
+    EXPECT_TRUE(results[0].note.contains("源文件不会被覆盖"));
+    EXPECT_EQ(ContainerOf(results[0].output), "matroska,webm");
+    EXPECT_EQ(QDir(m_sources).entryList(QDir::Files), QStringList{"同 名 (2).mkv"});
 }
 
 TEST_F(ConvertJobTest, StopDuringThirdOfFiveFinishesItAndLeavesTheRest)

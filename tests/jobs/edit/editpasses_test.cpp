@@ -235,7 +235,7 @@ TEST_F(EditPassesTest, MissingSourceAndStopBetweenEntries)
     EXPECT_TRUE(QFileInfo::exists(path("出 口/源 片段.mp4")));
 }
 
-TEST_F(EditPassesTest, SavingOntoTheSourceKeepsItUntilTheNewFileIsComplete)
+TEST_F(EditPassesTest, SavingIntoTheSourceFolderNeverReplacesTheSource)
 {
     EditSettings settings;
     settings.workFolder = path("v_tempx/");
@@ -248,9 +248,12 @@ TEST_F(EditPassesTest, SavingOntoTheSourceKeepsItUntilTheNewFileIsComplete)
     const QByteArray before = FirstFrame(m_clip, "rgb24");
     const QList<EditEntryResult> results = job.Run({m_clip}, settings);
     ASSERT_EQ(results.value(0).status, ">任务完成<");
-    EXPECT_EQ(results[0].output, m_clip);
-    EXPECT_LT(Difference(FirstFrame(m_clip, "rgb24"), before, 320, 240, Mirror::LeftRight), 12);
-    EXPECT_EQ(QDir(runDirectory()).entryList({"*.mp4"}), QStringList{"源 片段.mp4"});
+    EXPECT_EQ(results[0].output, path("源 片段 (2).mp4"));
+    EXPECT_TRUE(results[0].note.contains("源文件不会被覆盖"));
+    EXPECT_EQ(FirstFrame(m_clip, "rgb24"), before);
+    EXPECT_LT(Difference(FirstFrame(results[0].output, "rgb24"), before, 320, 240,
+                         Mirror::LeftRight),
+              12);
 }
 
 namespace {
