@@ -63,6 +63,13 @@ bool ReplaceFile(const QString& finishedPath, const QString& targetPath)
     return !error;
 }
 
+QString ToolInputPath(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(u'/') || path.startsWith(QStringLiteral("file:")))
+        return path;
+    return QStringLiteral("file:") + path;
+}
+
 MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& targetPath)
 {
     const QByteArray from = QFile::encodeName(finishedPath);

@@ -28,6 +28,9 @@ struct FileIdentity
     bool operator==(const FileIdentity&) const = default;
     static FileIdentity Of(const QString& path);
 };
+// A file path as an input of the tool, which reads "name:rest" as a protocol: a relative path
+// is marked as a file ("file:concat:a.mp3" is the file "concat:a.mp3"), an absolute one stays.
+QString ToolInputPath(const QString& path);
 // Paths reach the tool as whole arguments, so no short form is needed here.
 inline QString ShortPathOf(const QString& path)
 {

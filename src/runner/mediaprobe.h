@@ -12,3 +12,21 @@ QString DurationFromConsole(const QString& consoleText);
 // read the streams from it.
 QString ProbeDuration(ToolRunner& runner, const QString& globalToolOptions, const QString& path,
                       QString* consoleText = nullptr);
+
+// Where the first moving picture and the first sound of a file end, in seconds from the
+// earliest of the two starts; -1 for a stream the file lacks or whose end is not known.
+struct StreamEnds
+{
+    double video = -1;
+    double audio = -1;
+    // From each stream's own first time stamp.
+    double videoLength = -1;
+    double audioLength = -1;
+    bool bothKnown() const { return video >= 0 && audio >= 0; }
+};
+// Asks the prober (ffprobe) for the streams' lengths, and where the container does not store
+// them (flv), reads the timestamps of the file's last packets. Nothing is known when the
+// prober is missing or cannot read the file.
+StreamEnds ProbeStreamEnds(const QString& proberPath, const QString& path);
+// The prober beside the tool, else the one on the PATH; empty when there is none.
+QString ProberBeside(const QString& toolPath);

@@ -2,6 +2,7 @@
 
 #include "fileops.h"
 #include "mediafacts.h"
+#include "mediaprobe.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -95,6 +96,59 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     return {};
 }
 
+double StreamGapToleranceSeconds(double lengthSeconds)
+{
+    return std::max(0.3, lengthSeconds * 0.02);
+}
+
+OutputVerdict CheckStreamEnds(const QString& proberPath, const QString& outputPath,
+                              const OutputExpectation& expected)
+{
+    if (expected.sourceGapSeconds < 0 || proberPath.isEmpty())
+        return {};
+    const StreamEnds ends = ProbeStreamEnds(proberPath, outputPath);
+    if (!ends.bothKnown())
+        return {};
+    const double allowance = expected.sourceGapSeconds;
+    if (expected.durationSeconds > 0) {
+        const double least = expected.durationSeconds -
+                             DurationToleranceSeconds(expected.durationSeconds) - allowance;
+        const auto shortOne = [&](const QString& what, double reached) {
+            return OutputVerdict{OutputFault::StreamsApart,
+                                 QStringLiteral("输出的%1只有 %2 秒，应有 %3 秒")
+                                     .arg(what, SecondsText(reached),
+                                          SecondsText(expected.durationSeconds))};
+        };
+        if (ends.video < least)
+            return shortOne(QStringLiteral("画面"), ends.video);
+        if (ends.audio < least)
+            return shortOne(QStringLiteral("声音"), ends.audio);
+    }
+    const double gap = ends.video - ends.audio;
+    if (std::abs(gap) > StreamGapToleranceSeconds(std::max(ends.video, ends.audio)) + allowance)
+        return {OutputFault::StreamsApart,
+                QStringLiteral("输出的画面和声音长短不一：画面 %1 秒，声音 %2 秒")
+                    .arg(SecondsText(ends.video), SecondsText(ends.audio))};
+    return {};
+}
+
+double SourceGapOf(ToolRunner& runner, const QString& source)
+{
+    if (source.contains(QStringLiteral("://")))
+        return -1;
+    const StreamEnds ends = ProbeStreamEnds(runner.proberPath(), source);
+    return ends.bothKnown() ? std::abs(ends.video - ends.audio) : 0;
+}
+
+OutputVerdict CheckFinishedOutput(ToolRunner& runner, const RunResult& run,
+                                  const QString& outputPath, const OutputExpectation& expected)
+{
+    const OutputVerdict verdict = CheckOutput(run, outputPath, expected);
+    if (!verdict.ok())
+        return verdict;
+    return CheckStreamEnds(runner.proberPath(), outputPath, expected);
+}
+
 QString ShellCommandLine(const QString& program, const QStringList& arguments)
 {
     static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z0-9_@%+=:,./-]+$)"));
@@ -154,7 +208,7 @@ OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,
                           const ProgressCallback& progress, RunResult* run)
 {
     *run = runner.RunTool(arguments, progress);
-    const OutputVerdict verdict = CheckOutput(*run, outputPath, expected);
+    const OutputVerdict verdict = CheckFinishedOutput(runner, *run, outputPath, expected);
     if (!verdict.ok())
         DeleteFileAt(outputPath);
     return verdict;

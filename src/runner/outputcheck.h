@@ -11,6 +11,9 @@ struct OutputExpectation
     bool video = false;         // a moving picture, where the input had one
     bool audio = false;         // sound, where the input had it and the step keeps it
     double durationSeconds = 0; // what the output must reach; 0 when it is not known
+    // How far apart the input's own picture and sound already end (an output may keep that);
+    // below 0 when it is not known, and then the two are not compared.
+    double sourceGapSeconds = 0;
 };
 
 enum class OutputFault {
@@ -25,6 +28,7 @@ enum class OutputFault {
     NoVideo,
     NoAudio,
     TooShort, // the output stops early while the tool reported no error: the input is short
+    StreamsApart, // the picture or the sound stops early, or they end apart: our own fault
 };
 
 struct OutputVerdict
@@ -39,6 +43,18 @@ struct OutputVerdict
 // stream list and the last "time=". Only the file's existence is looked up on disk.
 OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
                           const OutputExpectation& expected);
+// How far apart a picture and a sound that should end together may end.
+double StreamGapToleranceSeconds(double lengthSeconds);
+// Where the output has both a picture and a sound (asked of the prober): each must reach the
+// expected length and both must end together, as far as the input's own gap allows.
+OutputVerdict CheckStreamEnds(const QString& proberPath, const QString& outputPath,
+                              const OutputExpectation& expected);
+// How far apart a source's own picture and sound end, for OutputExpectation::sourceGapSeconds:
+// 0 when it has not both or they are not known, -1 for a stream address (not probed again).
+double SourceGapOf(ToolRunner& runner, const QString& source);
+// CheckOutput, then CheckStreamEnds with the runner's prober.
+OutputVerdict CheckFinishedOutput(ToolRunner& runner, const RunResult& run,
+                                  const QString& outputPath, const OutputExpectation& expected);
 // Runs the tool and checks its output as above; an output that does not count is deleted.
 // The run is kept in `run` for the log.
 OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,

@@ -1,5 +1,7 @@
 #include "toolrunner.h"
 
+#include "mediaprobe.h"
+
 #include "consoleparser.h"
 #include "fileops.h"
 
@@ -65,7 +67,9 @@ void ResetToolShutdown()
 }
 
 ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder)
-    : m_toolPath(std::move(toolPath)), m_workingFolder(std::move(workingFolder))
+    : m_toolPath(std::move(toolPath)),
+      m_proberPath(ProberBeside(m_toolPath)),
+      m_workingFolder(std::move(workingFolder))
 {
 }
 

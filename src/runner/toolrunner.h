@@ -42,6 +42,9 @@ public:
     // Runs the tool to its end; synchronous.
     virtual RunResult RunTool(const QStringList& arguments,
                               const ProgressCallback& progress = {}) = 0;
+    // The prober that goes with the tool, for what the tool's console does not say (where each
+    // stream of a finished file ends); empty when there is none.
+    virtual QString proberPath() const { return {}; }
 };
 
 // Runs the real tool as a child process with standard output and error merged and standard
@@ -53,12 +56,14 @@ public:
     RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) override;
 
     const QString& toolPath() const { return m_toolPath; }
+    QString proberPath() const override { return m_proberPath; }
     // How long the tool may go without its time moving on and without working before it is
     // taken for hung and ended.
     void setStallLimit(int milliseconds) { m_stallLimitMs = milliseconds; }
 
 private:
     QString m_toolPath;
+    QString m_proberPath;
     QString m_workingFolder;
     int m_stallLimitMs = 30000;
 };

@@ -145,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceRuleCase{"EditOverwrite", {"edit", "--format", "mp4", "--existing", "overwrite"}},
         SourceRuleCase{"EditRename", {"edit", "--format", "mp4", "--existing", "rename"}},
         SourceRuleCase{"EditSkip", {"edit", "--format", "mp4", "--existing", "skip"}},
-        SourceRuleCase{"MergeOverwrite", {"merge", "--format", "mp4", "--existing", "overwrite"}},
-        SourceRuleCase{"MergeSkip", {"merge", "--format", "mp4", "--existing", "skip"}}),
+        SourceRuleCase{"MergeOverwrite", {"merge", "--format", "mp4", "--existing", "overwrite",
+                                          "--transition", "none"}},
+        SourceRuleCase{"MergeSkip", {"merge", "--format", "mp4", "--existing", "skip",
+                                     "--transition", "none"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirOutput)

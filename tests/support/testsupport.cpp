@@ -1,10 +1,14 @@
 #include "testsupport.h"
 
+#include "runner/mediaprobe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cstdlib>
 
 QString TestToolPath()
 {
@@ -61,6 +65,67 @@ QString ProbeWithFfprobe(const QString& path, const QString& entries)
 double SecondsOf(const QString& path)
 {
     return ProbeWithFfprobe(path, "format=duration").trimmed().section('=', 1).toDouble();
+}
+
+bool MakeFlashAndBeep(const QString& path, double seconds, double flashAt, const QString& size,
+                      double soundSeconds)
+{
+    const QString at = QString::number(flashAt);
+    return RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
+                      QString("color=c=black:s=%1:r=25:d=%2,drawbox=c=white:t=fill:enable='between("
+                              "t,%3,%3+0.039)'")
+                          .arg(size)
+                          .arg(seconds)
+                          .arg(at),
+                      "-f", "lavfi", "-i",
+                      QString("aevalsrc='if(between(t,%1,%1+0.04),0.8*sin(2*PI*1000*t),0)':s=44100:"
+                              "d=%2")
+                          .arg(at)
+                          .arg(soundSeconds > 0 ? soundSeconds : seconds),
+                      "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                      path}) == 0;
+}
+
+namespace {
+// The time stamp of the first frame whose tag passes `above`, as ffprobe reads the file through
+// a filter (time stamps as players use them, not counted from each stream's start).
+double FirstFrameAbove(const QString& reader, const QString& path, const QString& filters,
+                       const QString& tag, double above)
+{
+    // The temporary folders the tests use need no quoting beyond the quotes themselves.
+    const QString lines =
+        RunFfprobe({"-v", "error", "-f", "lavfi", reader + "='" + path + "'," + filters,
+                    "-show_entries", "frame=pts_time:frame_tags=" + tag, "-of", "csv=p=0"});
+    for (const QString& line : lines.split('\n')) {
+        const QStringList fields = line.trimmed().split(',');
+        bool ok = false;
+        const double value = fields.value(1).toDouble(&ok);
+        if (ok && value > above)
+            return fields.value(0).toDouble();
+    }
+    return -1;
+}
+} // namespace
+
+double FlashSecondsOf(const QString& path)
+{
+    return FirstFrameAbove("movie", path, "signalstats", "lavfi.signalstats.YAVG", 100);
+}
+
+double BeepSecondsOf(const QString& path)
+{
+    return FirstFrameAbove("amovie", path, "asetnsamples=n=64,astats=metadata=1:reset=1",
+                           "lavfi.astats.Overall.Peak_level", -10);
+}
+
+double PictureSecondsOf(const QString& path)
+{
+    return ProbeStreamEnds(QStandardPaths::findExecutable("ffprobe"), path).video;
+}
+
+double SoundSecondsOf(const QString& path)
+{
+    return ProbeStreamEnds(QStandardPaths::findExecutable("ffprobe"), path).audio;
 }
 
 void RunDirectoryFixture::SetUp()

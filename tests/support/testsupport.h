@@ -31,6 +31,20 @@ QString RunFfprobe(const QStringList& arguments);
 // The length of a file's container in seconds, as ffprobe says it.
 double SecondsOf(const QString& path);
 
+// A clip of a black picture and silence, with one white picture and a 1 kHz beep at the same
+// moment, to tell whether a result keeps picture and sound in step.
+// Without a flash when flashAt is past the end; the sound may last longer than the picture.
+bool MakeFlashAndBeep(const QString& path, double seconds, double flashAt,
+                      const QString& size = "320x240", double soundSeconds = 0);
+// When a file's first moving picture first turns white, and its sound first beeps; -1 when
+// never.
+double FlashSecondsOf(const QString& path);
+double BeepSecondsOf(const QString& path);
+// Where a file's picture and its sound end, as ffprobe says (stream lengths, else the last
+// packets).
+double PictureSecondsOf(const QString& path);
+double SoundSecondsOf(const QString& path);
+
 // A temporary run directory that LANYING_HOME points to for the fixture's lifetime.
 class RunDirectoryFixture : public ::testing::Test
 {

@@ -292,6 +292,7 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
     expected.video = !toAudio && plan.sourceFacts.hasVideo();
     expected.audio = plan.sourceFacts.hasAudio();
     expected.durationSeconds = std::max(0.0, plan.sourceFacts.durationSeconds);
+    expected.sourceGapSeconds = plan.sourceGapSeconds;
     for (qsizetype i = 0; i < commands.size(); ++i) {
         const RunResult result = m_runner.RunTool(commands[i].arguments(), progress.callback());
         const bool last = i + 1 == commands.size();
@@ -299,7 +300,7 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
         if (!last)
             step.video = false; // a playlist's sound on its way to mp3
         const OutputVerdict verdict =
-            CheckOutput(result, last ? plan.workPath : plan.stagePath, step);
+            CheckFinishedOutput(m_runner, result, last ? plan.workPath : plan.stagePath, step);
         if (!verdict.ok()) {
             *failedRun = result;
             return verdict;
@@ -343,6 +344,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         return failed(word, probed,
                       errors.isEmpty() ? QStringLiteral("无法读取源文件") : errors.last());
     }
+
+    plan.sourceGapSeconds = SourceGapOf(m_runner, plan.source);
 
     // The tool writes a file of our own beside the output; it takes the output's place only
     // when it is complete, so a failed run leaves whatever was there before.

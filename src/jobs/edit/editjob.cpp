@@ -276,6 +276,7 @@ OutputExpectation EditJob::Keeping(const EditEntry& entry)
     expected.video = entry.hasVideo;
     expected.audio = entry.hasSound;
     expected.durationSeconds = entry.currentSeconds;
+    expected.sourceGapSeconds = entry.sourceGapSeconds;
     return expected;
 }
 
@@ -371,6 +372,10 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
                                     const QList<int>& rows, const PlannedOutputs& planned)
 {
     m_settings = settings;
+    // A path typed or saved in a box is a file, whatever it looks like to the tool.
+    for (const QString& control :
+         {kAudioFile, kWatermarkFile, kTopPicture, kBottomPicture, kBackgroundPicture})
+        m_settings.options.setValue(control, ToolInputPath(m_settings.options.value(control)));
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
@@ -465,6 +470,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     entry.hasVideo = sourceFacts.hasVideo();
     entry.hasSound = sourceFacts.hasAudio();
     entry.currentSeconds = std::max(0.0, sourceFacts.durationSeconds);
+    entry.sourceGapSeconds = SourceGapOf(m_runner, source);
     const bool keepsExtension =
         entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv";
     const QString extension = keepsExtension ? entry.sourceExtension : QStringLiteral(".mkv");

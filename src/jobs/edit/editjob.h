@@ -51,6 +51,8 @@ struct EditEntry
     // The current file was copied from the source unchecked: a short pass output then means
     // the source is short.
     bool lengthUnchecked = false;
+    // How far apart the source's own picture and sound end; the outputs may keep that.
+    double sourceGapSeconds = 0;
 
     const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
     const QString& other() const { return currentSlot == 1 ? slotB : slotA; }

@@ -231,7 +231,8 @@ QStringList EditOptions::ChoiceItems(const QString& control)
     if (control == kCompressMode)
         return {"模式一", "模式二"};
     if (control == kMergeTransition) {
-        QStringList names;
+        // Item 0 draws a transition for every pair; item k is the table's entry k.
+        QStringList names{QStringLiteral("随机特效")};
         for (const Transition& transition : TransitionTable())
             names << transition.displayName;
         return names;

@@ -143,47 +143,49 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
 
 QString SoundMixGraph(const QString& own, const QString& added)
 {
-    return own + QStringLiteral("pan=stereo|c0=1*c0|c1=1*c1[a1];") + added +
-           QStringLiteral("pan=stereo|c0=1*c0|c1=1*c1[a2];[a1][a2]amix=duration=first,adelay=0|0,"
-                          "pan=stereo|c0<c0+c1|c1<c2+c3,pan=mono|c0=c0+c1[a]");
+    // Both at one sample format and in stereo; the own sound keeps its level (no halving by
+    // the number of inputs) and sets the length.
+    return own + QStringLiteral("aformat=sample_fmts=fltp:channel_layouts=stereo[a1];") + added +
+           QStringLiteral("aformat=sample_fmts=fltp:channel_layouts=stereo[a2];[a1][a2]amix="
+                          "inputs=2:duration=first:dropout_transition=0:normalize=0[a]");
 }
 
 bool AudioPass(EditJob& job, EditEntry& entry)
 {
-    const QString audio = job.options().value(kAudioFile);
-    const QString prepared = job.workFolder() + QString::number(entry.number) + u'_' +
-                             FileNameOf(audio, WithExtension::Yes);
-    ToolCommand prepare(QString{});
-    ToolCommand join(QString{});
-    OutputExpectation expected = EditJob::Keeping(entry);
-    expected.audio = true;
-    // Without sound of its own (taken away, or never there) the new sound replaces it.
+    // The sound is made on its own into a container of ours (any file the tool reads goes in,
+    // whatever its name), losslessly, and then laid under the picture as it is: mixed in the
+    // same run as a picture encode, the tool ends the mix early.
+    const QString sound =
+        job.workFolder() + QString::number(entry.number) + QStringLiteral("_sound.mka");
+    ToolCommand make(QString{});
+    // Without sound of its own (taken away, or never there) the new sound replaces it, as long
+    // as the video (silence after a shorter one).
     if (job.options().isTicked(kMuteBox) || !entry.hasSound) {
         const double seconds =
             entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
-        prepare = ToolCommand(QStringLiteral(
-            R"({opts} -i "{audio}" -vn -acodec copy -ss 00:00:00 -t {length} -y "{prepared}")"));
-        prepare.set(QStringLiteral("length"), NumberText(seconds));
-        join = job.Pass(
-            entry,
-            QStringLiteral(
-                R"({opts} -i "{in}" -i "{prepared}" -map 0:v -map 1:a -c:v copy -y "{out}")"));
+        make = ToolCommand(QStringLiteral(
+            R"({opts} -i "{audio}" -vn -af apad -t {length} -c:a flac -y "{sound}")"));
+        make.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
+            .set(QStringLiteral("length"), NumberText(seconds));
     } else {
-        prepare = ToolCommand(
-            QStringLiteral(R"({opts} -i "{audio}" -vn -af volume=-10dB -y "{prepared}")"));
-        join = job.Pass(
+        make = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -i "{prepared}" -filter_complex "{mix}" -map "[a]" -map 0:v -c:v h264 -c:a aac -y "{out}")"));
-        join.set(QStringLiteral("mix"),
-                 SoundMixGraph(QStringLiteral("[0:a]"), QStringLiteral("[1:a]")));
+                R"({opts} -i "{in}" -i "{audio}" -filter_complex "{mix}" -map "[a]" -c:a flac -y "{sound}")"));
+        make.set(QStringLiteral("mix"), SoundMixGraph(QStringLiteral("[0:a]"),
+                                                      QStringLiteral("[1:a]volume=-10dB,")));
     }
-    prepare.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
-        .set(QStringLiteral("audio"), audio)
-        .set(QStringLiteral("prepared"), prepared);
-    join.set(QStringLiteral("prepared"), prepared);
-    if (!job.RunChecked(prepare, prepared, OutputExpectation{false, true, 0}))
+    make.set(QStringLiteral("audio"), job.options().value(kAudioFile))
+        .set(QStringLiteral("sound"), sound);
+    if (!job.RunChecked(make, sound, OutputExpectation{false, true, 0}))
         return false;
+    ToolCommand join = job.Pass(
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -i "{sound}" -map 0:v -map 1:a -c:v copy -c:a aac -y "{out}")"));
+    join.set(QStringLiteral("sound"), sound);
+    OutputExpectation expected = EditJob::Keeping(entry);
+    expected.audio = true;
     return job.GuardedPass(entry, join, expected);
 }
 
@@ -209,7 +211,7 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     const QString picture = job.options().value(kWatermarkFile);
     const QString left = Whole(job.options().number(kWatermarkLeft));
     const QString top = Whole(job.options().number(kWatermarkTop));
-    if (ExtensionOf(picture) == u".gif") {
+    if (ExtensionOf(picture).toLower() == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(
             entry,
@@ -398,6 +400,29 @@ int FadeInFrames()
     return drawn % 2 == 0 ? drawn : drawn + 1;
 }
 
+CrossFade RandomTransitionFade(double split, double length)
+{
+    return CrossFadeOf(split, length, 2.0);
+}
+
+QString RandomTransitionGraph(const QString& a, const QString& b, const QString& first,
+                              const QString& second, const QString& output, int split,
+                              const CrossFade& fade, const QString& name, int fadeFrames)
+{
+    // The second half starts where the overlap starts, so that every picture after the
+    // transition keeps its own time: the entry's sound, kept whole, stays in step, and the
+    // length stays the entry's.
+    return QStringLiteral("[%1]trim=end=%2,setpts=PTS-STARTPTS,settb=AVTB[%3];")
+               .arg(a)
+               .arg(split)
+               .arg(first) +
+           QStringLiteral("[%1]trim=start=%2,setpts=PTS-STARTPTS,fade=in:0:%3,settb=AVTB[%4];")
+               .arg(b, FilterSeconds(fade.offset))
+               .arg(fadeFrames)
+               .arg(second) +
+           CrossFadeGraph(first, second, name, fade, output);
+}
+
 bool RandomTransitionPass(EditJob& job, EditEntry& entry)
 {
     const double length = entry.currentSeconds;
@@ -408,84 +433,16 @@ bool RandomTransitionPass(EditJob& job, EditEntry& entry)
             QStringLiteral("视频只有 %1 秒，太短，无法添加随机转场").arg(NumberText(length)));
         return false;
     }
-    const double rest = length - split;
-    const QString extension = u'.' + QFileInfo(entry.current()).suffix();
-    const QString prefix = job.workFolder() + QString::number(entry.number);
-    const QString part1 = prefix + QStringLiteral("qinghe1") + extension;
-    const QString part2 = prefix + QStringLiteral("qinghe2") + extension;
-    const QString part3 = prefix + QStringLiteral("qinghe3") + extension;
-    const QString joined = prefix + QStringLiteral("vk3q_cn") + extension;
-    const QString silent = prefix + QStringLiteral("qinghe") + extension;
-    const QString withSound = prefix + QStringLiteral("yes") + extension;
-    const QString sound = prefix + QStringLiteral("lumo.mp3");
-    const QString opts = job.options().GlobalToolOptions();
-    const auto make = [&](const QString& pattern) {
-        ToolCommand made(pattern);
-        made.setOptions(QStringLiteral("opts"), opts)
-            .set(QStringLiteral("in"), entry.current())
-            .set(QStringLiteral("out"), entry.other())
-            .set(QStringLiteral("part1"), part1)
-            .set(QStringLiteral("part2"), part2)
-            .set(QStringLiteral("part3"), part3)
-            .set(QStringLiteral("joined"), joined)
-            .set(QStringLiteral("silent"), silent)
-            .set(QStringLiteral("withsound"), withSound)
-            .set(QStringLiteral("sound"), sound)
-            .set(QStringLiteral("q"), SecondsToClock(split))
-            .set(QStringLiteral("r"), SecondsToClock(static_cast<qint64>(rest) + 1))
-            .set(QStringLiteral("L"), NumberText(length))
-            .set(QStringLiteral("k"), QString::number(FadeInFrames()));
-        return made;
-    };
-    const OutputExpectation picture{true, false, 0};
-    if (!job.RunChecked(make(R"({opts} -ss 00:00:00 -t {q} -i "{in}" -vcodec copy -y "{part1}")"),
-                        part1, picture) ||
-        !job.RunChecked(make(R"({opts} -ss {q} -t {r} -i "{in}" -vcodec copy -y "{part2}")"), part2,
-                        picture))
-        return false;
-    if (!job.RunChecked(make(R"({opts} -i "{part2}" -vf fade=in:0:{k} -y "{part3}")"), part3,
-                        picture))
-        return false;
-    if (entry.hasSound && !job.RunChecked(make(R"({opts} -i "{in}" -f mp3 -y "{sound}")"), sound,
-                                          OutputExpectation{false, true, 0}))
-        return false;
-    // The first half ends at a key picture, which may come before the split: the cross-fade
-    // must start before the first half's end, or the tool drops the second half.
-    const double firstSeconds = job.LastRunSeconds();
-    const int offset = std::min(split, TransitionOffset(firstSeconds));
-    const QString name = TransitionName(0);
-    const QString join = QStringLiteral(
-        R"({opts} -i "{first}" -i "{second}" -filter_complex )"
-        R"("[0:v]settb=AVTB[a];[1:v]settb=AVTB[b];[a][b]xfade=transition={name}:duration={d}:offset={offset}" -an -y "{joined}")");
-    const auto joinWith = [&](const QString& second, const QString& transition, int duration,
-                              int at) {
-        ToolCommand made = make(join);
-        made.set(QStringLiteral("first"), part1)
-            .set(QStringLiteral("second"), second)
-            .set(QStringLiteral("name"), transition)
-            .set(QStringLiteral("d"), QString::number(duration))
-            .set(QStringLiteral("offset"), QString::number(std::max(0, at)));
-        return job.RunChecked(made, joined, picture);
-    };
-    const bool joinedOk = entry.currentSlot == 1
-                              ? joinWith(part3, name, 2, offset) ||
-                                    joinWith(part2, QStringLiteral("circlecrop"), 2, offset)
-                              : joinWith(part3, QStringLiteral("rectcrop"), 2, offset) ||
-                                    joinWith(part3, name, 1, offset - 1);
-    if (!joinedOk)
-        return false;
-    QString complete = joined;
-    if (entry.hasSound) {
-        if (!job.RunChecked(make(R"({opts} -i "{joined}" -vcodec copy -an -y "{silent}")"), silent,
-                            picture) ||
-            !job.RunChecked(
-                make(R"({opts} -i "{silent}" -i "{sound}" -vcodec copy -y "{withsound}")"),
-                withSound, OutputExpectation{true, true, 0}))
-            return false;
-        complete = withSound;
-    }
-    ToolCommand cut = make(R"({opts} -ss 00:00:00 -t {L} -i "{complete}" -vcodec copy -y "{out}")");
-    cut.set(QStringLiteral("complete"), complete);
-    OutputExpectation expected = EditJob::Keeping(entry);
-    return job.GuardedPass(entry, cut, expected);
+    const QString graph =
+        QStringLiteral("[0:v]split[a][b];") +
+        RandomTransitionGraph(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("first"),
+                              QStringLiteral("second"), QStringLiteral("[v]"), split,
+                              RandomTransitionFade(split, length), TransitionName(0),
+                              FadeInFrames());
+    ToolCommand command = job.Pass(
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -filter_complex "{graph}" -map [v] -map 0:a? -c:a copy -y "{out}")"));
+    command.set(QStringLiteral("graph"), graph);
+    return job.GuardedPass(entry, command);
 }

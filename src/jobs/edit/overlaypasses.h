@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/edit/editoptions.h"
+#include "jobs/merge/transitiontable.h"
 #include "text/fontcatalogue.h"
 
 #include <QPoint>
@@ -59,8 +60,16 @@ QString DelogoFilter(double x, double y, double w, double h, QSize picture);
 QString FilterValue(const QString& value);
 
 // Step 13: the picture cut at about its middle and joined again with a random cross-fade, the
-// whole sound put back under it.
+// whole sound kept under it.
 bool RandomTransitionPass(EditJob& job, EditEntry& entry);
+// The cross-fade of the random transition at a split of a picture of that length: two seconds
+// (shorter where the first half is), ending at the split.
+CrossFade RandomTransitionFade(double split, double length);
+// The random transition's picture graph from two copies [a] and [b] of the picture, through
+// [first] and [second], into `output`.
+QString RandomTransitionGraph(const QString& a, const QString& b, const QString& first,
+                              const QString& second, const QString& output, int split,
+                              const CrossFade& fade, const QString& name, int fadeFrames);
 // The split point of a length in whole seconds: half, made even.
 int TransitionSplit(double seconds);
 // The fade-in length of the second half in frames: 10, 12, … 20.

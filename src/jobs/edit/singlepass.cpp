@@ -3,7 +3,7 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
-#include "jobs/merge/mergejob.h"
+#include "jobs/merge/transitiontable.h"
 #include "runner/textops.h"
 
 #include <algorithm>
@@ -131,29 +131,15 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
             plan.why = QStringLiteral("视频太短，无法添加随机转场");
             return plan;
         }
-        const int offset = std::min(split, TransitionOffset(split));
+        const CrossFade fade = RandomTransitionFade(split, pictureSeconds);
         const QString name = TransitionName(0);
         const int fadeFrames = FadeInFrames();
         picture.step([&](const QString& from, const QString& to) {
             const QString a = picture.nextLabel(), b = picture.nextLabel();
             const QString first = picture.nextLabel(), second = picture.nextLabel();
             return from + QStringLiteral("split[%1][%2];").arg(a, b) +
-                   QStringLiteral("[%1]trim=end=%2,setpts=PTS-STARTPTS,settb=AVTB[%3];")
-                       .arg(a)
-                       .arg(split)
-                       .arg(first) +
-                   QStringLiteral(
-                       "[%1]trim=start=%2,setpts=PTS-STARTPTS,fade=in:0:%3,settb=AVTB[%4];")
-                       .arg(b)
-                       .arg(split)
-                       .arg(fadeFrames)
-                       .arg(second) +
-                   QStringLiteral("[%1][%2]xfade=transition=%3:duration=2:offset=%4")
-                       .arg(first, second, name)
-                       .arg(offset) +
-                   to;
+                   RandomTransitionGraph(a, b, first, second, to, split, fade, name, fadeFrames);
         });
-        pictureSeconds = offset + (pictureSeconds - split);
     }
     if (ticked(kFadeInBox))
         picture.add(QStringLiteral("fade=in:0:90"));
@@ -203,7 +189,7 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
     }
     if (ticked(kWatermarkBox)) {
         const QString file = options.value(kWatermarkFile);
-        const bool animated = file.endsWith(QStringLiteral(".gif"));
+        const bool animated = file.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
         if (animated)
             plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
         plan.extraInputs << QStringLiteral("-i") << file;

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +27,17 @@ QString ConcatList(const QStringList& paths)
     return text;
 }
 
-QString TransitionName(int transitionIndex)
+QString FitFileName(const QString& prefix, const QString& title, const QString& suffix)
 {
-    const QList<Transition>& table = TransitionTable();
-    if (transitionIndex >= 1 && transitionIndex <= table.size())
-        return table[transitionIndex - 1].name;
-    return table[QRandomGenerator::global()->bounded(static_cast<int>(table.size()))].name;
-}
-
-int TransitionOffset(double firstSeconds)
-{
-    const int whole = static_cast<int>(std::floor(firstSeconds));
-    if (whole < firstSeconds - 0.04)
-        return whole;
-    return std::max(0, whole - 1);
+    // 255 bytes is the longest name most file systems take; room is left for " (99)".
+    constexpr qsizetype kMostBytes = 255 - 5;
+    QString fitted = title;
+    while (!fitted.isEmpty() && (prefix + fitted + suffix).toUtf8().size() > kMostBytes) {
+        fitted.chop(1);
+        if (!fitted.isEmpty() && fitted.back().isHighSurrogate())
+            fitted.chop(1);
+    }
+    return prefix + fitted + suffix;
 }
 
 namespace {
@@ -78,12 +75,11 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
                 settings.titleFrom == MergeSettings::TitleFrom::First
                     ? first[RowsOfUnit(settings.joinAllFirst, first.size(), i).first()]
                     : second[RowsOfUnit(settings.joinAllSecond, second.size(), j).first()];
-            names.plan(planned, QStringLiteral("%1/%2_%3_%4.%5")
-                                    .arg(folder)
-                                    .arg(i)
-                                    .arg(j)
-                                    .arg(FileNameOf(source, WithExtension::No),
-                                         settings.targetFormat));
+            names.plan(planned,
+                       folder + u'/' +
+                           FitFileName(QStringLiteral("%1_%2_").arg(i).arg(j),
+                                       FileNameOf(source, WithExtension::No),
+                                       u'.' + settings.targetFormat));
         }
     }
     return planned;
@@ -123,20 +119,30 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
         return false;
     }
     // Every unit is the first one's size with square pixels; the first one keeps its own,
-    // upright (the tool turns a phone's picture by its flag), made even for H.264.
+    // upright (the tool turns a phone's picture by its flag), made even for H.264. A unit of
+    // another shape is fitted inside that size and padded, never stretched.
     const QString scale =
         size.isEmpty()
             ? QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2,setsar=1:1")
-            : QStringLiteral("scale=%1:%2,setsar=1:1").arg(size.width()).arg(size.height());
+            : QStringLiteral("scale=%1:%2:force_original_aspect_ratio=decrease:force_divisible_"
+                             "by=2,pad=%1:%2:(ow-iw)/2:(oh-ih)/2,setsar=1:1")
+                  .arg(size.width())
+                  .arg(size.height());
+    // The sound is made exactly as long as the picture (padded with silence or cut), so that
+    // every later join keeps the two together.
+    const double picture = ProbeStreamEnds(m_runner.proberPath(), source).videoLength;
+    const QString fit = picture > 0 ? QStringLiteral("-af apad,atrim=end=") + FilterSeconds(picture)
+                                    : QStringLiteral("-af apad -shortest");
     ToolCommand made = command(
         facts->hasAudio()
             ? QStringLiteral(
-                  R"({opts} -i "{src}" -map 0:V:0 -map 0:a:0 -vf {scale} -vcodec h264 -pix_fmt yuv420p -c:a aac -ar 44100 -ac 2 -y "{out}")")
+                  R"({opts} -i "{src}" -map 0:V:0 -map 0:a:0 -vf {scale} -vcodec h264 -pix_fmt yuv420p {fit} -c:a aac -ar 44100 -ac 2 -y "{out}")")
             : QStringLiteral(
                   R"({opts} -i "{src}" -f lavfi -i anullsrc=r=44100:cl=stereo -map 0:V:0 -map 1:a -shortest -vf {scale} -vcodec h264 -pix_fmt yuv420p -c:a aac -y "{out}")"));
     made.set(QStringLiteral("src"), source)
         .set(QStringLiteral("out"), target)
-        .set(QStringLiteral("scale"), scale);
+        .set(QStringLiteral("scale"), scale)
+        .setOptions(QStringLiteral("fit"), fit);
     return run(made, target, OutputExpectation{true, true, std::max(0.0, facts->durationSeconds)});
 }
 
@@ -176,9 +182,13 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         if (size.isEmpty() && made.hasVideo()) {
             size = made.firstVideo()->codedSize;
             unit->size = size;
-            unit->frameRate = made.firstVideo()->frameRate;
+            unit->frameRate = made.firstVideo()->exactFrameRate();
         }
-        unit->seconds += std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
+        // A cross-fade is timed by the picture, which the tool's last time does not tell apart
+        // from the sound.
+        const double picture = ProbeStreamEnds(m_runner.proberPath(), part).videoLength;
+        unit->seconds +=
+            picture > 0 ? picture : std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
         parts << part;
     }
     unit->size = size;
@@ -191,37 +201,34 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
 }
 
 bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QString& folder,
-                              const QString& joined, double* pictureSeconds)
+                              const QString& joined, double* seconds, QString* note)
 {
-    const QString sound = folder + QStringLiteral("lumo.mp3");
-    ToolCommand extract = command(QStringLiteral(R"({opts} -i "{in}" -f mp3 -y "{sound}")"));
-    extract.set(QStringLiteral("in"), joined).set(QStringLiteral("sound"), sound);
-    if (!run(extract, sound, OutputExpectation{false, true, 0}))
-        return false;
-    const int offset = TransitionOffset(first.seconds);
-    // Both pictures at one rate and time base, as the cross-fade requires.
+    const CrossFade fade = CrossFadeOf(first.seconds, second.seconds, 1.0);
+    if (fade.isPlain()) {
+        *note = QStringLiteral("视频太短，无法添加转场，已直接合并：") +
+                (first.seconds < second.seconds ? first.title : second.title);
+        *seconds = first.seconds + second.seconds;
+        return join({first.file, second.file}, folder, QStringLiteral("list.txt"), *seconds,
+                    joined);
+    }
+    // Both pictures at one rate and time base, as the cross-fade requires; the sound is
+    // cross-faded over the same overlap, so the second video is heard as it is seen.
     const QString rate = first.frameRate.isEmpty() ? QStringLiteral("25") : first.frameRate;
-    const QString faded = folder + QStringLiteral("vk3q.mkv");
-    ToolCommand fade = command(QStringLiteral(
-        R"({opts} -i "{a}" -i "{b}" -filter_complex "[0:v]fps={rate},settb=AVTB[a];[1:v]fps={rate},settb=AVTB[b];[a][b]xfade=transition={name}:duration=1:offset={offset}" -an -y "{out}")"));
-    fade.set(QStringLiteral("a"), first.file)
+    const QString graph =
+        QStringLiteral("[0:v]fps=%1,setpts=PTS-STARTPTS,settb=AVTB[a];[1:v]fps=%1,setpts=PTS-"
+                       "STARTPTS,settb=AVTB[b];")
+            .arg(rate) +
+        CrossFadeGraph(QStringLiteral("a"), QStringLiteral("b"),
+                       TransitionName(m_settings.transitionIndex), fade, QStringLiteral("[v]")) +
+        QStringLiteral(";[0:a][1:a]acrossfade=d=%1[s]").arg(FilterSeconds(fade.duration));
+    ToolCommand fadeRun = command(QStringLiteral(
+        R"({opts} -i "{a}" -i "{b}" -filter_complex "{graph}" -map [v] -map [s] -c:v libx264 -pix_fmt yuv420p -c:a aac -y "{out}")"));
+    fadeRun.set(QStringLiteral("a"), first.file)
         .set(QStringLiteral("b"), second.file)
-        .set(QStringLiteral("rate"), rate)
-        .set(QStringLiteral("name"), TransitionName(m_settings.transitionIndex))
-        .set(QStringLiteral("offset"), QString::number(offset))
-        .set(QStringLiteral("out"), faded);
-    *pictureSeconds = offset + second.seconds;
-    if (!run(fade, faded, OutputExpectation{true, false, *pictureSeconds}))
-        return false;
-    ToolCommand together =
-        command(QStringLiteral(R"({opts} -i "{picture}" -i "{sound}" -c:v copy -y "{out}")"));
-    const QString withSound = folder + QStringLiteral("qinghe.mkv");
-    together.set(QStringLiteral("picture"), faded)
-        .set(QStringLiteral("sound"), sound)
-        .set(QStringLiteral("out"), withSound);
-    if (!run(together, withSound, OutputExpectation{true, true, *pictureSeconds}))
-        return false;
-    return ReplaceFile(withSound, joined);
+        .set(QStringLiteral("graph"), graph)
+        .set(QStringLiteral("out"), joined);
+    *seconds = fade.offset + second.seconds;
+    return run(fadeRun, joined, OutputExpectation{true, true, *seconds});
 }
 
 bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output,
@@ -242,13 +249,15 @@ bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& 
         // An MP4 with a transition carries the picture at one second as its cover.
         const QString picture = folder + QStringLiteral("cover.jpg");
         m_view.setRunPercent(20);
-        ToolCommand grab(QStringLiteral(R"( -ss 1 -i "{in}" -frames:v 1 -f image2 -y "{jpg}")"));
-        grab.set(QStringLiteral("in"), joined).set(QStringLiteral("jpg"), picture);
+        ToolCommand grab(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{jpg}")"));
+        grab.set(QStringLiteral("at"), seconds > 1.5 ? QStringLiteral("1") : QStringLiteral("0"))
+            .set(QStringLiteral("in"), joined)
+            .set(QStringLiteral("jpg"), picture);
         ok = run(grab, picture, {});
         m_view.setRunPercent(30);
         if (ok) {
             ToolCommand withCover(QStringLiteral(
-                R"( -i "{in}" -i "{jpg}" -map 1 -map 0 -c copy -c:a aac -disposition:0 attached_pic -y "{out}")"));
+                R"( -i "{in}" -i "{jpg}" -map 1 -map 0 -c copy -disposition:0 attached_pic -y "{out}")"));
             withCover.set(QStringLiteral("in"), joined)
                 .set(QStringLiteral("jpg"), picture)
                 .set(QStringLiteral("out"), work);
@@ -256,7 +265,10 @@ bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& 
         }
     } else {
         RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(seconds)));
-        ToolCommand final = command(QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")"));
+        // The joins made AAC sound once; every target but wmv holds it as it is.
+        ToolCommand final = command(m_settings.targetFormat == u"wmv"
+                                        ? QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")")
+                                        : QStringLiteral(R"({opts} -i "{in}" -c copy -y "{out}")"));
         final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
         ok = run(final, work, expected, progress.callback());
     }
@@ -303,6 +315,14 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
         return results;
     const WorkFolder unitFolder(settings.runDirectory, QStringLiteral("v_temp1"));
     JobLogBook logs(settings.logsFolder, QStringLiteral("merge"));
+    struct BuiltUnit
+    {
+        Unit unit;
+        bool ok = false;
+        RunResult run;
+        OutputVerdict verdict;
+    };
+    QHash<QString, BuiltUnit> secondUnits;
     const auto rowsOf = [](bool all, qsizetype count, int unit) {
         return RowsOfUnit(all, count, unit);
     };
@@ -349,27 +369,47 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
                 report(failed(result), a, b);
                 continue;
             }
+            // A second video is made once for each picture size it is needed at, and every
+            // output that uses it takes the same unit.
+            const QString key = QStringLiteral("%1_%2x%3").arg(j).arg(a.size.width()).arg(
+                a.size.height());
+            if (!secondUnits.contains(key)) {
+                BuiltUnit built;
+                built.ok = buildUnit(&built.unit, second, rowsB, MergeView::List::Second,
+                                     unitFolder.path(), QStringLiteral("b") + key + u'_', a.size);
+                built.run = m_lastRun;
+                built.verdict = m_lastVerdict;
+                secondUnits.insert(key, built);
+            }
+            const BuiltUnit& builtB = secondUnits[key];
+            b = builtB.unit;
+            b.rows = rowsB;
+            b.title = FileNameOf(second[rowsB.first()], WithExtension::No);
+            if (!builtB.ok) {
+                m_lastRun = builtB.run;
+                m_lastVerdict = builtB.verdict;
+                report(failed(result), a, b);
+                continue;
+            }
             const WorkFolder pairFolder(settings.runDirectory, QStringLiteral("v_temp2"));
             const QString pair = pairFolder.path();
             const QString joined = pair + QStringLiteral("joined.mkv");
-            double seconds = 0;
-            bool ok = pairFolder.isValid() && buildUnit(&b, second, rowsB, MergeView::List::Second,
-                                                        pair, QStringLiteral("b"), a.size);
-            if (ok) {
-                seconds = a.seconds + b.seconds;
+            double seconds = a.seconds + b.seconds;
+            QString note;
+            bool ok = pairFolder.isValid();
+            if (ok && settings.transition)
+                ok = transitionJoin(a, b, pair, joined, &seconds, &note);
+            else if (ok)
                 ok = join({a.file, b.file}, pair, QStringLiteral("list.txt"), seconds, joined);
-            }
-            if (ok && settings.transition) {
-                double pictureSeconds = 0;
-                ok = transitionJoin(a, b, pair, joined, &pictureSeconds);
-            }
             PlacedOutput placed;
             if (ok)
                 ok = save(joined, seconds, planned.at(index),
                           settings.transition && settings.targetFormat == u"mp4", pair, &placed);
             if (ok) {
                 result.output = placed.path;
-                result.note = placed.note;
+                result.note = note;
+                if (!placed.note.isEmpty())
+                    result.note += (note.isEmpty() ? QString() : QStringLiteral("；")) + placed.note;
                 result.succeeded = true;
                 result.status = RunStatus::Done;
                 report(result, a, b);

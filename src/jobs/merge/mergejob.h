@@ -69,11 +69,9 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
 
 // Lines of a concat list: every path quoted as the concat demuxer reads it.
 QString ConcatList(const QStringList& paths);
-// The transition of a pair: the chosen entry, or a random one for index 0.
-QString TransitionName(int transitionIndex);
-// Where the cross-fade starts: the first unit's whole seconds, one second earlier when that
-// is not before the unit's end (else the tool drops the second video).
-int TransitionOffset(double firstSeconds);
+// "{prefix}{title}{suffix}" with the title shortened (at a character boundary) so that the
+// name fits the file system.
+QString FitFileName(const QString& prefix, const QString& title, const QString& suffix);
 
 // Joins every unit of the first list with every unit of the second, one output after another.
 class MergeJob
@@ -93,7 +91,7 @@ private:
     {
         QString file;
         QString title;
-        double seconds = 0;
+        double seconds = 0; // of the picture; the sound is made as long
         bool hasSound = false;
         QSize size;
         QString frameRate;
@@ -107,8 +105,10 @@ private:
                    const QString& folder, const QString& prefix, QSize size);
     bool join(const QStringList& parts, const QString& folder, const QString& name, double seconds,
               const QString& target);
+    // Cross-fades the two units' pictures and sounds into `joined`; a unit too short for any
+    // transition is joined plainly, and *note says so.
     bool transitionJoin(const Unit& first, const Unit& second, const QString& folder,
-                        const QString& joined, double* pictureSeconds);
+                        const QString& joined, double* seconds, QString* note);
     bool save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,
               const QString& folder, PlacedOutput* placed);
     bool run(const ToolCommand& command, const QString& output, const OutputExpectation& expected,

@@ -1,5 +1,10 @@
 #include "transitiontable.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
 const QList<Transition>& TransitionTable()
 {
     static const QList<Transition> table{
@@ -16,4 +21,47 @@ const QList<Transition>& TransitionTable()
         {"指针效果", "radial"},
     };
     return table;
+}
+
+QString TransitionName(int transitionIndex)
+{
+    const QList<Transition>& table = TransitionTable();
+    if (transitionIndex >= 1 && transitionIndex <= table.size())
+        return table[transitionIndex - 1].name;
+    return table[QRandomGenerator::global()->bounded(static_cast<int>(table.size()))].name;
+}
+
+CrossFade CrossFadeOf(double firstPictureSeconds, double secondPictureSeconds,
+                      double wantedSeconds)
+{
+    constexpr double kShortest = 0.2;
+    // A cross-fade longer than its second part waits for pictures that never come.
+    const double fits = std::min({wantedSeconds, firstPictureSeconds, secondPictureSeconds});
+    CrossFade fade;
+    if (fits < kShortest) {
+        fade.offset = std::max(0.0, firstPictureSeconds);
+        return fade;
+    }
+    // Whole milliseconds, rounded down, so the overlap never reaches past either part.
+    fade.duration = std::floor(fits * 1000) / 1000;
+    fade.offset = std::max(0.0, std::floor((firstPictureSeconds - fade.duration) * 1000) / 1000);
+    return fade;
+}
+
+QString FilterSeconds(double seconds)
+{
+    QString text = QString::number(std::max(0.0, seconds), 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString CrossFadeGraph(const QString& first, const QString& second, const QString& name,
+                       const CrossFade& fade, const QString& output)
+{
+    return QStringLiteral("[%1][%2]xfade=transition=%3:duration=%4:offset=%5%6")
+        .arg(first, second, name, FilterSeconds(fade.duration), FilterSeconds(fade.offset),
+             output);
 }

@@ -115,7 +115,8 @@ TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(names(results), (QStringList{"1_1_b1.mp4", "1_2_坏.mp4", "1_3_b1.mp4"}));
     EXPECT_TRUE(results[0].succeeded) << results[0].log.reason.toStdString();
-    EXPECT_NEAR(SecondsOf(results[0].output), 6.0, 0.3) << "all first videos, then the second";
+    // 3 + 1 s of first videos and 2 s of the second, overlapping by the 1 s transition.
+    EXPECT_NEAR(SecondsOf(results[0].output), 5.0, 0.2) << "all first videos, then the second";
     EXPECT_TRUE(ProbeWithFfprobe(results[0].output, "stream_disposition=attached_pic")
                     .contains("attached_pic=1"))
         << "an MP4 with a transition has a cover";
@@ -161,15 +162,25 @@ TEST(MergeTransitions, ListsNamesAndOffsets)
     for (int i = 0; i < 200; ++i)
         drawn.insert(TransitionName(0));
     EXPECT_GT(drawn.size(), 10) << "random draws vary";
+    // The offset is the first part's picture less the transition, which shortens to fit the
+    // shorter part and below a fifth of a second gives way to a plain join.
     struct Case
     {
-        double seconds;
-        int offset;
+        double first, second, wanted;
+        double offset, duration;
     };
-    for (const Case& c : {Case{12.8, 12}, Case{3.0, 2}, Case{3.5, 3}, Case{0.5, 0}, Case{1.0, 0}}) {
-        SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(TransitionOffset(c.seconds), c.offset);
+    for (const Case& c : {Case{12.8, 5, 1, 11.8, 1}, Case{3.0, 3, 1, 2, 1}, Case{3.5, 3, 1, 2.5, 1},
+                          Case{3.0, 0.6, 1, 2.4, 0.6}, Case{0.5, 3, 1, 0, 0.5},
+                          Case{3.0, 0.1, 1, 3.0, 0}, Case{5.0, 5, 2, 3, 2}}) {
+        SCOPED_TRACE(c.first);
+        const CrossFade fade = CrossFadeOf(c.first, c.second, c.wanted);
+        EXPECT_NEAR(fade.offset, c.offset, 1e-9);
+        EXPECT_NEAR(fade.duration, c.duration, 1e-9);
+        EXPECT_EQ(fade.isPlain(), c.duration == 0);
     }
+    EXPECT_EQ(FilterSeconds(2.5), "2.5");
+    EXPECT_EQ(FilterSeconds(3), "3");
+    EXPECT_EQ(FilterSeconds(0.6004), "0.6");
     for (const auto& [seconds, split] : {std::pair{61.0, 30}, std::pair{62.0, 32},
                                          std::pair{5.0, 2}, std::pair{2.0, 1}, std::pair{1.0, 0}}) {
         SCOPED_TRACE(seconds);
