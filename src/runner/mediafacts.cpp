@@ -75,6 +75,11 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
                 if (const auto rateMatch = rate.match(described); rateMatch.hasMatch())
                     stream.frameRate = rateMatch.captured(1);
             }
+            if (stream.type == StreamFacts::Type::Audio) {
+                static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz)"));
+                if (const auto rateMatch = rate.match(rest); rateMatch.hasMatch())
+                    stream.sampleRate = rateMatch.captured(1).toInt();
+            }
             facts.streams << stream;
             continue;
         }
@@ -115,6 +120,15 @@ const StreamFacts* MediaFacts::firstVideo() const
 {
     for (const StreamFacts& stream : streams) {
         if (stream.isMovingVideo())
+            return &stream;
+    }
+    return nullptr;
+}
+
+const StreamFacts* MediaFacts::firstAudio() const
+{
+    for (const StreamFacts& stream : streams) {
+        if (stream.type == StreamFacts::Type::Audio)
             return &stream;
     }
     return nullptr;

@@ -18,6 +18,7 @@ struct StreamFacts
     QString pixelFormat;
     int rotationDegrees = 0; // as the display matrix or the "rotate" tag says, 0 when none
     QString frameRate;       // as the tool writes it ("25", "29.97"), empty when not said
+    int sampleRate = 0;      // of a sound, in Hz; 0 when not said
 
     bool isMovingVideo() const { return type == Type::Video && !attachedPicture; }
     // The size the picture is shown at: the coded size, turned by a quarter rotation.
@@ -36,6 +37,7 @@ struct MediaFacts
     const StreamFacts* firstVideo() const; // the first moving picture, or null
     bool hasVideo() const { return firstVideo() != nullptr; }
     bool hasAudio() const;
+    const StreamFacts* firstAudio() const; // or null
     int audioCount() const;
     QStringList subtitleCodecs() const;
 };

@@ -33,7 +33,77 @@ QString LastOf(const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.last();
 }
 
+struct KnownError
+{
+    QString marker; // a part of the tool's line, compared ignoring case
+    QString explanation;
+};
+
+// The tool's common errors, those that say what went wrong before those that only say that
+// something did.
+const QList<KnownError>& KnownErrors()
+{
+    static const QList<KnownError> known{
+        {QStringLiteral("moov atom not found"),
+         QStringLiteral("源文件不完整：缺少索引，文件可能没有下载或复制完")},
+        {QStringLiteral("partial file"), QStringLiteral("源文件不完整：文件在中途结束")},
+        {QStringLiteral("Invalid data found when processing input"),
+         QStringLiteral("源文件不完整或已损坏，无法读取")},
+        {QStringLiteral("No such file or directory"), QStringLiteral("文件不存在")},
+        {QStringLiteral("Permission denied"), QStringLiteral("没有读写这个文件的权限")},
+        {QStringLiteral("No space left on device"), QStringLiteral("磁盘空间不足")},
+        {QStringLiteral("Disk quota exceeded"), QStringLiteral("磁盘配额已满")},
+        {QStringLiteral("Unknown encoder"), QStringLiteral("ffmpeg 缺少所需的编码器")},
+        {QStringLiteral("matches no streams"),
+         QStringLiteral("源文件里没有所需的画面或声音")},
+        {QStringLiteral("sample rate"), QStringLiteral("目标格式的声音编码器不支持这个采样率")},
+        {QStringLiteral("not compatible with"), QStringLiteral("目标格式不能保存这种编码")},
+        {QStringLiteral("not currently supported in container"),
+         QStringLiteral("目标格式不能保存这种编码")},
+        {QStringLiteral("Server returned 404"), QStringLiteral("网络地址不存在（404）")},
+        {QStringLiteral("Server returned 403"), QStringLiteral("网络地址拒绝访问（403）")},
+        {QStringLiteral("Connection refused"), QStringLiteral("无法连接到网络地址")},
+        {QStringLiteral("Connection timed out"), QStringLiteral("连接网络地址超时")},
+        {QStringLiteral("Failed to resolve hostname"), QStringLiteral("找不到网络地址的主机")},
+        {QStringLiteral("Error while opening encoder"),
+         QStringLiteral("无法打开编码器：参数不被支持")},
+        {QStringLiteral("Could not write header"), QStringLiteral("无法写入输出文件的开头")},
+    };
+    return known;
+}
+
 } // namespace
+
+QString ExplainedErrors(const QStringList& errorLines)
+{
+    for (const KnownError& known : KnownErrors()) {
+        for (const QString& line : errorLines) {
+            if (line.contains(known.marker, Qt::CaseInsensitive))
+                return known.explanation + QStringLiteral("（") + line + QStringLiteral("）");
+        }
+    }
+    // "Conversion failed!" and the like only repeat that the run failed.
+    for (const QString& line : errorLines) {
+        if (!line.startsWith(QStringLiteral("Conversion failed")) &&
+            !line.startsWith(QStringLiteral("Error initializing output stream")))
+            return line;
+    }
+    return LastOf(errorLines);
+}
+
+bool SaysSourceIncomplete(const QStringList& errorLines)
+{
+    static const QStringList markers{QStringLiteral("moov atom not found"),
+                                     QStringLiteral("partial file"),
+                                     QStringLiteral("Invalid data found when processing input")};
+    for (const QString& line : errorLines) {
+        for (const QString& marker : markers) {
+            if (line.contains(marker, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
 
 double DurationToleranceSeconds(double expectedSeconds)
 {
@@ -74,7 +144,7 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     if (run.exitCode != 0) {
         QString reason = QStringLiteral("ffmpeg 出错（退出码 %1）").arg(run.exitCode);
         if (!errors.isEmpty())
-            reason += QStringLiteral("：") + LastOf(errors);
+            reason = ExplainedErrors(errors);
         return fail(OutputFault::ExitCode, reason);
     }
     const QFileInfo output(outputPath);

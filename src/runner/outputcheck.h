@@ -61,6 +61,13 @@ OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,
                           const QString& outputPath, const OutputExpectation& expected,
                           const ProgressCallback& progress, RunResult* run);
 
+// The tool's error lines as the user reads them: a Chinese explanation of the first line that
+// says what failed, then that line itself; the last line where none is known.
+QString ExplainedErrors(const QStringList& errorLines);
+// Whether the tool's errors say that the input cannot be read whole (a file that did not
+// finish downloading or copying).
+bool SaysSourceIncomplete(const QStringList& errorLines);
+
 // How much shorter than expected an output may end: audio frames and a last picture's length.
 double DurationToleranceSeconds(double expectedSeconds);
 

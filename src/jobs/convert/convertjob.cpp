@@ -35,6 +35,8 @@ bool TargetHoldsVideo(const QString& format, const QString& codec)
     static const QStringList mov = mp4 + QStringList{"mjpeg", "prores"};
     static const QStringList flv{"h264", "flv1", "vp6f"};
     static const QStringList ts{"h264", "hevc", "mpeg2video", "mpeg1video"};
+    // What players expect in a .wmv: its own codecs, and H.264 as it always held.
+    static const QStringList wmv{"h264", "wmv1", "wmv2", "wmv3", "vc1", "msmpeg4v3"};
     if (format == u"mp4")
         return mp4.contains(codec);
     if (format == u"mov")
@@ -43,7 +45,15 @@ bool TargetHoldsVideo(const QString& format, const QString& codec)
         return flv.contains(codec);
     if (format == u"ts")
         return ts.contains(codec);
+    if (format == u"wmv")
+        return wmv.contains(codec);
     return true;
+}
+
+// The highest sound sample rate a target's default sound encoder takes, 0 for any.
+int HighestSampleRate(const QString& format)
+{
+    return format == u"wmv" ? 48000 : 0;
 }
 
 bool TargetKeepsRotation(const QString& format)
@@ -58,6 +68,9 @@ QString StreamMaps(const ConvertPlan& plan)
     const QString format = plan.targetFormat;
     if (plan.isPlaylist() || format == u"mp3")
         return {};
+    // Flash video holds one picture and one sound.
+    if (format == u"flv")
+        return QStringLiteral(" -map 0:V:0? -map 0:a:0?");
     QString maps = QStringLiteral(" -map 0:V? -map 0:a?");
     const QStringList subtitles = plan.sourceFacts.subtitleCodecs();
     if (subtitles.isEmpty())
@@ -74,13 +87,33 @@ QString StreamMaps(const ConvertPlan& plan)
     return maps;
 }
 
+// How the picture is encoded where the target cannot hold it as it is.
+QString VideoEncoding(const ConvertPlan& plan)
+{
+    if (plan.targetFormat == u"wmv")
+        return QStringLiteral(" -vcodec wmv2 -q:v 3 -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
+    return kEncodeVideo;
+}
+
+// A sound rate the target's encoder takes, where the source's is higher.
+QString SoundRate(const ConvertPlan& plan)
+{
+    const int highest = HighestSampleRate(plan.targetFormat);
+    const StreamFacts* sound = plan.sourceFacts.firstAudio();
+    if (highest > 0 && sound && sound->sampleRate > highest)
+        return QStringLiteral(" -ar ") + QString::number(highest);
+    return {};
+}
+
 ToolCommand Command(const QString& pattern, const ConvertPlan& plan)
 {
     ToolCommand command(pattern);
     command.setOptions(QStringLiteral("opts"), plan.globalToolOptions)
         .setOptions(QStringLiteral("maps"), StreamMaps(plan))
         .setOptions(QStringLiteral("copy"),
-                    plan.encodesVideo() ? kEncodeVideo : QStringLiteral(" -vcodec copy"))
+                    plan.encodesVideo() ? VideoEncoding(plan) : QStringLiteral(" -vcodec copy"))
+        .setOptions(QStringLiteral("rate"), SoundRate(plan))
+        .setOptions(QStringLiteral("encode"), VideoEncoding(plan))
         .set(QStringLiteral("src"), ShortPathOf(plan.source))
         .set(QStringLiteral("stage"), ShortPathOf(plan.stagePath))
         .set(QStringLiteral("out"), ShortPathOf(plan.workPath))
@@ -216,15 +249,16 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
         return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
     if (UsesFormatOption(plan)) {
         // The output is a new temporary file of ours; "-y" lets the tool write over it.
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps} -f {muxer} -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
     }
     if (DefaultSoundIsNotAac(format)) {
-        if (plan.sourceSoundIsAac()) {
+        // A .wmv whose picture is made anew gets the sound it promises too.
+        if (plan.sourceSoundIsAac() && !(format == u"wmv" && plan.encodesVideo())) {
             return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -acodec copy -y "
                                            "-bsf:a aac_adtstoasc \"{out}\""),
                             plan)};
         }
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
     }
     return {Command(
         QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y -bsf:a aac_adtstoasc \"{out}\""), plan)};
@@ -234,10 +268,12 @@ QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
 {
     if (plan.isPlaylist())
         return {};
-    if (UsesFormatOption(plan) || plan.targetFormat == u"wmv")
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps} -f {muxer} -y \"{out}\""), plan)};
-    return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}") + kEncodeVideo +
-                        QStringLiteral(" -f {muxer} -y \"{out}\""),
+    if (plan.targetFormat == u"wmv")
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}{rate} -f {muxer} -y \"{out}\""),
+                        plan)};
+    if (UsesFormatOption(plan))
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
+    return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}{rate} -f {muxer} -y \"{out}\""),
                     plan)};
 }
 
@@ -336,13 +372,15 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     plan.sourceFacts = InputFactsOf(probed.outputText);
     const QString totalDuration = DurationFromConsole(probed.outputText);
     if (!plan.sourceFacts.described) {
-        const QString word =
+        const QStringList errors = ErrorLinesOf(probed.outputText);
+        QString word =
             probed.outcome == RunResult::Outcome::ToolMissing
                 ? probed.consoleText
                 : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed : probed.errorStatus);
-        const QStringList errors = ErrorLinesOf(probed.outputText);
+        if (probed.outcome != RunResult::Outcome::ToolMissing && SaysSourceIncomplete(errors))
+            word = ConvertStatus::SourceIncomplete;
         return failed(word, probed,
-                      errors.isEmpty() ? QStringLiteral("无法读取源文件") : errors.last());
+                      errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors));
     }
 
     plan.sourceGapSeconds = SourceGapOf(m_runner, plan.source);
@@ -400,6 +438,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         return failed(status, failedRun, verdict.reason);
     }
 
+    if (plan.targetFormat == u"flv" && plan.sourceFacts.audioCount() > 1)
+        entry.note = QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留；") .arg(plan.sourceFacts.audioCount() - 1) + entry.note;
+    if (entry.note.endsWith(QStringLiteral("；")))
+        entry.note.chop(1);
     entry.succeeded = true;
     entry.status = RunStatus::Done;
     progress.showComplete();

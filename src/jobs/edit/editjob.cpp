@@ -415,6 +415,26 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
         }
         return true;
     }
+    if (!entry.hasVideo) {
+        // A sound file stays one: a cover picture is no video for the passes to work on (the
+        // save puts it back where the target holds it).
+        for (const QString& pattern :
+             {QStringLiteral(R"({opts} -i "{src}" -map 0:a -c:a copy -y "{slot}")"),
+              QStringLiteral(R"({opts} -i "{src}" -map 0:a -y "{slot}")")}) {
+            ToolCommand command(pattern);
+            command.setOptions(QStringLiteral("opts"), opts)
+                .set(QStringLiteral("src"), ShortPathOf(entry.source))
+                .set(QStringLiteral("slot"), ShortPathOf(entry.slotA));
+            if (RunChecked(command, entry.slotA, expected)) {
+                Took(entry, entry.slotA);
+                return true;
+            }
+            if (m_lastVerdict.fault == OutputFault::TooShort ||
+                m_lastVerdict.fault == OutputFault::Ended)
+                return false;
+        }
+        return false;
+    }
     // Every later pass encodes H.264, which needs even sides, and sees the picture upright.
     const QString even = evenAndUpright || !video
                              ? QString()
@@ -452,11 +472,13 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
     const MediaFacts sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
-        m_lastVerdict = {OutputFault::NoFile,
-                         ErrorLinesOf(console).value(0, QStringLiteral("无法读取源文件"))};
+        const QStringList errors = ErrorLinesOf(console);
+        m_lastVerdict = {OutputFault::NoFile, errors.isEmpty() ? QStringLiteral("无法读取源文件")
+                                                               : ExplainedErrors(errors)};
         m_lastRun = {};
         m_lastRun.outputText = console;
-        return failedWith(result, EditStatus::TranscodeFailed);
+        return failedWith(result, SaysSourceIncomplete(errors) ? EditStatus::SourceIncomplete
+                                                               : EditStatus::TranscodeFailed);
     }
     m_view.setRowDuration(row, duration);
     m_view.setRowStatus(row, EditStatus::Transcoding);
@@ -469,6 +491,9 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     entry.keptSeconds = entry.sourceSeconds;
     entry.hasVideo = sourceFacts.hasVideo();
     entry.hasSound = sourceFacts.hasAudio();
+    entry.hasCover = !entry.hasVideo &&
+                     std::any_of(sourceFacts.streams.begin(), sourceFacts.streams.end(),
+                                 [](const StreamFacts& stream) { return stream.attachedPicture; });
     entry.currentSeconds = std::max(0.0, sourceFacts.durationSeconds);
     entry.sourceGapSeconds = SourceGapOf(m_runner, source);
     const bool keepsExtension =
@@ -629,6 +654,9 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
             const int strength = options.value(kCompressStrength).toInt() + 27;
             codec = QStringLiteral(" -crf ") + QString::number(strength) +
                     QStringLiteral(" -b:a 50k -preset ultrafast");
+        } else if (m_settings.targetFormat == u"flv" || m_settings.targetFormat == u"wmv") {
+            // These containers do not hold HEVC (for players): the same saving in H.264.
+            codec = QStringLiteral(" -vcodec libx264 -crf 30 -preset ultrafast");
         } else {
             codec = QStringLiteral(" -vcodec libx265 -preset ultrafast");
         }
@@ -651,6 +679,15 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
     if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
         entry.sourceExtension == u".mp4") {
         saved = CoverSave(entry, work);
+    } else if (entry.hasCover && m_settings.targetFormat == u"mp4") {
+        // A song keeps its cover picture: of the targets, only MP4 holds one.
+        ToolCommand save(QStringLiteral(
+            R"({opts} -i "{in}" -i "{src}" -map 0:a -map 1:v:0 -c:a aac -c:v copy -disposition:v:0 attached_pic -y "{out}")"));
+        save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
+            .set(QStringLiteral("in"), ShortPathOf(input))
+            .set(QStringLiteral("src"), ShortPathOf(entry.source))
+            .set(QStringLiteral("out"), ShortPathOf(work));
+        saved = RunChecked(save, work, Keeping(entry));
     } else {
         RunProgress progress(&m_view, totalDuration);
         ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));

@@ -47,6 +47,7 @@ struct EditEntry
     // What the current work file holds.
     bool hasVideo = true;
     bool hasSound = false;
+    bool hasCover = false; // a sound file with a cover picture (no video)
     double currentSeconds = 0;
     // The current file was copied from the source unchecked: a short pass output then means
     // the source is short.

@@ -155,13 +155,17 @@ QString TempoOf(const QString& factorText)
 
 bool SpeedPass(EditJob& job, EditEntry& entry)
 {
-    // A video without sound has no sound to stretch.
-    const QString pattern =
-        entry.hasSound
-            ? QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v];)"
-                             R"([0:a]atempo={tempo}[a]" -map "[v]" -map "[a]" -y "{out}")")
-            : QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
-                             R"( -map "[v]" -y "{out}")");
+    // A video without sound has no sound to stretch, and a sound file (a cover picture is no
+    // video) no picture.
+    QString pattern;
+    if (entry.hasVideo && entry.hasSound)
+        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v];)"
+                                 R"([0:a]atempo={tempo}[a]" -map "[v]" -map "[a]" -y "{out}")");
+    else if (entry.hasVideo)
+        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
+                                 R"( -map "[v]" -y "{out}")");
+    else
+        pattern = QStringLiteral(R"({opts} -i "{in}" -map 0:a:0 -af atempo={tempo} -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
     const QString factor = NumberText(ParseNumber(job.options().value(kSpeedFactor)));
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));

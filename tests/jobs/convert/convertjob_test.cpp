@@ -141,8 +141,11 @@ TEST_F(ConvertJobTest, FailedEntriesKeepAFailureWordAndTheJobGoesOn)
     EXPECT_EQ(results[0].status, RunStatus::FileMissing);
     EXPECT_EQ(m_view.statuses[0], RunStatus::FileMissing);
     EXPECT_FALSE(results[1].succeeded);
-    EXPECT_EQ(results[1].status, ConvertStatus::Failed);
-    EXPECT_EQ(m_view.statuses[1], ConvertStatus::Failed);
+    // A file the tool cannot read is taken for one that did not finish downloading.
+    EXPECT_EQ(results[1].status, ConvertStatus::SourceIncomplete);
+    EXPECT_EQ(m_view.statuses[1], ConvertStatus::SourceIncomplete);
+    EXPECT_TRUE(results[1].log.reason.startsWith("源文件不完整"))
+        << results[1].log.reason.toStdString();
     EXPECT_TRUE(QFileInfo::exists(corrupt)) << "a source whose conversion failed is kept";
     EXPECT_FALSE(QFileInfo::exists(m_out + "/坏 文件.mkv")) << "no broken output is left";
     EXPECT_TRUE(results[2].succeeded);
@@ -212,7 +215,7 @@ TEST(ConvertCommands, RowsOfTheTable)
          "flv",
          SavePlace::BesideSource,
          h264,
-         {opts + R"( -i "/v/a.mp4")" + maps +
+         {opts + R"( -i "/v/a.mp4" -map 0:V:0? -map 0:a:0?)" +
           R"( -vcodec copy -acodec copy -y -bsf:a aac_adtstoasc "/v/a_new.flv")"}},
         {"/v/a.mp4",
          "mp4",

@@ -219,7 +219,9 @@ TEST_F(EditDriverTest, AFailedPassEndsTheEntryWithItsNameAndAFallbackCanMendIt)
     EXPECT_FALSE(m_view.statuses[0].contains("已水平翻转")) << "a failed pass never shows done";
     EXPECT_FALSE(m_view.statuses[0].contains(">任务完成<"));
     EXPECT_TRUE(m_runner.with("vignette=PI/4").isEmpty()) << "the entry stops at its failure";
-    EXPECT_TRUE(results[0].log.reason.contains("退出码 1")) << results[0].log.reason.toStdString();
+    // The tool's own line that says what failed, not a bare exit code.
+    EXPECT_TRUE(results[0].log.reason.contains("Error while filtering"))
+        << results[0].log.reason.toStdString();
     EXPECT_TRUE(results[0].log.command.contains("hflip"));
     EXPECT_EQ(results[1].status, "水平翻转失败") << "the next entry goes on";
     EXPECT_TRUE(QDir(path("出 口")).entryList(QDir::Files | QDir::Hidden).isEmpty())
