@@ -162,7 +162,7 @@ bool ConvertPlan::sourceSoundIsAac() const
 bool ConvertPlan::encodesVideo() const
 {
     const StreamFacts* video = sourceFacts.firstVideo();
-    if (!video || isPlaylist())
+    if (!video)
         return false;
     if (!TargetHoldsVideo(targetFormat, video->codec))
         return true;
@@ -233,17 +233,19 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
     const QString extension = plan.sourceExtension.toLower();
     if (extension == kPlaylist && format == u"mp3") {
         return {Command(QStringLiteral(
-                            R"({opts} -i "{src}" -acodec copy -absf aac_adtstoasc -y "{stage}")"),
+                            R"({opts} -i "{src}" -vn -acodec copy -absf aac_adtstoasc -y "{stage}")"),
                         plan),
                 Command(QStringLiteral("{opts} -i \"{stage}\" -f mp3 -y \"{out}\""), plan)};
     }
     if (extension == kPlaylist) {
+        // A stream is kept as it was sent wherever the target holds its picture.
         // A transport stream carries AAC with its own headers: the filter would spoil it.
         if (format == u"ts")
-            return {Command(QStringLiteral(R"({opts} -i "{src}" -acodec copy -y "{out}")"), plan)};
-        return {Command(
-            QStringLiteral("{opts} -i \"{src}\" -acodec copy -absf aac_adtstoasc -y \"{out}\""),
-            plan)};
+            return {Command(QStringLiteral(R"({opts} -i "{src}"{copy} -acodec copy -y "{out}")"),
+                            plan)};
+        return {Command(QStringLiteral(
+                            "{opts} -i \"{src}\"{copy} -acodec copy -absf aac_adtstoasc -y \"{out}\""),
+                        plan)};
     }
     if (format == u"ts" || extension == u".ts")
         return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};

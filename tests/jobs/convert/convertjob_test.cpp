@@ -279,20 +279,20 @@ TEST(ConvertCommands, RowsOfTheTable)
          SavePlace::IntoFolder,
          h264,
          {opts +
-              R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8?k=1" -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
+              R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8?k=1" -vn -acodec copy -absf aac_adtstoasc -y "/out/livetmp.mp4")",
           opts + R"( -rw_timeout 30000000 -i "/out/livetmp.mp4" -f mp3 -y "/out/live.mp3")"}},
         {"http://h/x/live.m3u8",
          "mp4",
          SavePlace::BesideSource,
          h264,
          {opts +
-          R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8" -acodec copy -absf aac_adtstoasc -y "/bin/live_new.mp4")"}},
+          R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8" -vcodec copy -acodec copy -absf aac_adtstoasc -y "/bin/live_new.mp4")"}},
         {"http://h/x/live.m3u8",
          "ts",
          SavePlace::IntoFolder,
          h264,
          {opts +
-          R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8" -acodec copy -y "/out/live.ts")"}},
+          R"( -rw_timeout 30000000 -i "http://h/x/live.m3u8" -vcodec copy -acodec copy -y "/out/live.ts")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.source + " " + c.format).toStdString());

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+class QTcpServer;
+
+// Serves the files of a folder over HTTP on 127.0.0.1, from a thread of its own, for as long as
+// it lives: a stream host for the tests.
+class FolderServer
+{
+public:
+    explicit FolderServer(QString folder);
+    ~FolderServer();
+    FolderServer(const FolderServer&) = delete;
+    FolderServer& operator=(const FolderServer&) = delete;
+
+    // "http://127.0.0.1:PORT/" + name; empty address when the server could not listen.
+    QString address(const QString& name) const;
+
+private:
+    QString m_folder;
+    QThread m_thread;
+    QTcpServer* m_server = nullptr;
+    quint16 m_port = 0;
+};
