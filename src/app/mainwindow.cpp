@@ -301,12 +301,14 @@ void MainWindow::wireSourceLists()
         list->setJobGuard(
             [add] { return !add->isEnabled(); },
             QStringLiteral("正在%1视频，请勿删除！").arg(QString::fromUtf8(controls.job)),
-            QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)));
+            QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)),
+            QStringLiteral("正在%1视频，请等任务结束后再修改列表！")
+                .arg(QString::fromUtf8(controls.job)));
         connect(list, &SourceListView::rowsChanged, this, controls.counted);
         if (QPushButton* b = button(controls.remove))
-            connect(b, &QPushButton::clicked, list, &SourceListView::deleteSelected);
+            connect(b, &QPushButton::clicked, list, &SourceListView::deleteSelectedUnlessRunning);
         if (QPushButton* b = button(controls.clear))
-            connect(b, &QPushButton::clicked, list, &SourceListView::clearRows);
+            connect(b, &QPushButton::clicked, list, &SourceListView::clearUnlessRunning);
         if (QPushButton* b = button(controls.selectAll))
             connect(b, &QPushButton::clicked, list, &SourceListView::selectAllRows);
         if (QPushButton* b = button(controls.invert))

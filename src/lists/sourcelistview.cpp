@@ -72,6 +72,7 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
 namespace {
 constexpr int kIdRole = Qt::UserRole + 2;
 constexpr int kRootRole = Qt::UserRole + 3;
+constexpr int kKeyRole = Qt::UserRole + 4;
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
 QTreeWidgetItem* NewRow(QTreeWidget* list)
@@ -82,13 +83,45 @@ QTreeWidgetItem* NewRow(QTreeWidget* list)
 }
 } // namespace
 
-void SourceListView::appendPaths(const QStringList& paths)
+bool SourceListView::appendPaths(const QStringList& paths)
 {
+    if (refused(m_changeRefusal))
+        return false;
     for (const QString& path : paths) {
         QTreeWidgetItem* item = NewRow(this);
         item->setText(0, QString::number(topLevelItemCount()));
         item->setText(1, path);
     }
+    return true;
+}
+
+QList<qint64> SourceListView::rowKeys()
+{
+    static qint64 lastKey = 0;
+    QList<qint64> keys;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (!item->data(0, kKeyRole).isValid())
+            item->setData(0, kKeyRole, ++lastKey);
+        keys << item->data(0, kKeyRole).toLongLong();
+    }
+    return keys;
+}
+
+int SourceListView::rowOfKey(qint64 key, int hint) const
+{
+    // Rows seldom move while a job runs: the row it started at is looked at first.
+    const auto has = [&](int row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        return item && item->data(0, kKeyRole).toLongLong() == key;
+    };
+    if (has(hint))
+        return hint;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (has(row))
+            return row;
+    }
+    return -1;
 }
 
 QStringList SourceListView::scanRoots() const
@@ -99,9 +132,11 @@ QStringList SourceListView::scanRoots() const
     return roots;
 }
 
-void SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids,
+bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids,
                                    const QString& scanRoot)
 {
+    if (refused(m_changeRefusal))
+        return false;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         QTreeWidgetItem* item = NewRow(this);
         item->setText(0, QString::number(topLevelItemCount()));
@@ -111,6 +146,7 @@ void SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
     }
     if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
         scrollToItem(last);
+    return true;
 }
 
 void SourceListView::setScannedDuration(qint64 id, const QString& duration)
@@ -127,16 +163,17 @@ void SourceListView::setScannedDuration(qint64 id, const QString& duration)
 }
 
 void SourceListView::setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal,
-                                 QString clearRefusal)
+                                 QString clearRefusal, QString changeRefusal)
 {
     m_jobRunning = std::move(jobRunning);
     m_deleteRefusal = std::move(deleteRefusal);
     m_clearRefusal = std::move(clearRefusal);
+    m_changeRefusal = std::move(changeRefusal);
 }
 
 bool SourceListView::refused(const QString& message)
 {
-    if (!m_jobRunning || !m_jobRunning())
+    if (!jobRunning())
         return false;
     QMessageBox::information(this, QStringLiteral("友情提示"), message);
     return true;
@@ -217,7 +254,7 @@ void SourceListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_kind == Kind::Convert && event->key() == Qt::Key_Delete) {
-        deleteSelected();
+        deleteSelectedUnlessRunning();
         return;
     }
     QTreeWidget::keyPressEvent(event);
@@ -269,8 +306,18 @@ int SourceListView::durationColumn() const
     return m_kind == Kind::Convert ? -1 : 2;
 }
 
+void SourceListView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!refused(m_changeRefusal))
+        QTreeWidget::startDrag(supportedActions);
+}
+
 void SourceListView::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (jobRunning()) {
+        event->ignore();
+        return;
+    }
     if (event->source() == this && reorders()) {
         QTreeWidget::dragEnterEvent(event);
         return;
@@ -291,6 +338,10 @@ void SourceListView::dragMoveEvent(QDragMoveEvent* event)
 
 void SourceListView::dropEvent(QDropEvent* event)
 {
+    if (refused(m_changeRefusal)) {
+        event->ignore();
+        return;
+    }
     if (event->source() == this && reorders()) {
         QTreeWidget::dropEvent(event);
         return;
@@ -311,8 +362,8 @@ void SourceListView::addDropped(const QStringList& paths)
     }
     if (videos.isEmpty())
         return;
-    appendPaths(videos);
-    emit rowsDropped();
+    if (appendPaths(videos))
+        emit rowsDropped();
 }
 
 namespace {

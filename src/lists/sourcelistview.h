@@ -16,8 +16,9 @@ public:
     SourceListView(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    // Appends rows numbered by the row count after each append.
-    void appendPaths(const QStringList& paths);
+    // Appends rows numbered by the row count after each append; refused (false) while the
+    // list's job runs.
+    bool appendPaths(const QStringList& paths);
     QStringList paths() const;
     // Files dropped from the file manager, in drop order: only videos are taken (folders and
     // other files are left out).
@@ -35,14 +36,22 @@ public:
 
     // Rows added by a folder scan carry an id, so that a duration probed later finds its row
     // wherever deletions or moves put it meanwhile.
-    void appendScanned(const QStringList& paths, const QList<qint64>& ids,
+    bool appendScanned(const QStringList& paths, const QList<qint64>& ids,
                        const QString& scanRoot = {});
     // For each row, the folder a scan found it in; empty for rows added otherwise.
     QStringList scanRoots() const;
     void setScannedDuration(qint64 id, const QString& duration);
 
-    // What the job of this list says while it runs: the context menu then refuses to delete.
-    void setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal, QString clearRefusal);
+    // What the job of this list says while it runs: nothing then changes the rows (delete,
+    // clear, add, drop, drag), so that every result lands on the row it was made for.
+    void setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal, QString clearRefusal,
+                     QString changeRefusal);
+    bool jobRunning() const { return m_jobRunning && m_jobRunning(); }
+
+    // A key for each row as it is now, to find the row again wherever later changes (a drag,
+    // a deletion) put it: rowOfKey gives its row then, or -1 once it is gone.
+    QList<qint64> rowKeys();
+    int rowOfKey(qint64 key, int hint) const;
 
 public slots:
     void selectAllRows();
@@ -71,6 +80,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     bool refused(const QString& message);
@@ -80,4 +90,5 @@ private:
     std::function<bool()> m_jobRunning;
     QString m_deleteRefusal;
     QString m_clearRefusal;
+    QString m_changeRefusal;
 };

@@ -64,18 +64,28 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
                     std::function<void(JobView&, const StopFlag&)> work)
 {
     auto* view = new QueuedJobView(this);
-    connect(view, &QueuedJobView::rowStatusChanged, list, [list](int row, const QString& status) {
-        list->setCell(row, list->statusColumn(), status);
-    });
+    // The job names rows as they were when it started; each result goes to that row wherever
+    // it is now.
+    const QList<qint64> keys = list->rowKeys();
+    const auto now = [list, keys](int row) { return list->rowOfKey(keys.value(row, -1), row); };
+    connect(view, &QueuedJobView::rowStatusChanged, list,
+            [list, now](int row, const QString& status) {
+                list->setCell(now(row), list->statusColumn(), status);
+            });
     connect(view, &QueuedJobView::rowLogChanged, list,
-            [list](int row, const QString& reason, const QString& text) {
-                list->setRowLog(row, reason, text);
+            [list, now](int row, const QString& reason, const QString& text) {
+                list->setRowLog(now(row), reason, text);
             });
     connect(view, &QueuedJobView::rowDurationChanged, list,
-            [list](int row, const QString& duration) {
-                list->setCell(row, list->durationColumn(), duration);
+            [list, now](int row, const QString& duration) {
+                list->setCell(now(row), list->durationColumn(), duration);
             });
     list->clearRowLogs();
+    // A new run starts from clean rows: no status of an earlier run stands beside it.
+    if (list->statusColumn() >= 0) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            list->setCell(row, list->statusColumn(), QString());
+    }
     launchWith(view, list->topLevelItemCount(), std::move(lockedControls),
                [view, work](const StopFlag& stop) { work(*view, stop); });
 }

@@ -78,15 +78,20 @@ void MergeTab::startOrStop()
     SourceListView* lists[] = {first, second};
     for (SourceListView* list : lists)
         list->clearRowLogs();
+    // Results go to the rows the job started with, wherever they are now.
+    const QList<qint64> keys[] = {first->rowKeys(), second->rowKeys()};
+    const auto now = [lists, keys](int list, int row) {
+        return lists[list]->rowOfKey(keys[list].value(row, -1), row);
+    };
     connect(view, &QueuedMergeView::durationChanged, this,
-            [lists](int list, int row, const QString& duration) {
-                lists[list]->setCell(row, lists[list]->durationColumn(), duration);
+            [lists, now](int list, int row, const QString& duration) {
+                lists[list]->setCell(now(list, row), lists[list]->durationColumn(), duration);
             });
     connect(view, &QueuedMergeView::outputFailed, this,
-            [lists](int list, int row, const QString& status, const QString& reason,
-                    const QString& text) {
-                lists[list]->setCell(row, lists[list]->durationColumn(), status);
-                lists[list]->setRowLog(row, reason, text);
+            [lists, now](int list, int row, const QString& status, const QString& reason,
+                         const QString& text) {
+                lists[list]->setCell(now(list, row), lists[list]->durationColumn(), status);
+                lists[list]->setRowLog(now(list, row), reason, text);
             });
     const QString toolPath = ToolPath();
     launchWith(view, outputs, m_page->inputControls(),

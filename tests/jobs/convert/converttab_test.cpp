@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,4 +134,49 @@ TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
     collector.findChild<QPushButton*>("超级按钮1")->click();
     EXPECT_EQ(list->paths(), (QStringList{"http://a.cn/old.m3u8", "http://a.cn/new.m3u8"}));
     EXPECT_EQ(list->cell(1, 0), "2");
+}
+
+TEST_F(ConvertTabTest, AListUnderARunningJobCannotBeChangedAndResultsStayOnTheirRows)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    SourceListView* list = page->list();
+    QStringList sources;
+    for (int i = 0; i < 8; ++i) {
+        const QString clip = path(QString("c%1.mp4").arg(i));
+        if (i == 4) {
+            QFile corrupt(clip);
+            ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+            corrupt.write(QByteArray(4096, 'x'));
+        } else {
+            ASSERT_TRUE(MakeClip(clip, 1));
+        }
+        sources << clip;
+    }
+    list->appendPaths(sources);
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("out"));
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return !list->cell(1, 2).isEmpty(); }));
+
+    // The Delete key, a drop and an add are refused while the job runs.
+    list->setCurrentItem(list->topLevelItem(6));
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &del);
+    EXPECT_TRUE(answered->contains("请勿删除")) << answered->toStdString();
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+    const auto refusedAdd = AnswerNextMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(list->appendPaths({sources.first()}));
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+
+    // Even a change that gets past the guard moves no result onto another file.
+    QTreeWidgetItem* moved = list->takeTopLevelItem(7);
+    list->insertTopLevelItem(0, moved);
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString path = list->cell(row, 1);
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(list->cell(row, 2), path.endsWith("c4.mp4") ? "源文件不完整" : "任务完成");
+    }
 }
