@@ -368,6 +368,7 @@ void MainWindow::keepWorker(QThread* worker)
 
 void MainWindow::setJobRunning(int tabIndex, bool running)
 {
+    m_runningTab = running ? tabIndex : -1;
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         if (i != tabIndex) {
             m_tabButtons[i]->setEnabled(!running);
@@ -394,11 +395,22 @@ void MainWindow::shutDown()
     emit closing();
 }
 
+void MainWindow::notify(const QString& title, const QString& text)
+{
+    if (m_tray && m_tray->isVisible() && !isActiveWindow())
+        m_tray->showMessage(title, text);
+}
+
 void MainWindow::quitWithoutAsking()
 {
     // The exit question is open: quitting is its answer. The close it belongs to goes on.
     if (m_exitQuestion) {
         m_exitQuestion->done(QMessageBox::Yes);
+        return;
+    }
+    // Ending a batch half-way is asked about, from the tray too.
+    if (jobRunning()) {
+        close();
         return;
     }
     m_quitting = true;
@@ -413,9 +425,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："),
-                             QStringLiteral("是否要退出软件？"), QMessageBox::Yes | QMessageBox::No,
-                             this);
+        const QString text =
+            jobRunning() ? QStringLiteral("任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n"
+                                          "是否要退出软件？")
+                               .arg(m_progress->entriesLeft())
+                         : QStringLiteral("是否要退出软件？");
+        QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,
+                             QMessageBox::Yes | QMessageBox::No, this);
         m_exitQuestion = &question;
         const int answer = question.exec();
         m_exitQuestion = nullptr;

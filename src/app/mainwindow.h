@@ -49,6 +49,9 @@ public:
 
     // A worker the window must see to its end before the program closes.
     void keepWorker(QThread* worker);
+    bool jobRunning() const { return m_runningTab >= 0; }
+    // A desktop notification through the tray icon, for a window not in front.
+    void notify(const QString& title, const QString& text);
     // Ends the running tools this program started, waits for the workers and saves the
     // options; what closing the window and "退出软件" both do.
     void shutDown();
@@ -84,6 +87,7 @@ private:
     EditPage* m_editPage;
     ProgressArea* m_progress;
     QSystemTrayIcon* m_tray = nullptr;
+    int m_runningTab = -1; // the tab whose job runs, -1 when none does
     QMenu* m_trayMenu = nullptr;
     QList<QThread*> m_workers;
     bool m_shutDown = false;

@@ -1,5 +1,6 @@
 #include "entryloop.h"
 
+#include "runner/consoleparser.h"
 #include "runner/toolrunner.h"
 
 QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
@@ -17,6 +18,11 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
             view.setRowStatus(row, skippedStatus);
         } else {
             results << makeOne(row);
+        }
+        if (!results.last().succeeded && ToolShutdownRequested()) {
+            // Ended at the user's word (or the program's end), not by a fault of the file.
+            results.last().status = RunStatus::Stopped;
+            view.setRowStatus(row, RunStatus::Stopped);
         }
         if (!results.last().succeeded) {
             logs.write(row, sources[row], results.last().log);

@@ -10,6 +10,7 @@ inline const QString Done = QStringLiteral("任务完成");
 inline const QString InputOutputError = QStringLiteral("输入输出错误");
 inline const QString FileMissing = QStringLiteral("文件不存在");
 inline const QString Running = QStringLiteral("正常运行");
+inline const QString Stopped = QStringLiteral("已停止");
 } // namespace RunStatus
 
 struct ConsoleReport

@@ -82,10 +82,21 @@ MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& tar
         return MoveOutcome::Failed;
     // The file system cannot rename without replacing: a hard link fails on a taken name just
     // as well, and the temporary name goes afterwards.
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno == EEXIST ? MoveOutcome::NameTaken : MoveOutcome::Failed;
-    ::unlink(from.constData());
-    return MoveOutcome::Moved;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return MoveOutcome::Moved;
+    }
+    if (errno == EEXIST)
+        return MoveOutcome::NameTaken;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+        return MoveOutcome::Failed;
+    // Nor links (exFAT, some shared folders): a plain rename when the name is free, with the
+    // small race such a file system leaves.
+    struct stat facts {};
+    if (::lstat(to.constData(), &facts) == 0)
+        return MoveOutcome::NameTaken;
+    return ::rename(from.constData(), to.constData()) == 0 ? MoveOutcome::Moved
+                                                           : MoveOutcome::Failed;
 }
 
 FileIdentity FileIdentity::Of(const QString& path)

@@ -19,6 +19,7 @@ struct StreamFacts
     int rotationDegrees = 0; // as the display matrix or the "rotate" tag says, 0 when none
     QString frameRate;       // as the tool writes it ("25", "29.97"), empty when not said
     int sampleRate = 0;      // of a sound, in Hz; 0 when not said
+    int channels = 0;        // of a sound; 0 when not said
 
     bool isMovingVideo() const { return type == Type::Video && !attachedPicture; }
     // The size the picture is shown at: the coded size, turned by a quarter rotation.
@@ -42,6 +43,9 @@ struct MediaFacts
     QStringList subtitleCodecs() const;
 };
 
+// The channels of a layout as the tool names it ("stereo", "5.1(side)", "3 channels"); 0 when
+// it is not one it knows.
+int ChannelsOf(const QString& layout);
 // The first input the tool described ("Input #0").
 MediaFacts InputFactsOf(const QString& outputText);
 // The first output the tool described ("Output #0").

@@ -88,6 +88,12 @@ QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note)
     QString path = wantedPath;
     for (int number = 2; taken(KeyOf(path)); ++number)
         path = NumberedPath(wantedPath, number);
+    // Moved off a source, the name an earlier run gave this output is kept, as asked.
+    if (skip && onSource && m_existing == ExistingFiles::Skip && QFileInfo::exists(path) &&
+        !m_claimed.contains(KeyOf(path))) {
+        *skip = true;
+        return path;
+    }
     m_claimed.insert(KeyOf(path));
     if (note && onSource)
         *note = QStringLiteral("保存位置有同名的源文件，源文件不会被覆盖，结果保存为 ") +

@@ -9,8 +9,16 @@
 
 #include "app/rundirectory.h"
 
+#include "app/desktop.h"
+#include "runner/consoleparser.h"
+#include "runner/toolrunner.h"
+
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,10 +62,78 @@ bool JobTab::stopIfRunning()
 {
     if (!m_worker)
         return false;
+    if (!m_stopRequested) {
+        // The entry in work is finished first, as a stop has always done; a second click
+        // does not wait for it.
+        m_stopRequested = true;
+        m_startButton->setText(QStringLiteral("立即停止"));
+        m_startButton->setToolTip(QStringLiteral("正在处理的视频完成后停止；再点一次立即停止"));
+        return true;
+    }
+    m_endingNow = true;
     m_startButton->setText(QStringLiteral("正在停止"));
     m_startButton->setEnabled(false);
-    m_stopRequested = true;
+    RequestToolShutdown();
     return true;
+}
+
+void JobTab::countEntry(const QString& status, const QString& note)
+{
+    if (status == RunStatus::Done || status == QStringLiteral(">任务完成<"))
+        ++m_done;
+    else if (status == QStringLiteral("已跳过"))
+        ++m_skipped;
+    else if (status == RunStatus::Stopped)
+        ++m_stopped;
+    else
+        ++m_failed;
+    if (!note.isEmpty())
+        m_notes << note;
+}
+
+void JobTab::showSummary()
+{
+    QString text = QStringLiteral("完成 %1 个，失败 %2 个，跳过 %3 个")
+                       .arg(m_done)
+                       .arg(m_failed)
+                       .arg(m_skipped);
+    if (m_stopped > 0)
+        text += QStringLiteral("，停止 %1 个").arg(m_stopped);
+    m_window->notify(QStringLiteral("任务结束"), text);
+    auto* summary = new QDialog(m_window);
+    summary->setObjectName(QStringLiteral("任务总结"));
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->setWindowTitle(QStringLiteral("任务结束"));
+    auto* layout = new QVBoxLayout(summary);
+    auto* words = new QLabel(text, summary);
+    words->setObjectName(QStringLiteral("总结文字"));
+    layout->addWidget(words);
+    if (!m_notes.isEmpty()) {
+        auto* notes = new QLabel(m_notes.mid(0, 5).join(u'\n'), summary);
+        notes->setWordWrap(true);
+        layout->addWidget(notes);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* open = new QPushButton(QStringLiteral("打开输出文件夹"), summary);
+    open->setObjectName(QStringLiteral("打开输出文件夹"));
+    open->setEnabled(!m_outputFolder.isEmpty());
+    const QString folder = m_outputFolder;
+    connect(open, &QPushButton::clicked, summary, [folder, summary] {
+        OpenWithDesktop(folder);
+        summary->close();
+    });
+    auto* close = new QPushButton(QStringLiteral("关闭"), summary);
+    connect(close, &QPushButton::clicked, summary, &QDialog::close);
+    buttons->addStretch(1);
+    buttons->addWidget(open);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    // One summary at a time: the last batch's goes when a new one ends.
+    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
+        if (earlier != summary)
+            earlier->close();
+    }
+    summary->show();
 }
 
 void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
@@ -76,6 +152,8 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list, now](int row, const QString& reason, const QString& text) {
                 list->setRowLog(now(row), reason, text);
             });
+    connect(view, &QueuedJobView::entryDone, this, &JobTab::countEntry);
+    connect(view, &QueuedJobView::noted, this, [this](const QString& note) { m_notes << note; });
     connect(view, &QueuedJobView::rowDurationChanged, list,
             [list, now](int row, const QString& duration) {
                 list->setCell(now(row), list->durationColumn(), duration);
@@ -94,7 +172,11 @@ void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedCon
                         std::function<void(const StopFlag&)> work)
 {
     m_stopRequested = false;
+    m_endingNow = false;
+    m_done = m_failed = m_skipped = m_stopped = 0;
+    m_notes.clear();
     m_startButton->setText(m_words.stop);
+    m_startButton->setToolTip(QString());
     m_locked = std::move(lockedControls);
     for (QWidget* control : m_locked)
         control->setEnabled(false);
@@ -116,6 +198,8 @@ void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedCon
 
 void JobTab::finished()
 {
+    if (m_endingNow)
+        ResetToolShutdown(); // the next job runs its tools again
     m_window->progressArea()->finish();
     m_startButton->setText(m_words.start);
     m_startButton->setEnabled(true);
@@ -125,4 +209,5 @@ void JobTab::finished()
     m_worker->deleteLater();
     m_worker = nullptr;
     afterJob();
+    showSummary();
 }

@@ -28,8 +28,13 @@ public:
     JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
            QObject* parent);
 
+public slots:
+    // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
+    void countEntry(const QString& status, const QString& note);
+
 protected:
-    // A click while the job runs: asks it to stop after the entry in work. Returns whether
+    // A click while the job runs: the first asks it to stop after the entry in work (the
+    // button then reads "立即停止"), a second ends the running tool at once. Returns whether
     // the click was taken that way.
     bool stopIfRunning();
     // Starts the work on a worker thread; it reports through the view, which reaches the list
@@ -49,9 +54,12 @@ protected:
     virtual void afterJob() {}
 
     MainWindow* m_window;
+    // Where the outputs of the job go, for the summary's "打开输出文件夹".
+    QString m_outputFolder;
 
 private:
     void finished();
+    void showSummary();
 
     int m_tabIndex;
     QPushButton* m_startButton;
@@ -59,4 +67,10 @@ private:
     QList<QWidget*> m_locked;
     JobThread* m_worker = nullptr;
     StopFlag m_stopRequested{false};
+    bool m_endingNow = false;
+    int m_done = 0;
+    int m_failed = 0;
+    int m_skipped = 0;
+    int m_stopped = 0;
+    QStringList m_notes;
 };

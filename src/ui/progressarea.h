@@ -12,6 +12,8 @@ class ProgressArea : public QWidget
     Q_OBJECT
 public:
     explicit ProgressArea(QWidget* parent = nullptr);
+    // The entries of the running batch not yet finished, the one in work included.
+    int entriesLeft() const { return m_entryCount == 0 ? 0 : m_entryCount - m_entry + 1; }
 
 public slots:
     void start(int entryCount);

@@ -29,6 +29,13 @@ public:
     void setRowLog(int row, const EntryLog& log) override
     {
         emit rowLogChanged(row, log.reason, log.text());
+        if (log.isNote)
+            emit noted(log.reason);
+    }
+    void entryFinished(int row, const QString& status) override
+    {
+        Q_UNUSED(row);
+        emit entryDone(status, QString());
     }
 
 signals:
@@ -38,4 +45,6 @@ signals:
     void runPercentChanged(int percent);
     void runTimingChanged(double speed, int secondsLeft);
     void rowLogChanged(int row, const QString& reason, const QString& text);
+    void entryDone(const QString& status, const QString& note);
+    void noted(const QString& note);
 };

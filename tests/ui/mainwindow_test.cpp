@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 #include "ui/convertpage.h"
+#include "ui/progressarea.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,4 +151,24 @@ TEST_F(MainWindowTest, WithoutTheToolTheInitWindowSaysHowToGetItAndClosesWhenItI
     ASSERT_TRUE(QFile::link(tool, path("bin/ffmpeg")));
     EXPECT_TRUE(WaitFor([&] { return window.findChild<InitWindow*>() == nullptr; }, 5000));
     qputenv("PATH", searchPath);
+}
+
+TEST_F(MainWindowTest, TheWholeWindowFitsA1366By768Screen)
+{
+    MainWindow window;
+    window.show();
+    // The usable area of such a screen under a panel and a title bar.
+    const QSize usable(1366, 728);
+    for (int tab = 0; tab < window.tabs()->count(); ++tab) {
+        window.tabs()->setCurrentIndex(tab);
+        SCOPED_TRACE(tab);
+        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+        EXPECT_LE(least.width(), usable.width());
+        EXPECT_LE(least.height(), usable.height());
+    }
+    window.resize(usable);
+    QApplication::processEvents();
+    const QRect inside = window.rect();
+    EXPECT_TRUE(inside.contains(window.progressArea()->geometry().bottomRight()))
+        << "the progress bars are inside the window";
 }

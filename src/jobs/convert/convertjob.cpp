@@ -95,14 +95,19 @@ QString VideoEncoding(const ConvertPlan& plan)
     return kEncodeVideo;
 }
 
-// A sound rate the target's encoder takes, where the source's is higher.
+// A sound rate and channels the target's encoder takes, where the source's are more.
 QString SoundRate(const ConvertPlan& plan)
 {
     const int highest = HighestSampleRate(plan.targetFormat);
     const StreamFacts* sound = plan.sourceFacts.firstAudio();
-    if (highest > 0 && sound && sound->sampleRate > highest)
-        return QStringLiteral(" -ar ") + QString::number(highest);
-    return {};
+    if (highest == 0 || !sound)
+        return {};
+    QString fit;
+    if (sound->sampleRate > highest)
+        fit += QStringLiteral(" -ar ") + QString::number(highest);
+    if (sound->channels > 2) // WMA takes two at most
+        fit += QStringLiteral(" -ac 2");
+    return fit;
 }
 
 ToolCommand Command(const QString& pattern, const ConvertPlan& plan)
@@ -248,7 +253,7 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
                         plan)};
     }
     if (format == u"ts" || extension == u".ts")
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
     if (UsesFormatOption(plan)) {
         // The output is a new temporary file of ours; "-y" lets the tool write over it.
         return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
@@ -331,6 +336,8 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
     expected.audio = plan.sourceFacts.hasAudio();
     expected.durationSeconds = std::max(0.0, plan.sourceFacts.durationSeconds);
     expected.sourceGapSeconds = plan.sourceGapSeconds;
+    if (commands.isEmpty())
+        return {OutputFault::NoFile, QStringLiteral("没有可用的转换命令")};
     for (qsizetype i = 0; i < commands.size(); ++i) {
         const RunResult result = m_runner.RunTool(commands[i].arguments(), progress.callback());
         const bool last = i + 1 == commands.size();
@@ -400,8 +407,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
 
     RunProgress progress(&m_view, totalDuration);
     RunResult failedRun;
-    const QList<ToolCommand> first =
-        plan.encodesVideo() ? ConvertFallbackCommands(plan) : ConvertCommands(plan);
+    // A playlist has no fallback: its own commands encode what the target cannot hold.
+    const QList<ToolCommand> first = plan.encodesVideo() && !plan.isPlaylist()
+                                         ? ConvertFallbackCommands(plan)
+                                         : ConvertCommands(plan);
     OutputVerdict verdict = runAll(first, plan, progress, &failedRun);
     const bool worthEncoding =
         verdict.fault == OutputFault::ExitCode || verdict.fault == OutputFault::NoVideo ||
@@ -440,7 +449,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         return failed(status, failedRun, verdict.reason);
     }
 
-    if (plan.targetFormat == u"flv" && plan.sourceFacts.audioCount() > 1)
+    if (plan.targetFormat == u"flv" && !plan.isPlaylist() && plan.sourceFacts.audioCount() > 1)
         entry.note = QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留；") .arg(plan.sourceFacts.audioCount() - 1) + entry.note;
     if (entry.note.endsWith(QStringLiteral("；")))
         entry.note.chop(1);

@@ -11,6 +11,7 @@
 #include "ui/convertpage.h"
 #include "ui/outputchoices.h"
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,9 @@ void ConvertTab::startOrStop()
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
     const QStringList sources = list->paths();
+    m_outputFolder = options.savePlace == SavePlace::IntoFolder
+                         ? options.saveFolder
+                         : QFileInfo(sources.value(0)).absolutePath();
     const QString toolPath = ToolPath();
     launch(list, m_page->inputControls(),
            [sources, options, toolPath](JobView& view, const StopFlag& stop) {

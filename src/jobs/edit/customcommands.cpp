@@ -85,7 +85,10 @@ bool CustomCommandsPass(EditJob& job, EditEntry& entry)
             continue;
         ++usable;
         // A line may do anything to the file; it counts when the tool made one without error.
-        if (!job.GuardedPass(entry, ToolCommand::Of(arguments), OutputExpectation{}))
+        // A line of the user's may change the picture's or the sound's length as it likes.
+        OutputExpectation anything;
+        anything.sourceGapSeconds = -1;
+        if (!job.GuardedPass(entry, ToolCommand::Of(arguments), anything))
             return false;
     }
     if (usable == 0) {

@@ -401,10 +401,7 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
     const QSize coded = video ? video->codedSize : QSize();
     const bool evenAndUpright = video && coded.width() % 2 == 0 && coded.height() % 2 == 0 &&
                                 video->rotationDegrees % 360 == 0;
-    OutputExpectation expected;
-    expected.video = entry.hasVideo;
-    expected.audio = entry.hasSound;
-    expected.durationSeconds = entry.currentSeconds;
+    OutputExpectation expected = Keeping(entry);
     if ((entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv") && evenAndUpright) {
         entry.lengthUnchecked = true;
         if (!CopyFileTo(entry.source, entry.slotA) ||
@@ -623,7 +620,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
                                   plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
                                   plan.extraInputs + plan.arguments +
                                   QStringList{QStringLiteral("-y"), output};
-    const OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
+    OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
+    expected.sourceGapSeconds = entry.sourceGapSeconds * plan.speedFactor;
     // The one long run of the entry shows its progress.
     RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(plan.expectedSeconds)));
     if (RunChecked(ToolCommand::Of(arguments), output, expected, progress.callback())) {

@@ -84,6 +84,7 @@ void EditTab::startOrStop()
         locked << m_page->findChild<QWidget*>(name);
     locked << m_page->optionPanel();
     const QStringList sources = m_page->list()->paths();
+    m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
            [sources, settings, toolPath](JobView& view, const StopFlag& stop) {

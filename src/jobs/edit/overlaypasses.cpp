@@ -306,7 +306,9 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
         .set(QStringLiteral("size"),
              QStringLiteral("%1x%2").arg(layout.canvas.width()).arg(layout.canvas.height()))
         .set(QStringLiteral("still"), still);
-    if (!job.RunChecked(background, still, OutputExpectation{true, entry.hasSound, 0}))
+    OutputExpectation stillExpected{true, entry.hasSound, 0};
+    stillExpected.sourceGapSeconds = entry.sourceGapSeconds;
+    if (!job.RunChecked(background, still, stillExpected))
         return false;
     // The video laid over the background, both read as ordinary inputs: no copy of the video
     // beside the tool, and no reading at playing speed (the result is the same frame for frame).

@@ -171,6 +171,7 @@ bool SpeedPass(EditJob& job, EditEntry& entry)
     command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
+    expected.sourceGapSeconds = entry.sourceGapSeconds * ParseNumber(factor);
     return job.GuardedPass(entry, command, expected);
 }
 

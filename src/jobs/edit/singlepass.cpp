@@ -154,6 +154,7 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
             sound << QStringLiteral("atempo=") + TempoOf(NumberText(factor));
         pictureSeconds *= factor;
         soundSeconds *= factor;
+        plan.speedFactor = factor;
     }
     if (ticked(kSampleRateBox) && keepsSound)
         output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")

@@ -17,6 +17,7 @@ struct SinglePassPlan
     QStringList extraInputs;    // after the input: the pictures and the sound brought in
     QStringList arguments;      // between the inputs and the output
     double expectedSeconds = 0; // what the output must reach
+    double speedFactor = 1;     // how much longer the output lasts than its input
     bool keepsSound = true;
     QSize pictureSize; // as the graph leaves it
 };

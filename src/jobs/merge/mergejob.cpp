@@ -130,7 +130,8 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
                   .arg(size.height());
     // The sound is made exactly as long as the picture (padded with silence or cut), so that
     // every later join keeps the two together.
-    const double picture = ProbeStreamEnds(m_runner.proberPath(), source).videoLength;
+    // The tool counts every stream from the earliest start: the picture ends at its end there.
+    const double picture = ProbeStreamEnds(m_runner.proberPath(), source).video;
     const QString fit = picture > 0 ? QStringLiteral("-af apad,atrim=end=") + FilterSeconds(picture)
                                     : QStringLiteral("-af apad -shortest");
     ToolCommand made = command(
@@ -143,7 +144,9 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
         .set(QStringLiteral("out"), target)
         .set(QStringLiteral("scale"), scale)
         .setOptions(QStringLiteral("fit"), fit);
-    return run(made, target, OutputExpectation{true, true, std::max(0.0, facts->durationSeconds)});
+    return run(made, target,
+               OutputExpectation{true, true,
+                                 picture > 0 ? picture : std::max(0.0, facts->durationSeconds)});
 }
 
 bool MergeJob::join(const QStringList& parts, const QString& folder, const QString& name,
@@ -289,7 +292,7 @@ bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& 
 
 MergeOutputResult MergeJob::failed(MergeOutputResult result)
 {
-    result.status = MergeStatus::Failed;
+    result.status = ToolShutdownRequested() ? RunStatus::Stopped : MergeStatus::Failed;
     result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
     return result;
 }

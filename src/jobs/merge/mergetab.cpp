@@ -93,6 +93,8 @@ void MergeTab::startOrStop()
                 lists[list]->setCell(now(list, row), lists[list]->durationColumn(), status);
                 lists[list]->setRowLog(now(list, row), reason, text);
             });
+    connect(view, &QueuedMergeView::entryDone, this, &JobTab::countEntry);
+    m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launchWith(view, outputs, m_page->inputControls(),
                [view, firstSources, secondSources, settings, toolPath](const StopFlag& stop) {

@@ -26,6 +26,12 @@ public:
     {
         emit outputFailed(list == List::First ? 0 : 1, row, status, log.reason, log.text());
     }
+    void outputFinished(const MergeOutputResult& result) override
+    {
+        emit entryDone(result.status, result.note.isEmpty()
+                                          ? QString()
+                                          : result.output + QStringLiteral("：") + result.note);
+    }
 
 signals:
     void batchChanged(int entry, int entryCount);
@@ -34,6 +40,7 @@ signals:
     void durationChanged(int list, int row, const QString& duration);
     void outputFailed(int list, int row, const QString& status, const QString& reason,
                       const QString& text);
+    void entryDone(const QString& status, const QString& note);
 };
 
 // Wires the merge tab to the merge job: start and stop, the save place.

@@ -109,13 +109,40 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     page->besideSourceButton()->setChecked(true);
     page->startButton()->click();
     page->startButton()->click();
-    EXPECT_EQ(page->startButton()->text(), "正在停止");
-    EXPECT_FALSE(page->startButton()->isEnabled());
+    // The entry in work is finished; a second click would not wait for it.
+    EXPECT_EQ(page->startButton()->text(), "立即停止");
+    EXPECT_TRUE(page->startButton()->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(3, 2), "");
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
               "a");
+    // The batch ends with its summary.
+    auto* summary = window.findChild<QDialog*>("任务总结");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->findChild<QLabel*>("总结文字")->text().startsWith("完成 1 个，失败 0 个"));
+}
+
+TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
+{
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, clip});
+    page->saveFolderBox()->setText(path("out"));
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->list()->cell(0, 2) == "正在转换"; }));
+    page->startButton()->click();
+    page->startButton()->click();
+    EXPECT_EQ(page->startButton()->text(), "正在停止");
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }, 4000))
+        << "the slow tool is not waited for";
+    EXPECT_EQ(page->list()->cell(0, 2), "已停止");
+    EXPECT_EQ(page->list()->cell(1, 2), "");
+    EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no partial file";
+    EXPECT_FALSE(ToolShutdownRequested()) << "the next job runs its tools";
 }
 
 TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
