@@ -572,6 +572,7 @@ int main(int argc, char* argv[])
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     WorkFolder::RemoveLeftovers(RunDirectory());
+    const TemporaryRecord temporaries(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));

@@ -21,6 +21,7 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtTexts);
     EnsureFolder(DataFolder());
     WorkFolder::RemoveLeftovers(RunDirectory());
+    const TemporaryRecord temporaries(RunDirectory());
     MainWindow window;
     window.show();
     return application.exec();

@@ -14,8 +14,10 @@
 #include <atomic>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -107,9 +109,15 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([writeEnd] {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([writeEnd, parent] {
         ::dup2(writeEnd, STDOUT_FILENO);
         ::dup2(writeEnd, STDERR_FILENO);
+        // A tool never outlives the program that started it (a crash, a kill -9): the kernel
+        // asks it to end, and it closes its file as on Ctrl-C.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
     });
     process.start(QIODevice::NotOpen);
     const bool started = process.waitForStarted(-1);

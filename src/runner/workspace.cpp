@@ -1,6 +1,8 @@
 #include "workspace.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -149,6 +151,80 @@ PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& plann
     return placed;
 }
 
+namespace {
+
+QString& RecordFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QMutex& RecordLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QString OwnRecordPath()
+{
+    return QDir(RecordFolder()).filePath(QString::number(QCoreApplication::applicationPid()) +
+                                         QStringLiteral(".txt"));
+}
+
+QStringList RecordedPaths(const QString& record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void SetTemporaryRecordFolder(const QString& folder)
+{
+    const QMutexLocker locker(&RecordLock());
+    RecordFolder() = folder;
+}
+
+void RemoveDeadRunsTemporaries(const QString& recordFolder)
+{
+    const QDir records(recordFolder);
+    QSet<QString> live;
+    QList<std::pair<QString, QStringList>> dead;
+    for (const QString& name : records.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        const qint64 pid = QFileInfo(name).completeBaseName().toLongLong();
+        const QStringList paths = RecordedPaths(records.filePath(name));
+        if (ProcessAlive(pid) && pid != 0)
+            live.unite(QSet<QString>(paths.begin(), paths.end()));
+        else
+            dead << std::pair{records.filePath(name), paths};
+    }
+    static const QRegularExpression ours(QStringLiteral(R"(^\.lanying-[A-Za-z0-9]{6}(\.\w+)?$)"));
+    for (const auto& [record, paths] : std::as_const(dead)) {
+        for (const QString& path : paths) {
+            if (!live.contains(path) && ours.match(QFileInfo(path).fileName()).hasMatch())
+                QFile::remove(path);
+        }
+        QFile::remove(record);
+    }
+}
+
+TemporaryRecord::TemporaryRecord(const QString& runDirectory)
+{
+    const QString folder = QDir(runDirectory).filePath(QStringLiteral("data/temporaries"));
+    RemoveDeadRunsTemporaries(folder);
+    SetTemporaryRecordFolder(folder);
+}
+
+TemporaryRecord::~TemporaryRecord()
+{
+    const QMutexLocker locker(&RecordLock());
+    if (!RecordFolder().isEmpty())
+        QFile::remove(OwnRecordPath());
+    RecordFolder().clear();
+}
+
 QString ReserveTemporaryFile(const QString& folder, const QString& extension)
 {
     QString suffix = extension;
@@ -162,7 +238,14 @@ QString ReserveTemporaryFile(const QString& folder, const QString& extension)
     // temporary file starts.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
-    return file.fileName();
+    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
+    const QMutexLocker locker(&RecordLock());
+    if (!RecordFolder().isEmpty() && QDir().mkpath(RecordFolder())) {
+        QFile record(OwnRecordPath());
+        if (record.open(QIODevice::Append))
+            record.write(path.toUtf8() + '\n');
+    }
+    return path;
 }
 
 WorkFolder::WorkFolder(const QString& runDirectory, const QString& prefix)

@@ -75,7 +75,21 @@ QString OutputFolderOf(const QString& saveFolder, const QString& source, const Q
 
 // Creates an empty file of a name no one else has, in the folder, for the tool to write into;
 // the name keeps the extension so the tool picks the right format. Empty when it cannot.
+// While a record folder is set, every such file is noted there under the process's number.
 QString ReserveTemporaryFile(const QString& folder, const QString& extension);
+// Where the reserved temporary files of this process are noted (a folder of the run
+// directory), so that a later run can remove what a run that died left in output folders.
+void SetTemporaryRecordFolder(const QString& folder);
+// Removes the temporary files that the records of dead runs name and that are still there
+// (ours by their name pattern, and never one that a live run's record names too).
+void RemoveDeadRunsTemporaries(const QString& recordFolder);
+// The record folder of the run directory; removes what dead runs left and starts this
+// process's own record, which goes again when the returned guard does.
+struct TemporaryRecord
+{
+    explicit TemporaryRecord(const QString& runDirectory);
+    ~TemporaryRecord();
+};
 
 // A work folder of one run, inside the run directory, unique even when several runs share
 // the directory. The folder names its owner, so that a later start can remove what a run that

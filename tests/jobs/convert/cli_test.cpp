@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
 
 class CliTest : public RunDirectoryFixture
 {
@@ -88,4 +92,34 @@ TEST_F(CliTest, SideBySideGivesTheSameFilesAndLinesAsOneByOne)
         EXPECT_EQ(QDir(path(job + "2")).entryList(QDir::Files).size(), 5);
     }
     EXPECT_EQ(runCli({"convert", "--jobs", "0", sources.first()}), 2);
+}
+
+TEST_F(CliTest, AKilledRunLeavesNoToolBehindAndTheNextRunRemovesItsTemporaryFile)
+{
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    QDir().mkpath(path("out"));
+    QProcess cli;
+    cli.start(LANYING_CLI_PATH, {"convert", "--format", "mkv", "--out", path("out"), clip});
+    ASSERT_TRUE(cli.waitForStarted());
+    // The tool is at work (its temporary output reserved) when the program is killed.
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && FilesIn(path("out")).isEmpty())
+        QThread::msleep(50);
+    ASSERT_EQ(FilesIn(path("out")).size(), 1);
+    const QString temporary = path("out/") + FilesIn(path("out")).first();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    cli.waitForFinished();
+    QThread::msleep(500);
+    QProcess find;
+    find.start("pgrep", {"-f", temporary});
+    find.waitForFinished();
+    EXPECT_TRUE(find.readAllStandardOutput().trimmed().isEmpty()) << "the tool ended with it";
+
+    // Any later run of the same run directory removes what the dead one left.
+    QFile::remove(path("bin/ffmpeg"));
+    const CliRun next = RunCli({"convert", "--format", "mkv", "--out", path("other"), clip});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << FilesIn(path("out")).join(',').toStdString();
 }
