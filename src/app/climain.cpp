@@ -5,6 +5,7 @@
 #include "app/startupchoices.h"
 #include "jobs/convert/convertjob.h"
 #include "jobs/edit/editcontrols.h"
+#include "jobs/edit/customcommands.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/editoptions.h"
 #include "jobs/merge/mergejob.h"
@@ -383,6 +384,12 @@ int Edit(const QStringList& arguments)
         return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
     if (const QString problem = EditStartProblem(edit.options); !problem.isEmpty())
         return UsageError(problem);
+    if (edit.options.isTicked(kCustomCommandsBox)) {
+        const QString unbalanced =
+            CustomCommands::UnbalancedLine(CustomCommands::Read(edit.customCommandsFile));
+        if (!unbalanced.isEmpty())
+            return UsageError(QStringLiteral("自定义命令中这一行的引号不成对：") + unbalanced);
+    }
 
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);

@@ -320,6 +320,10 @@ void MainWindow::wireSourceLists()
                 if (!chosen.isEmpty())
                     scanFolder(chosen, list, folder);
             });
+            connect(list, &SourceListView::folderDropped, this,
+                    [this, folder, list](const QString& dropped) {
+                        scanFolder(dropped, list, folder);
+                    });
         }
     }
 }
@@ -338,8 +342,11 @@ void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushBu
         for (qsizetype i = 0; i < videos.size(); ++i)
             ids << nextId++;
         const QString root = QDir(folder).absolutePath();
-        QMetaObject::invokeMethod(
-            list, [list, videos, ids, root] { list->appendScanned(videos, ids, root); });
+        // The count follows at once, not after the last duration.
+        QMetaObject::invokeMethod(list, [list, videos, ids, root] {
+            if (list->appendScanned(videos, ids, root))
+                emit list->rowsChanged();
+        });
         if (!probes)
             return;
         // The rows are there at once; their durations follow, one tool run each.

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -137,7 +138,15 @@ bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
 {
     if (refused(m_changeRefusal))
         return false;
+    // A folder added again adds only what is new in it.
+    const QStringList listed = this->paths();
+    const QSet<QString> already(listed.begin(), listed.end());
+    int skipped = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (already.contains(paths[i])) {
+            ++skipped;
+            continue;
+        }
         QTreeWidgetItem* item = NewRow(this);
         item->setText(0, QString::number(topLevelItemCount()));
         item->setText(1, paths[i]);
@@ -146,6 +155,13 @@ bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
     }
     if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
         scrollToItem(last);
+    if (skipped > 0) {
+        auto* note = new QMessageBox(QMessageBox::Information, QStringLiteral("友情提示"),
+                                     QStringLiteral("跳过了 %1 个已在列表中的视频。").arg(skipped),
+                                     QMessageBox::Ok, this);
+        note->setAttribute(Qt::WA_DeleteOnClose);
+        note->open();
+    }
     return true;
 }
 
@@ -357,7 +373,9 @@ void SourceListView::addDropped(const QStringList& paths)
 {
     QStringList videos;
     for (const QString& path : paths) {
-        if (!path.isEmpty() && IsVideoFile(path))
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            emit folderDropped(path); // scanned as "添加视频文件夹" does
+        else if (!path.isEmpty() && IsVideoFile(path))
             videos << path;
     }
     if (videos.isEmpty())

@@ -20,8 +20,8 @@ public:
     // list's job runs.
     bool appendPaths(const QStringList& paths);
     QStringList paths() const;
-    // Files dropped from the file manager, in drop order: only videos are taken (folders and
-    // other files are left out).
+    // Files dropped from the file manager, in drop order: videos are taken, folders are
+    // handed on to be scanned, other files are left out.
     void addDropped(const QStringList& paths);
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const;
@@ -72,6 +72,8 @@ signals:
     void rowsDropped();
     // Rows were deleted or cleared.
     void rowsChanged();
+    // A folder was dropped: its videos are to be scanned in.
+    void folderDropped(const QString& folder);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,15 +1,19 @@
 #include "videofiles.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 #include "runner/textops.h"
 
+#include <algorithm>
+
 bool IsVideoFile(const QString& path)
 {
     static const QStringList extensions =
-        QStringLiteral(".mp4,.flv,.mov,.mkv,.wmv,.ts,.avi").split(u',');
+        QStringLiteral(".mp4,.flv,.mov,.mkv,.wmv,.ts,.avi,.m4v,.webm,.3gp,.mts,.m2ts,.vob,.ogv")
+            .split(u',');
     return extensions.contains(ExtensionOf(path).toLower());
 }
 
@@ -21,12 +25,25 @@ int MergeOutputCount(int rowsA, bool joinAllA, int rowsB, bool joinAllB)
 }
 
 namespace {
+// Names as a file manager sorts them: numbers by their value (v9 before v12), letters in any
+// case.
+void SortNaturally(QFileInfoList& entries)
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(entries.begin(), entries.end(), [&](const QFileInfo& a, const QFileInfo& b) {
+        return collator.compare(a.fileName(), b.fileName()) < 0;
+    });
+}
+
 void ListSubfolders(const QString& folder, QStringList* result, QSet<QString>* seen,
                     const std::atomic<bool>* stop)
 {
     const QDir dir(folder);
-    const QFileInfoList children =
+    QFileInfoList children =
         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    SortNaturally(children);
     QStringList kept;
     for (const QFileInfo& child : children) {
         if (child.fileName().startsWith(u'.'))
@@ -56,8 +73,8 @@ QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* 
     for (const QString& each : std::as_const(folders)) {
         if (stop && *stop)
             break;
-        const QFileInfoList files =
-            QDir(each).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        QFileInfoList files = QDir(each).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        SortNaturally(files);
         for (const QFileInfo& file : files) {
             if (IsVideoFile(file.fileName()))
                 videos << file.absoluteFilePath();

@@ -5,14 +5,16 @@
 
 #include <atomic>
 
-// True for the seven video extensions, in any letter case.
+// True for the video extensions (the seven the program began with, and the other containers
+// phones, cameras, discs and the web use), in any letter case.
 bool IsVideoFile(const QString& path);
 
 // The new-video count of the merge tab: each list counts as one when it is joined whole first.
 int MergeOutputCount(int rowsA, bool joinAllA, int rowsB, bool joinAllB);
 
 inline const QString kVideoFileFilter =
-    QStringLiteral("视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi);;所有格式 (*)");
+    QStringLiteral("视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi *.m4v *.webm *.3gp *.mts "
+                   "*.m2ts *.vob *.ogv);;所有格式 (*)");
 
 // Every video file below a folder, at any depth, in scan order: the files of all sub-folders
 // (direct ones first, then those below the first of them, and so on), then the folder's own.

@@ -34,13 +34,13 @@ protected:
     }
 };
 
-TEST(VideoFiles, SevenExtensionsInAnyCase)
+TEST(VideoFiles, VideoExtensionsInAnyCase)
 {
     for (const char* video : {"/v/a.mp4", "/v/a.MP4", "/v/b.flv", "/v/c.mov", "/v/d.mkv",
-                              "/v/e.wmv", "/v/f.ts", "/v/g.AVI"})
+                              "/v/e.wmv", "/v/f.ts", "/v/g.AVI", "/v/a.m4v", "/v/a.3gp",
+                              "/v/a.WEBM", "/v/a.mts", "/v/a.m2ts", "/v/a.vob", "/v/a.ogv"})
         EXPECT_TRUE(IsVideoFile(video)) << video;
-    for (const char* other : {"/v/a.mpeg", "/v/a.m4v", "/v/a.3gp", "/v/a.webm", "/v/a.txt",
-                              "/v/mp4", "/v/folder.mp4/x"})
+    for (const char* other : {"/v/a.mpeg4", "/v/a.txt", "/v/a.mp3", "/v/mp4", "/v/folder.mp4/x"})
         EXPECT_FALSE(IsVideoFile(other)) << other;
     EXPECT_EQ(MergeOutputCount(3, false, 4, false), 12);
     EXPECT_EQ(MergeOutputCount(3, true, 4, false), 4);

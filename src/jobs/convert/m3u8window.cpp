@@ -38,6 +38,8 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
     row->addWidget(clear);
     row->addStretch(1);
     row->addWidget(m_dropDuplicates);
+    m_found = new QLabel(this);
+    row->addWidget(m_found);
     row->addWidget(ok);
     layout->addLayout(row);
     m_clipboardTimer = Named(new QTimer(this), QStringLiteral("时钟1"));
@@ -51,6 +53,11 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
     });
     connect(clear, &QPushButton::clicked, m_addresses, &QPlainTextEdit::clear);
     connect(ok, &QPushButton::clicked, this, &M3u8Window::transfer);
+    // How many addresses "确定" would take, as the text changes.
+    connect(m_addresses, &QPlainTextEdit::textChanged, this, [this] {
+        const qsizetype count = TransferAddresses({}, m_addresses->toPlainText(), false).size();
+        m_found->setText(count > 0 ? QStringLiteral("找到 %1 个地址").arg(count) : QString());
+    });
     resize(971, 595);
 }
 
@@ -75,8 +82,15 @@ void M3u8Window::collectFromClipboard()
 void M3u8Window::transfer()
 {
     const QString text = m_addresses->toPlainText();
-    if (!text.contains(QStringLiteral(".m3u8")))
+    const QStringList found = TransferAddresses({}, text, false);
+    if (found.isEmpty()) {
+        m_found->setText(QStringLiteral("没有找到 m3u8 地址"));
         return;
+    }
+    if (m_list->jobRunning()) { // the list is the running job's: it says so and stays
+        m_list->appendPaths({});
+        return;
+    }
     const QStringList rows =
         TransferAddresses(m_list->paths(), text, m_dropDuplicates->isChecked());
     m_list->clear();

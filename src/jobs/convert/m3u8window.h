@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QTimer;
 class SourceListView;
@@ -28,5 +29,6 @@ private:
     QPlainTextEdit* m_addresses;
     QCheckBox* m_watch;
     QCheckBox* m_dropDuplicates;
+    QLabel* m_found;
     QTimer* m_clipboardTimer;
 };

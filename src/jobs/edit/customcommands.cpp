@@ -44,12 +44,10 @@ QStringList LineArguments(const QString& rawLine, const QString& input, const QS
                           const QString& title, const QString& globalToolOptions)
 {
     QString line = rawLine.trimmed();
-    if (line.left(6).toLower() == u"ffmpeg") {
-        line.remove(QRegularExpression(QStringLiteral("ffmpeg "),
-                                       QRegularExpression::CaseInsensitiveOption));
-        line.remove(QRegularExpression(QStringLiteral("ffmpeg\\.exe "),
-                                       QRegularExpression::CaseInsensitiveOption));
-    }
+    // Only the program's own name in front goes: the same word inside the line is the user's.
+    static const QRegularExpression program(QStringLiteral(R"(^ffmpeg(\.exe)?\s+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    line.remove(program);
     if (!line.contains(QStringLiteral("[input]")) || !line.contains(QStringLiteral("[output]")))
         return {};
     QStringList arguments;
@@ -69,6 +67,15 @@ QStringList LineArguments(const QString& rawLine, const QString& input, const QS
     if (!line.contains(QStringLiteral("-hwaccel")) && !line.contains(QStringLiteral("-threads")))
         arguments = SplitCommandLine(globalToolOptions) + arguments;
     return arguments;
+}
+
+QString UnbalancedLine(const QString& text)
+{
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (line.count(u'"') % 2 != 0)
+            return line.trimmed();
+    }
+    return {};
 }
 
 } // namespace CustomCommands

@@ -28,6 +28,9 @@ bool Write(const QString& path, const QString& text);
 QStringList LineArguments(const QString& line, const QString& input, const QString& output,
                           const QString& title, const QString& globalToolOptions);
 
+// The first line whose double quotes do not pair up (it would swallow "[output]"), or empty.
+QString UnbalancedLine(const QString& text);
+
 } // namespace CustomCommands
 
 // Step 1 or 28 of the edit order: every usable line in turn, each a pass of its own.

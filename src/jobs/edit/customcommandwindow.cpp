@@ -74,22 +74,26 @@ void CustomCommandWindow::addExample(const QString& line)
     m_commands->setPlainText(text + line + u'\n');
 }
 
-void CustomCommandWindow::save()
+bool CustomCommandWindow::save()
 {
-    m_saved = true;
     // Lines end with CR LF in the file, as the program has always written it.
     QString text = m_commands->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
-    if (!CustomCommands::Write(m_commandsFile, text))
+    if (!CustomCommands::Write(m_commandsFile, text)) {
         QMessageBox::warning(this, QStringLiteral("友情提示："),
                              QStringLiteral("无法保存到 ") + m_commandsFile);
+        return false;
+    }
+    m_saved = true;
+    return true;
 }
 
 void CustomCommandWindow::saveAndClose()
 {
-    save();
-    accept();
+    // The typed lines are not lost: a window whose save failed stays open.
+    if (save())
+        accept();
 }
 
 void CustomCommandWindow::done(int result)
@@ -100,9 +104,10 @@ void CustomCommandWindow::done(int result)
             QMessageBox::question(this, QStringLiteral("友情提示："),
                                   QStringLiteral("您还没保存当前设置，是否现在保存？"),
                                   QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes)
-            save();
+        const bool kept = answer != QMessageBox::Yes || save();
         m_closing = false;
+        if (!kept)
+            return;
     }
     QDialog::done(result);
 }

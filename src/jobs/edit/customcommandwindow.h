@@ -24,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void save();
+    bool save();
 
     QString m_commandsFile;
     QPlainTextEdit* m_instructions;

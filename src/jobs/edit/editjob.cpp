@@ -169,7 +169,9 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         }
     }
     // Typed numbers reach the tool as numbers or not at all.
-    enum class Typed { Number, Positive, Rate, Percent };
+    // Signed: what the controls and the editors offer below zero (a shadow up and left, a
+    // picture placed partly outside the video).
+    enum class Typed { Number, Signed, Positive, Rate, Percent };
     struct TypedNumber
     {
         QString box;
@@ -187,14 +189,14 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         {kResizeBox, kResizeHeight, "视频高度", Typed::Positive},
         {kSubtitleBox, kSubtitleBottom, "字幕底距", Typed::Number},
         {kSubtitleBox, kSubtitleSize, "字号", Typed::Positive},
-        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Number},
+        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Signed},
         {kSubtitleBox, kSubtitleSpeed, "速度", Typed::Number},
         {kDelogoBox, kDelogoLeft, "去水印左距", Typed::Number},
         {kDelogoBox, kDelogoTop, "去水印顶距", Typed::Number},
         {kDelogoBox, kDelogoWidth, "去水印宽度", Typed::Positive},
         {kDelogoBox, kDelogoHeight, "去水印高度", Typed::Positive},
-        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Number},
-        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Number},
+        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Signed},
+        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Signed},
         {kBackgroundBox, kBackgroundPercent, "缩小原视频到", Typed::Percent},
         {kCropBox, kCropWidth, "裁切宽度", Typed::Positive},
         {kCropBox, kCropHeight, "裁切高度", Typed::Positive},
@@ -204,8 +206,8 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
     };
     QList<TypedNumber> checked = numbers;
     if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
-        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Number});
-        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Number});
+        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
+        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
     }
     for (const TypedNumber& number : checked) {
         if (!options.isTicked(number.box))
@@ -222,8 +224,9 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
         default:
             value = ParseNumber(text);
         }
-        const bool positive = number.kind != Typed::Number;
-        if (!(value >= 0) || (positive && value == 0)) {
+        const bool positive = number.kind != Typed::Number && number.kind != Typed::Signed;
+        const bool valid = number.kind == Typed::Signed ? !std::isnan(value) : value >= 0;
+        if (!valid || (positive && value == 0)) {
             if (focusControl)
                 *focusControl = number.value;
             return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")

@@ -5,6 +5,7 @@
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "editors/regioneditors.h"
+#include "jobs/edit/customcommands.h"
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
@@ -61,6 +62,16 @@ void EditTab::startOrStop()
     const QString problem = EditStartProblem(settings.options, &focus);
     m_page->findChild<QComboBox*>(kSubtitleSize)
         ->setCurrentText(settings.options.value(kSubtitleSize));
+    if (problem.isEmpty() && settings.options.isTicked(kCustomCommandsBox)) {
+        const QString unbalanced =
+            CustomCommands::UnbalancedLine(CustomCommands::Read(CustomCommandsPath()));
+        if (!unbalanced.isEmpty()) {
+            QMessageBox::information(
+                m_window, QStringLiteral("友情提示："),
+                QStringLiteral("自定义命令中这一行的引号不成对，请修改后再开始：\n") + unbalanced);
+            return;
+        }
+    }
     if (!problem.isEmpty()) {
         QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
         if (QWidget* control = m_page->findChild<QWidget*>(focus))

@@ -234,12 +234,19 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, still);
 }
 
+QString BottomPictureOverlay()
+{
+    // Flush with the bottom edge: every row of the picture shows.
+    return QStringLiteral("overlay=0:main_h-overlay_h");
+}
+
 bool TopAndBottomPass(EditJob& job, EditEntry& entry)
 {
     ToolCommand command = job.Pass(
         entry,
         QStringLiteral(
-            R"({opts} -i "{in}" -i "{top}" -i "{bottom}" -filter_complex "overlay=0:0,overlay=0:main_h-overlay_h+8" -y "{out}")"));
+            R"({opts} -i "{in}" -i "{top}" -i "{bottom}" -filter_complex "overlay=0:0,{place}" -y "{out}")"));
+    command.set(QStringLiteral("place"), BottomPictureOverlay());
     command.set(QStringLiteral("top"), job.options().value(kTopPicture))
         .set(QStringLiteral("bottom"), job.options().value(kBottomPicture));
     return job.GuardedPass(entry, command);

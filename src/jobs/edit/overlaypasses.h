@@ -18,6 +18,8 @@ bool AudioPass(EditJob& job, EditEntry& entry);
 bool DelogoPass(EditJob& job, EditEntry& entry);
 bool WatermarkPass(EditJob& job, EditEntry& entry);
 bool TopAndBottomPass(EditJob& job, EditEntry& entry);
+// The overlay that lays the bottom picture over the video.
+QString BottomPictureOverlay();
 bool BackgroundPass(EditJob& job, EditEntry& entry);
 bool CropPass(EditJob& job, EditEntry& entry);
 bool BlurredBorderPass(EditJob& job, EditEntry& entry);

@@ -217,7 +217,7 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
                        .arg(top)
                        .arg(between)
                        .arg(top + 1) +
-                   QStringLiteral("overlay=0:main_h-overlay_h+8") + to;
+                   BottomPictureOverlay() + to;
         });
     }
     if (ticked(kResizeBox)) {

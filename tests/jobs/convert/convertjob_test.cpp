@@ -349,7 +349,10 @@ TEST(M3u8Collector, PicksPlaylistAddressesOutOfCopiedText)
          "http://a.cn/a.m3u8\r\nhttp://a.cn/b.m3u8\r\n"},
         {"http://a.cn/1.m3u8", "http://a.cn/1.m3u8\n", ""},
         {"http://a.cn/1.mp4 no playlists", "", ""},
-        {"http://a.cn/1.m3u8x http://a.cn/1.m3u8", "", "http://a.cn/1.m3u8x\r\n"},
+        // Whole addresses: one that another contains is an address of its own.
+        {"http://a.cn/1.m3u8x http://a.cn/1.m3u8", "", "http://a.cn/1.m3u8x\r\nhttp://a.cn/1.m3u8\r\n"},
+        {"http://h.cn/ep3/index.m3u8?token=abc http://h.cn/EP1/index.m3u8 http://h.cn/ep3/index.m3u8",
+         "", "http://h.cn/ep3/index.m3u8?token=abc\r\nhttp://h.cn/EP1/index.m3u8\r\nhttp://h.cn/ep3/index.m3u8\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copied.toStdString());
@@ -360,4 +363,7 @@ TEST(M3u8Collector, PicksPlaylistAddressesOutOfCopiedText)
               (QStringList{"HTTP://A.cn/1.m3u8", "http://a.cn/2.m3u8"}));
     EXPECT_EQ(TransferAddresses({"/v/old.mp4"}, "http://a.cn/2.m3u8\r\n", false),
               QStringList{"http://a.cn/2.m3u8"});
+    // A pasted page gives its addresses, not its lines.
+    EXPECT_EQ(TransferAddresses({}, "版权所有 © 2024\n<video src=\"http://a.cn/v.m3u8\">\n", false),
+              QStringList{"http://a.cn/v.m3u8"});
 }

@@ -152,10 +152,11 @@ TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
     list->appendPaths({"http://a.cn/old.m3u8"});
     M3u8Window collector(list, &window);
     EXPECT_EQ(collector.windowTitle(), "m3u8视频地址批量复制");
-    QGuiApplication::clipboard()->setText("页面 http://a.cn/new.m3u8 与 http://a.cn/OLD.m3u8");
+    // Whole addresses are compared, the host in any case: only new.m3u8 is new.
+    QGuiApplication::clipboard()->setText("页面 http://a.cn/new.m3u8 与 http://A.CN/old.m3u8");
     collector.collectFromClipboard();
     EXPECT_EQ(collector.addressBox()->toPlainText(),
-              "http://a.cn/new.m3u8\nhttp://a.cn/OLD.m3u8\n");
+              "http://a.cn/new.m3u8\nhttp://A.CN/old.m3u8\n");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty()) << "the clipboard is emptied";
     collector.findChild<QCheckBox*>("选择框2")->setChecked(true);
     collector.findChild<QPushButton*>("超级按钮1")->click();

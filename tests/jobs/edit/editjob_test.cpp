@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -358,12 +359,19 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
         {"选择框4", "编辑框4", "0.5", false},        {"选择框4", "编辑框4", "1s", true},
         {"选择框5", "编辑框5", "-2", true},          {"选择框30", "组合框12", "abc", true},
         {"选择框34", "编辑框35", "44.1", false},
+        // What the shadow list and the watermark editor offer below zero.
+        {"选择框18", "编辑框9", "-12", false},       {"选择框18", "编辑框9", "左", true},
+        {"选择框16", "组合框4", "-2", false},
     };
+    QTemporaryFile logo(QDir::tempPath() + "/logo-XXXXXX.png");
+    ASSERT_TRUE(logo.open());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " = " + c.text);
         EditOptions options;
         options.setTicked(c.box, true);
         options.setValue(c.value, c.text);
+        options.setValue("编辑框8", logo.fileName());
+        options.setValue("编辑框6", "字幕");
         QString focus;
         const QString problem = EditStartProblem(options, &focus);
         EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();

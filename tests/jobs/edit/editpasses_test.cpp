@@ -498,6 +498,10 @@ TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
         {"  -hwaccel auto -i [input] [output]  ",
          " -threads 2",
          {"-hwaccel", "auto", "-i", in, "-y", out}},
+        // The word inside the line is the user's text.
+        {R"(ffmpeg -i [input] -metadata comment="made with ffmpeg and ffmpeg.exe tools" [output])",
+         "",
+         {"-i", in, "-metadata", "comment=made with ffmpeg and ffmpeg.exe tools", "-y", out}},
         {"-i [INPUT] -vf hflip [output]", "", {}},
         {"-i [input] -vf hflip", "", {}},
         {"", "", {}},
@@ -507,6 +511,11 @@ TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
         EXPECT_EQ(CustomCommands::LineArguments(c.line, in, out, "标题 \"引\"", c.options),
                   c.arguments);
     }
+    // A quote left open would swallow "[output]": such a line is named before the start.
+    EXPECT_EQ(CustomCommands::UnbalancedLine("-i [input] [output]\r\n-i [input] -metadata "
+                                             "title=\"x [output]\r\n"),
+              "-i [input] -metadata title=\"x [output]");
+    EXPECT_EQ(CustomCommands::UnbalancedLine(R"(-i [input] title="a" [output])"), "");
 }
 
 TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
