@@ -7,6 +7,7 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/presets.h"
 #include "jobs/edit/editoptions.h"
 #include "jobs/merge/mergejob.h"
 #include "jobs/merge/transitiontable.h"
@@ -37,7 +38,7 @@ const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--single-pass]\n"
-    "                        SOURCE...\n"
+    "                        [--preset NAME] SOURCE...\n"
     "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
     "        [--jobs N], N entries at once;\n"
     "        a SOURCE that is a folder stands for the videos below it)\n"
@@ -46,6 +47,7 @@ const char* const kUsage =
     "                         [--transition none|random|NAME] [--existing overwrite|rename|skip]\n"
     "                         [--jobs N]\n"
     "                         FIRST... --second SECOND...\n"
+    "       lanying-cli presets [save NAME | delete NAME]\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
 int UsageError(const QString& message)
@@ -196,6 +198,7 @@ struct JobArguments
     QString existing; // empty: as the settings say
     int jobs = 1;
     bool singlePass = false;
+    QString preset; // a named set of edit options instead of the saved ones
     QStringList sources;
     QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
     QString error;         // set when the command line is not usable
@@ -235,6 +238,10 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
                 return fail(QStringLiteral("--jobs needs a number of 1 or more"));
         } else if (!convertFlags && argument == u"--single-pass") {
             parsed.singlePass = true;
+        } else if (!convertFlags && argument == u"--preset") {
+            if (arguments.isEmpty())
+                return fail(QStringLiteral("--preset needs a name"));
+            parsed.preset = arguments.takeFirst();
         } else if (argument == u"--keep-tree") {
             parsed.keepTree = true;
         } else if (argument == u"--existing") {
@@ -353,8 +360,18 @@ int Edit(const QStringList& arguments)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    const JobArguments parsed =
+        ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
+    if (!parsed.error.isEmpty())
+        return UsageError(parsed.error);
+    // The options come from a named set when one is given, else as the window saved them.
+    const QString presetPath =
+        parsed.preset.isEmpty() ? QString() : Presets::PathOf(RunDirectory(), parsed.preset);
+    if (!presetPath.isEmpty() && !QFileInfo::exists(presetPath))
+        return UsageError(QStringLiteral("no preset named ") + parsed.preset);
+    const SettingsFile optionSource(presetPath.isEmpty() ? SettingsPath() : presetPath);
     EditSettings edit;
-    edit.options.Restore(settings);
+    edit.options.Restore(optionSource);
     edit.saveFolder = choices.editSaveFolder;
     edit.logsFolder = LogsFolder();
     edit.customCommandsFile = CustomCommandsPath();
@@ -364,17 +381,13 @@ int Edit(const QStringList& arguments)
         edit.subtitleFont = fonts.value(FontSelection(fonts, choices.subtitleFontName));
     }
 
-    const JobArguments parsed =
-        ParseJobArguments(arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
-    if (!parsed.error.isEmpty())
-        return UsageError(parsed.error);
     if (!parsed.format.isEmpty())
         edit.targetFormat = parsed.format;
     if (!parsed.outFolder.isEmpty())
         edit.saveFolder = parsed.outFolder;
     edit.scanRoots = parsed.scanRoots;
-    edit.singlePass = parsed.singlePass || settings.ReadSetting(SettingKeys::EditSection,
-                                                                SettingKeys::SinglePass) == u"y";
+    edit.singlePass = parsed.singlePass || optionSource.ReadSetting(SettingKeys::EditSection,
+                                                                    SettingKeys::SinglePass) == u"y";
     edit.keepTree = parsed.keepTree ||
                     settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
     edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);
@@ -570,6 +583,34 @@ void EndTheJob(int)
 
 } // namespace
 
+// "presets": lists the named sets of edit options; "presets save NAME" makes one of the options
+// saved in config.ini, "presets delete NAME" removes one.
+int PresetsCommand(const QStringList& arguments)
+{
+    const QString run = RunDirectory();
+    if (arguments.isEmpty()) {
+        QTextStream out(stdout);
+        for (const QString& name : Presets::Names(run))
+            out << name << '\n';
+        return 0;
+    }
+    if (arguments.size() != 2 || (arguments[0] != u"save" && arguments[0] != u"delete"))
+        return UsageError(QStringLiteral("presets takes nothing, save NAME or delete NAME"));
+    const QString& name = arguments[1];
+    if (arguments[0] == u"save") {
+        if (!Presets::SaveFrom(SettingsFile(SettingsPath()), run, name)) {
+            std::fputs("lanying-cli: the preset could not be written\n", stderr);
+            return 1;
+        }
+        return 0;
+    }
+    if (!Presets::Remove(run, name)) {
+        QTextStream(stderr) << "lanying-cli: no preset named " << name << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
@@ -590,6 +631,8 @@ int main(int argc, char* argv[])
         return Edit(arguments);
     if (command == u"merge")
         return Merge(arguments);
+    if (command == u"presets")
+        return PresetsCommand(arguments);
     if (command == u"--help" || command == u"-h") {
         std::fputs(kUsage, stdout);
         return 0;

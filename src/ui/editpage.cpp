@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +74,11 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
         "所有滤镜类选项合在一次编码中完成；需要单独处理的选项（自定义命令、合并音频、图片水印、"
         "背景图片等）仍逐项处理。"));
     headingLayout->addWidget(m_singlePass);
+    headingLayout->addSpacing(30);
+    // Named sets of all the options below; the menu is filled when it opens.
+    m_presets = Named(new QPushButton(QStringLiteral("方案"), heading), QStringLiteral("方案"));
+    m_presets->setMenu(new QMenu(m_presets));
+    headingLayout->addWidget(m_presets);
     headingLayout->addStretch(1);
     lowerLayout->addWidget(heading);
     m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));

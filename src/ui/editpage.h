@@ -31,6 +31,7 @@ public:
     // Between the list and the option panel.
     QSplitter* splitter() const { return m_splitter; }
     QCheckBox* singlePassBox() const { return m_singlePass; }
+    QPushButton* presetsButton() const { return m_presets; }
 
 private:
     SourceListView* m_list;
@@ -41,6 +42,7 @@ private:
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
     QSplitter* m_splitter;
+    QPushButton* m_presets = nullptr;
     QCheckBox* m_singlePass;
     OutputChoices* m_outputChoices;
 };

@@ -4,11 +4,13 @@
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
+#include "app/settingsfile.h"
 #include "editors/regioneditors.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/presets.h"
 #include "lists/sourcelistview.h"
 #include "runner/workspace.h"
 #include "ui/editoptionscontroller.h"
@@ -18,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,6 +47,88 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
             this, &EditTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
             this, [page] { OpenWithDesktop(page->saveFolderBox()->text()); });
+    connect(page->presetsButton()->menu(), &QMenu::aboutToShow, this, &EditTab::fillPresetMenu);
+}
+
+void EditTab::fillPresetMenu()
+{
+    QMenu* menu = m_page->presetsButton()->menu();
+    menu->clear();
+    const QString run = RunDirectory();
+    const QStringList names = Presets::Names(run);
+    for (const QString& name : names)
+        menu->addAction(name, this, [this, name] { applyPreset(name); });
+    if (!names.isEmpty())
+        menu->addSeparator();
+    menu->addAction(QStringLiteral("保存方案…"), this, &EditTab::savePreset);
+    QAction* remove = menu->addAction(QStringLiteral("删除方案"), this, [this, names, run] {
+        bool ok = false;
+        const QString name = QInputDialog::getItem(m_window, QStringLiteral("删除方案"),
+                                                   QStringLiteral("要删除的方案："), names, 0,
+                                                   false, &ok);
+        if (ok && !Presets::Remove(run, name))
+            QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                     QStringLiteral("无法删除方案“%1”。").arg(name));
+    });
+    remove->setEnabled(!names.isEmpty());
+    menu->addAction(QStringLiteral("导入方案…"), this, [this, run] {
+        const QString path = QFileDialog::getOpenFileName(
+            m_window, QStringLiteral("导入方案"), QString(), QStringLiteral("方案 (*.ini)"));
+        if (path.isEmpty())
+            return;
+        const QString name = Presets::Import(run, path);
+        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                 name.isEmpty()
+                                     ? QStringLiteral("这个文件里没有剪辑选项，没有导入。")
+                                     : QStringLiteral("已导入方案“%1”。").arg(name));
+    });
+    QAction* exported = menu->addAction(QStringLiteral("导出方案…"), this, [this, names, run] {
+        bool ok = false;
+        const QString name = QInputDialog::getItem(m_window, QStringLiteral("导出方案"),
+                                                   QStringLiteral("要导出的方案："), names, 0,
+                                                   false, &ok);
+        if (!ok)
+            return;
+        const QString path = QFileDialog::getSaveFileName(
+            m_window, QStringLiteral("导出方案"), name + QStringLiteral(".ini"),
+            QStringLiteral("方案 (*.ini)"));
+        if (!path.isEmpty() && !Presets::Export(run, name, path))
+            QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                     QStringLiteral("无法写入 ") + path);
+    });
+    exported->setEnabled(!names.isEmpty());
+}
+
+void EditTab::applyPreset(const QString& name)
+{
+    if (m_window->jobRunning()) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                 QStringLiteral("正在剪辑视频，请等任务结束后再换方案！"));
+        return;
+    }
+    SettingsFile& settings = m_window->settings();
+    if (!Presets::ApplyTo(settings, RunDirectory(), name))
+        return;
+    // Every control and every rule, as a start with these settings would set them.
+    m_options->RestoreEditOptions();
+    m_page->singlePassBox()->setChecked(
+        settings.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y");
+}
+
+void EditTab::savePreset()
+{
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(m_window, QStringLiteral("保存方案"),
+                              QStringLiteral("方案名称（保存现在的所有剪辑选项）："),
+                              QLineEdit::Normal, QString(), &ok)
+            .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    m_options->SaveEditOptions(); // what was typed since the last click
+    if (!Presets::SaveFrom(m_window->settings(), RunDirectory(), name))
+        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                 QStringLiteral("无法保存方案“%1”。").arg(name));
 }
 
 void EditTab::chooseSaveFolder()

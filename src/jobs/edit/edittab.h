@@ -22,6 +22,10 @@ public slots:
     void openDelogoEditor();
     void openCropEditor();
     void openWatermarkEditor();
+    // The "方案" menu: applying, saving, deleting, importing and exporting named option sets.
+    void fillPresetMenu();
+    void applyPreset(const QString& name);
+    void savePreset();
 
 protected:
     void afterJob() override;

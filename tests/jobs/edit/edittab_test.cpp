@@ -2,6 +2,9 @@
 #include "app/settingkeys.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/customcommandwindow.h"
+#include "jobs/edit/editcontrols.h"
+#include "jobs/edit/presets.h"
+#include "app/settingsfile.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -106,4 +110,31 @@ TEST_F(EditTabTest, CustomCommandWindowKeepsTheUsersLines)
         window.reject();
     }
     EXPECT_EQ(CustomCommands::Read(file), "-i [input] -vf hflip [output]");
+}
+
+TEST_F(EditTabTest, ChoosingANamedSetSetsEveryControlAsARestartWould)
+{
+    {
+        SettingsFile made(path("made.ini"));
+        made.WriteSettings(SettingKeys::EditSection, {{"x6", "y"}, {"x29", "y"}, {"一次编码", "y"}});
+        ASSERT_TRUE(Presets::SaveFrom(made, runDirectory(), "翻转压缩"));
+    }
+    MainWindow window;
+    EditPage* page = window.editPage();
+    auto* flip = page->findChild<QCheckBox*>(EditControl::kFlipUpDownBox);
+    flip->setChecked(true); // an option the set does not hold goes back to its default
+    QMenu* menu = page->presetsButton()->menu();
+    emit menu->aboutToShow();
+    QAction* set = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "翻转压缩")
+            set = action;
+    ASSERT_NE(set, nullptr);
+    set->trigger();
+    EXPECT_TRUE(page->findChild<QCheckBox*>(EditControl::kFlipLeftRightBox)->isChecked());
+    EXPECT_TRUE(page->findChild<QCheckBox*>(EditControl::kCompressBox)->isChecked());
+    EXPECT_FALSE(flip->isChecked());
+    EXPECT_TRUE(page->singlePassBox()->isChecked());
+    // The rules ran: the compression's controls follow its box.
+    EXPECT_TRUE(page->findChild<QWidget*>(EditControl::kCompressMode)->isEnabled());
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SettingsFile;
+
+// Named sets of edit options ("方案"): each an INI file of its own in <run dir>/data/presets/,
+// holding the edit options under the same section and keys as config.ini (so a set can be
+// copied to another machine, and read as the options are), and its name as typed.
+namespace Presets {
+
+QString Folder(const QString& runDirectory);
+// The file a name is kept in: any character a user types, made safe as a file name inside the
+// folder ("/", "..", control characters and the like never leave it).
+QString PathOf(const QString& runDirectory, const QString& name);
+// The names of the sets there are, in name order.
+QStringList Names(const QString& runDirectory);
+// Makes (or replaces) a set from the edit options stored in a settings file.
+bool SaveFrom(const SettingsFile& settings, const QString& runDirectory, const QString& name);
+// Writes a set's options into a settings file, as if they had been chosen there.
+bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString& name);
+bool Remove(const QString& runDirectory, const QString& name);
+bool Export(const QString& runDirectory, const QString& name, const QString& path);
+// Takes a set's file from elsewhere; its name, or empty when the file holds no set.
+QString Import(const QString& runDirectory, const QString& path);
+
+} // namespace Presets
