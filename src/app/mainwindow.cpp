@@ -8,6 +8,7 @@
 #include "jobs/edit/edittab.h"
 #include "jobs/merge/mergetab.h"
 #include "lists/addvideos.h"
+#include "lists/liststore.h"
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"
 #include "runner/fileops.h"
@@ -17,6 +18,7 @@
 #include "ui/convertpage.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
+#include "ui/jobtab.h"
 #include "ui/mergepage.h"
 #include "ui/outputchoices.h"
 #include "ui/progressarea.h"
@@ -141,14 +143,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     buildTray();
     restoreChoices();
     m_convertTab = new ConvertTab(this, m_convertPage);
+    m_jobTabs << m_convertTab;
     m_editOptions =
         new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
-    new MergeTab(this, m_mergePage);
+    m_jobTabs << new MergeTab(this, m_mergePage) << m_editTab;
     loadFontCatalogue();
     wireSourceLists();
+    restoreLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
     // Without the tool nothing can run: say how to get it, until it is there.
     QTimer::singleShot(0, this, [this] {
@@ -178,6 +182,26 @@ void MainWindow::restoreChoices()
     m_convertPage->outputChoices()->remember(m_settings, SettingKeys::ConvertSection);
     m_mergePage->outputChoices()->remember(m_settings, SettingKeys::MergeSection);
     m_editPage->outputChoices()->remember(m_settings, SettingKeys::EditSection);
+    // The convert format and the tab last open are as the user left them.
+    const QString format =
+        m_settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::ConvertFormat);
+    if (!format.isEmpty())
+        m_convertPage->setTargetFormat(format);
+    for (QRadioButton* button : m_convertPage->formatButtons()) {
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::ConvertFormat,
+                                        m_convertPage->targetFormat());
+        });
+    }
+    const int lastTab =
+        m_settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::LastTab).toInt();
+    if (lastTab > 0 && lastTab < m_tabs->count())
+        m_tabs->setCurrentIndex(lastTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        m_settings.WriteSetting(SettingKeys::SourceSection, SettingKeys::LastTab,
+                                QString::number(tab));
+    });
     QCheckBox* singlePass = m_editPage->singlePassBox();
     singlePass->setChecked(
         m_settings.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y");
@@ -373,9 +397,115 @@ void MainWindow::keepWorker(QThread* worker)
     connect(worker, &QObject::destroyed, this, [this, worker] { m_workers.removeAll(worker); });
 }
 
+QList<SourceListView*> MainWindow::sourceLists() const
+{
+    return {m_convertPage->list(), m_mergePage->listA(), m_mergePage->listB(),
+            m_editPage->list()};
+}
+
+namespace {
+QString ListsPath()
+{
+    return QDir(DataFolder()).filePath(QStringLiteral("lists.json"));
+}
+} // namespace
+
+void MainWindow::saveLists()
+{
+    if (!m_listsRestored)
+        return; // nothing of a file not read yet is written over
+    m_listSave->stop();
+    StoredLists stored;
+    const QList<SourceListView*> lists = sourceLists();
+    for (int i = 0; i < lists.size(); ++i)
+        stored.lists[i] = lists[i]->storedRows();
+    stored.runningTab = m_runningTab;
+    EnsureFolder(DataFolder());
+    SaveLists(ListsPath(), stored);
+}
+
+void MainWindow::saveListsSoon()
+{
+    if (m_listSave && !m_listSave->isActive())
+        m_listSave->start();
+}
+
+void MainWindow::restoreLists()
+{
+    m_listSave = new QTimer(this);
+    m_listSave->setSingleShot(true);
+    m_listSave->setInterval(1500);
+    connect(m_listSave, &QTimer::timeout, this, &MainWindow::saveLists);
+    StoredLists stored;
+    QString aside;
+    const ListLoad loaded = LoadLists(ListsPath(), &stored, &aside);
+    const QList<SourceListView*> lists = sourceLists();
+    if (loaded == ListLoad::Loaded) {
+        for (int i = 0; i < lists.size(); ++i) {
+            if (!stored.lists[i].isEmpty())
+                lists[i]->restoreRows(stored.lists[i]);
+        }
+    }
+    m_listsRestored = true;
+    for (SourceListView* list : lists) {
+        QAbstractItemModel* model = list->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::saveListsSoon);
+    }
+    if (loaded == ListLoad::Damaged) {
+        QTimer::singleShot(0, this, [this, aside] {
+            QMessageBox::information(
+                this, QStringLiteral("友情提示："),
+                QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
+                               "原文件已另存为：%1")
+                    .arg(aside));
+        });
+    } else if (loaded == ListLoad::Loaded && stored.runningTab >= 0 &&
+               stored.runningTab < m_jobTabs.size()) {
+        const int tab = stored.runningTab;
+        QTimer::singleShot(0, this, [this, tab] { askToContinue(tab); });
+    }
+}
+
+void MainWindow::askToContinue(int tab)
+{
+    // The rows of the job's own list: those done, of all.
+    SourceListView* list = tab == 0 ? m_convertPage->list()
+                           : tab == 2 ? m_editPage->list()
+                                      : m_mergePage->listA();
+    int done = 0;
+    const int total = list->topLevelItemCount();
+    for (int row = 0; row < total && list->statusColumn() >= 0; ++row)
+        done += JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())) ? 1 : 0;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："),
+                         QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？")
+                             .arg(done)
+                             .arg(total),
+                         QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("继续任务"));
+    QPushButton* goOn = question.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("放弃"), QMessageBox::RejectRole);
+    question.exec();
+    if (question.clickedButton() == goOn) {
+        m_tabs->setCurrentIndex(tab);
+        m_jobTabs[tab]->continueUnfinished();
+        return;
+    }
+    // Given up: what did not finish has no status any more.
+    for (int row = 0; row < total && list->statusColumn() >= 0; ++row) {
+        if (!JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())))
+            list->setCell(row, list->statusColumn(), QString());
+    }
+    saveLists();
+}
+
 void MainWindow::setJobRunning(int tabIndex, bool running)
 {
     m_runningTab = running ? tabIndex : -1;
+    saveLists();
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         if (i != tabIndex) {
             m_tabButtons[i]->setEnabled(!running);
@@ -394,6 +524,8 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // The lists and a running job's place are kept for the next start.
+    saveLists();
     // Tools end cleanly (their output file is closed properly); the workers then finish the
     // step they are in instead of being killed mid-write.
     RequestToolShutdown();

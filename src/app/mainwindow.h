@@ -50,6 +50,10 @@ public:
     // A worker the window must see to its end before the program closes.
     void keepWorker(QThread* worker);
     bool jobRunning() const { return m_runningTab >= 0; }
+    // The four lists and the running job written to the run directory now; and soon (at most
+    // every second and a half) after a change.
+    void saveLists();
+    void saveListsSoon();
     // A desktop notification through the tray icon, for a window not in front.
     void notify(const QString& title, const QString& text);
     // Ends the running tools this program started, waits for the workers and saves the
@@ -74,6 +78,9 @@ private:
     void wireSourceLists();
     void loadFontCatalogue();
     void restoreChoices();
+    void restoreLists();
+    void askToContinue(int tab);
+    QList<SourceListView*> sourceLists() const;
 
     SettingsFile m_settings;
     StartupChoices m_choices;
@@ -90,6 +97,9 @@ private:
     int m_runningTab = -1; // the tab whose job runs, -1 when none does
     QMenu* m_trayMenu = nullptr;
     QList<QThread*> m_workers;
+    QList<class JobTab*> m_jobTabs; // by tab index
+    class QTimer* m_listSave = nullptr;
+    bool m_listsRestored = false;
     bool m_shutDown = false;
     bool m_quitting = false;
     QMessageBox* m_exitQuestion = nullptr; // while "是否要退出软件？" is open

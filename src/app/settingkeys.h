@@ -34,6 +34,10 @@ inline const QString KeepTree = QStringLiteral("保持子文件夹结构");
 inline const QString ExistingOutputs = QStringLiteral("已存在的文件");
 // Section "批量剪辑视频": one encode for the filter options ("y"/"n").
 inline const QString SinglePass = QStringLiteral("一次编码");
+// Section "批量转换视频": the target format last chosen ("mp4" … "mp3").
+inline const QString ConvertFormat = QStringLiteral("转换格式");
+// Section "原视频": the tab last open (0, 1, 2).
+inline const QString LastTab = QStringLiteral("上次的页面");
 inline const QString MergeTransition = QStringLiteral("zctx");
 inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
 

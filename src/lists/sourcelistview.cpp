@@ -388,6 +388,44 @@ namespace {
 constexpr int kLogRole = Qt::UserRole + 1;
 }
 
+QList<StoredRow> SourceListView::storedRows() const
+{
+    QList<StoredRow> rows;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        StoredRow stored;
+        stored.path = item->text(1);
+        if (durationColumn() >= 0)
+            stored.duration = item->text(durationColumn());
+        if (statusColumn() >= 0)
+            stored.status = item->text(statusColumn());
+        stored.reason = item->toolTip(1);
+        stored.log = item->data(0, kLogRole).toString();
+        stored.scanRoot = item->data(0, kRootRole).toString();
+        rows << stored;
+    }
+    return rows;
+}
+
+void SourceListView::restoreRows(const QList<StoredRow>& rows)
+{
+    clear();
+    for (const StoredRow& stored : rows) {
+        QTreeWidgetItem* item = NewRow(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, stored.path);
+        if (durationColumn() >= 0)
+            item->setText(durationColumn(), stored.duration);
+        if (statusColumn() >= 0)
+            item->setText(statusColumn(), stored.status);
+        if (!stored.scanRoot.isEmpty())
+            item->setData(0, kRootRole, stored.scanRoot);
+        if (!stored.log.isEmpty() || !stored.reason.isEmpty())
+            setRowLog(topLevelItemCount() - 1, stored.reason, stored.log);
+    }
+    emit rowsChanged();
+}
+
 void SourceListView::setRowLog(int row, const QString& reason, const QString& text)
 {
     QTreeWidgetItem* item = topLevelItem(row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/liststore.h"
+
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -47,6 +49,10 @@ public:
     void setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal, QString clearRefusal,
                      QString changeRefusal);
     bool jobRunning() const { return m_jobRunning && m_jobRunning(); }
+
+    // The rows as they are kept between starts, and back.
+    QList<StoredRow> storedRows() const;
+    void restoreRows(const QList<StoredRow>& rows);
 
     // A key for each row as it is now, to find the row again wherever later changes (a drag,
     // a deletion) put it: rowOfKey gives its row then, or -1 once it is gone.

@@ -26,6 +26,7 @@ public:
     // "mp4" .. "wmv" from the first selected format button, else "mp3".
     QString targetFormat() const;
     void setTargetFormat(const QString& format);
+    QList<QRadioButton*> formatButtons() const { return m_formats; }
     // The controls that change the job's input; disabled while it runs.
     QList<QWidget*> inputControls() const;
 

@@ -77,11 +77,35 @@ bool JobTab::stopIfRunning()
     return true;
 }
 
+bool JobTab::IsFinishedStatus(const QString& status)
+{
+    return status == RunStatus::Done || status == QStringLiteral(">任务完成<") ||
+           status == QStringLiteral("已跳过");
+}
+
+void JobTab::continueUnfinished()
+{
+    m_continuing = true;
+    startOrStop();
+    m_continuing = false;
+}
+
+QList<int> JobTab::rowsToRun(SourceListView* list)
+{
+    m_rowsToRun.clear();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (!m_continuing || list->statusColumn() < 0 ||
+            !IsFinishedStatus(list->cell(row, list->statusColumn())))
+            m_rowsToRun << row;
+    }
+    return m_rowsToRun;
+}
+
 void JobTab::countEntry(const QString& status, const QString& note)
 {
     if (status == RunStatus::Done || status == QStringLiteral(">任务完成<"))
         ++m_done;
-    else if (status == QStringLiteral("已跳过"))
+    else if (IsFinishedStatus(status))
         ++m_skipped;
     else if (status == RunStatus::Stopped)
         ++m_stopped;
@@ -89,6 +113,7 @@ void JobTab::countEntry(const QString& status, const QString& note)
         ++m_failed;
     if (!note.isEmpty())
         m_notes << note;
+    m_window->saveLists(); // always at the end of an entry
 }
 
 void JobTab::showSummary()
@@ -159,9 +184,10 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
                 list->setCell(now(row), list->durationColumn(), duration);
             });
     list->clearRowLogs();
-    // A new run starts from clean rows: no status of an earlier run stands beside it.
+    // A new run starts from clean rows: no status of an earlier run stands beside those it
+    // runs.
     if (list->statusColumn() >= 0) {
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (const int row : std::as_const(m_rowsToRun))
             list->setCell(row, list->statusColumn(), QString());
     }
     launchWith(view, list->topLevelItemCount(), std::move(lockedControls),

@@ -28,9 +28,16 @@ public:
     JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
            QObject* parent);
 
+    // Takes up a job that did not end (the program was killed or closed during it): only the
+    // entries not yet done run, those done stay as they are.
+    void continueUnfinished();
+    // Whether a row's status says its entry is done with (made, or kept as asked).
+    static bool IsFinishedStatus(const QString& status);
+
 public slots:
     // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
     void countEntry(const QString& status, const QString& note);
+    virtual void startOrStop() = 0;
 
 protected:
     // A click while the job runs: the first asks it to stop after the entry in work (the
@@ -52,6 +59,9 @@ protected:
     bool takeSaveFolder(QLineEdit* box, QString* folder);
     // Called on the window thread once the worker has ended and the tab is idle again.
     virtual void afterJob() {}
+    // The rows a start runs: all, or when taking up a job, those not yet done.
+    QList<int> rowsToRun(SourceListView* list);
+    bool continuing() const { return m_continuing; }
 
     MainWindow* m_window;
     // Where the outputs of the job go, for the summary's "打开输出文件夹".
@@ -68,6 +78,8 @@ private:
     JobThread* m_worker = nullptr;
     StopFlag m_stopRequested{false};
     bool m_endingNow = false;
+    bool m_continuing = false;
+    QList<int> m_rowsToRun;
     int m_done = 0;
     int m_failed = 0;
     int m_skipped = 0;

@@ -14,16 +14,38 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-std::shared_ptr<QString> AnswerNextMessageBox(int standardButton)
+std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString& buttonText)
 {
+    // Looks until a box opens (a box a window opens once it is up comes after this call), for
+    // ten seconds at most: a box that never opens leaves the test, not a hang.
     auto text = std::make_shared<QString>();
-    QTimer::singleShot(0, [text, standardButton] {
+    auto* looking = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    looking->setInterval(10);
+    QObject::connect(looking, &QTimer::timeout, [text, standardButton, buttonText, looking,
+                                                 deadline] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                *text = box->windowTitle() + "|" + box->text();
-                box->button(static_cast<QMessageBox::StandardButton>(standardButton))->click();
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            *text = box->windowTitle() + "|" + box->text();
+            looking->stop();
+            looking->deleteLater();
+            for (QAbstractButton* button : box->buttons()) {
+                if (buttonText.isEmpty()
+                        ? box->standardButton(button) == standardButton
+                        : button->text() == buttonText) {
+                    button->click();
+                    return;
+                }
             }
+            return;
+        }
+        if (deadline->hasExpired()) {
+            looking->stop();
+            looking->deleteLater();
         }
     });
+    looking->start();
     return text;
 }

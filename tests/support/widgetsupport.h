@@ -7,6 +7,6 @@
 // Handles the window thread's events until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000);
 
-// Clicks the given button of the next message box that opens; the returned text receives its
-// "title|text" once it has been answered.
-std::shared_ptr<QString> AnswerNextMessageBox(int standardButton);
+// Clicks the given button (or the one with the given text) of the next message box that opens;
+// the returned text receives its "title|text" once it has been answered.
+std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString& buttonText = {});

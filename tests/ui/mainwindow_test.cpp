@@ -1,5 +1,6 @@
 #include "app/initwindow.h"
 #include "app/mainwindow.h"
+#include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
@@ -8,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -171,4 +174,66 @@ TEST_F(MainWindowTest, TheWholeWindowFitsA1366By768Screen)
     const QRect inside = window.rect();
     EXPECT_TRUE(inside.contains(window.progressArea()->geometry().bottomRight()))
         << "the progress bars are inside the window";
+}
+
+TEST_F(MainWindowTest, ListsComeBackAndAJobThatDidNotEndIsTakenUpWhereItStopped)
+{
+    QStringList clips;
+    for (int i = 1; i <= 5; ++i) {
+        clips << path(QString("c%1.mp4").arg(i));
+        ASSERT_TRUE(MakeClip(clips.last(), 1));
+    }
+    const QString kept = path("lists.kept");
+    {
+        MainWindow window;
+        ConvertPage* page = window.convertPage();
+        page->list()->appendPaths(clips);
+        page->setTargetFormat("mkv");
+        page->saveFolderBox()->setText(path("out"));
+        page->startButton()->click();
+        ASSERT_TRUE(WaitFor([&] { return page->list()->cell(1, 2) == "任务完成"; }));
+        // What the file says at this moment is what a kill -9 would leave.
+        window.saveLists();
+        QFile::copy(path("data/lists.json"), kept);
+        page->startButton()->click(); // finish the entry in work and stop, to end the test
+        ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    }
+    QFile::remove(path("data/lists.json"));
+    ASSERT_TRUE(QFile::copy(kept, path("data/lists.json")));
+    QDir(path("out")).removeRecursively();
+    QDir().mkpath(path("out"));
+    // Entries 1 and 2 were done then: their outputs are there, and are not made again.
+    for (const QString name : {"c1.mkv", "c2.mkv"})
+        ASSERT_TRUE(QFile::copy(clips[0], path("out/") + name));
+
+    ResetToolShutdown(); // a new start of the program
+    const auto answered = AnswerNextMessageBox(QMessageBox::NoButton, "继续");
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    ASSERT_TRUE(WaitFor([&] { return !answered->isEmpty(); }, 5000));
+    EXPECT_EQ(*answered, "友情提示：|上次的任务没有完成（已完成 2 / 5）。是否继续？");
+    EXPECT_EQ(page->list()->paths(), clips) << "the rows are back";
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(page->list()->cell(row, 2), "任务完成") << row;
+    EXPECT_EQ(FilesIn(path("out")),
+              (QStringList{"c1.mkv", "c2.mkv", "c3.mkv", "c4.mkv", "c5.mkv"}))
+        << "no output twice, no temporary file";
+    EXPECT_EQ(QFileInfo(path("out/c1.mkv")).size(), QFileInfo(clips[0]).size())
+        << "entry 1 was not run again";
+}
+
+TEST_F(MainWindowTest, ADamagedListsFileIsSetAsideAndTheProgramStartsEmpty)
+{
+    QDir().mkpath(path("data"));
+    QFile torn(path("data/lists.json"));
+    ASSERT_TRUE(torn.open(QIODevice::WriteOnly));
+    torn.write("{\"version\":1,\"lists\":[[{\"path\":\"/a.mp4\"");
+    torn.close();
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    MainWindow window;
+    ASSERT_TRUE(WaitFor([&] { return !answered->isEmpty(); }, 5000));
+    EXPECT_TRUE(answered->contains("已损坏")) << answered->toStdString();
+    EXPECT_EQ(window.convertPage()->list()->topLevelItemCount(), 0);
+    EXPECT_EQ(QDir(path("data")).entryList({"lists.json.damaged-*"}).size(), 1);
 }

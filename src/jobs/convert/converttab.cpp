@@ -82,13 +82,15 @@ void ConvertTab::startOrStop()
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
     const QStringList sources = list->paths();
+    const QList<int> rows = rowsToRun(list);
     m_outputFolder = options.savePlace == SavePlace::IntoFolder
                          ? options.saveFolder
                          : QFileInfo(sources.value(0)).absolutePath();
     const QString toolPath = ToolPath();
     launch(list, m_page->inputControls(),
-           [sources, options, toolPath](JobView& view, const StopFlag& stop) {
+           [sources, options, toolPath, rows](JobView& view, const StopFlag& stop) {
                ProcessToolRunner runner(toolPath, options.toolFolder);
-               ConvertJob(runner, view, stop).Run(sources, options);
+               ConvertJob(runner, view, stop)
+                   .Run(sources, options, rows, PlanOutputs(sources, options));
            });
 }

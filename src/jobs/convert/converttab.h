@@ -12,7 +12,7 @@ public:
     ConvertTab(MainWindow* window, ConvertPage* page);
 
 public slots:
-    void startOrStop();
+    void startOrStop() override;
     void chooseSaveFolder();
     void openSaveFolder();
 

@@ -181,17 +181,19 @@ void EditTab::startOrStop()
         locked << m_page->findChild<QWidget*>(name);
     locked << m_page->optionPanel();
     const QStringList sources = m_page->list()->paths();
+    const QList<int> rows = rowsToRun(m_page->list());
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
-           [sources, settings, toolPath](JobView& view, const StopFlag& stop) {
+           [sources, settings, toolPath, rows](JobView& view, const StopFlag& stop) {
                // A work folder of this run's own: another run in the same run directory (the
                // command line) keeps its files.
                WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
                EditSettings withWork = settings;
                withWork.workFolder = work.path();
                ProcessToolRunner runner(toolPath, ToolFolder());
-               EditJob(runner, view, stop).Run(sources, withWork);
+               EditJob(runner, view, stop)
+                   .Run(sources, withWork, rows, PlanEditOutputs(sources, withWork));
            });
 }
 

@@ -14,7 +14,7 @@ public:
     EditTab(MainWindow* window, EditPage* page, EditOptionsController* options);
 
 public slots:
-    void startOrStop();
+    void startOrStop() override;
     void chooseSaveFolder();
     // "编辑": the user's own tool lines.
     void editCustomCommands();

@@ -66,6 +66,9 @@ void MergeTab::startOrStop()
     settings.runDirectory = RunDirectory();
     settings.logsFolder = LogsFolder();
     settings.existing = m_page->outputChoices()->existing();
+    // Taken up after the program ended mid-job: the outputs made then are complete files.
+    if (continuing())
+        settings.existing = ExistingFiles::Skip;
     const QStringList firstSources = first->paths();
     const QStringList secondSources = second->paths();
     const int outputs =

@@ -51,7 +51,7 @@ public:
     MergeTab(MainWindow* window, MergePage* page);
 
 public slots:
-    void startOrStop();
+    void startOrStop() override;
     void chooseSaveFolder();
     void openSaveFolder();
 
