@@ -321,9 +321,11 @@ void MainWindow::wireSourceLists()
         const auto button = [this](const char* name) {
             return findChild<QPushButton*>(QString::fromUtf8(name));
         };
-        QPushButton* add = button(controls.add);
+        // The job of the list's own tab (not a disabled button: the add button is also disabled
+        // while its own file dialog is open).
+        const int tab = list == m_convertPage->list() ? 0 : list == m_editPage->list() ? 2 : 1;
         list->setJobGuard(
-            [add] { return !add->isEnabled(); },
+            [this, tab] { return m_runningTab == tab; },
             QStringLiteral("正在%1视频，请勿删除！").arg(QString::fromUtf8(controls.job)),
             QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)),
             QStringLiteral("正在%1视频，请等任务结束后再修改列表！")

@@ -237,3 +237,12 @@ TEST_F(MainWindowTest, ADamagedListsFileIsSetAsideAndTheProgramStartsEmpty)
     EXPECT_EQ(window.convertPage()->list()->topLevelItemCount(), 0);
     EXPECT_EQ(QDir(path("data")).entryList({"lists.json.damaged-*"}).size(), 1);
 }
+
+TEST_F(MainWindowTest, AListTakesRowsWhileItsAddButtonWaitsForItsFileDialog)
+{
+    MainWindow window;
+    // The add button is disabled while its own file dialog is open; no job runs.
+    window.findChild<QPushButton*>("超级按钮5")->setEnabled(false);
+    EXPECT_TRUE(window.convertPage()->list()->appendPaths({path("a.mp4")}));
+    EXPECT_EQ(window.convertPage()->list()->topLevelItemCount(), 1);
+}

@@ -280,7 +280,11 @@ QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
                         plan)};
     if (UsesFormatOption(plan))
         return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
-    return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}{rate} -f {muxer} -y \"{out}\""),
+    // The picture is made anew; an AAC sound the target holds stays as it is.
+    const bool keepsAac = plan.sourceSoundIsAac() && plan.targetFormat != u"wmv";
+    return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}") +
+                        (keepsAac ? QStringLiteral(" -acodec copy") : QStringLiteral("{rate}")) +
+                        QStringLiteral(" -f {muxer} -y \"{out}\""),
                     plan)};
 }
 

@@ -260,7 +260,8 @@ TEST(ConvertCommands, RowsOfTheTable)
          SavePlace::IntoFolder,
          Described("h264", "aac",
                    "    Side data:\n      displaymatrix: rotation of -90.00 degrees\n"),
-         {opts + R"( -i "/v/phone.mp4")" + maps + encode + R"( -f matroska -y "/out/phone.mkv")"}},
+         {opts + R"( -i "/v/phone.mp4")" + maps + encode +
+          R"( -acodec copy -f matroska -y "/out/phone.mkv")"}},
         {"/v/phone.mp4",
          "mp4",
          SavePlace::IntoFolder,

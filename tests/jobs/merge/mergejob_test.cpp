@@ -1,3 +1,5 @@
+#include "jobs/edit/editcontrols.h"
+#include "jobs/edit/editoptions.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/merge/mergejob.h"
 #include "support/testsupport.h"
@@ -158,6 +160,13 @@ TEST(MergeTransitions, ListsNamesAndOffsets)
               "file '/a/it'\\''s.mkv'\r\nfile '/b/x.mkv'\r\n");
     EXPECT_EQ(TransitionName(9), "slideleft");
     EXPECT_EQ(TransitionName(31), "radial");
+    // The window's list: "随机特效" first, then item k is the table's entry k.
+    const QStringList items = EditOptions::ChoiceItems(EditControl::kMergeTransition);
+    ASSERT_EQ(items.size(), 32);
+    EXPECT_EQ(items[0], "随机特效");
+    EXPECT_EQ(TransitionName(static_cast<int>(items.indexOf("渐黑切换"))), "fadeblack");
+    EXPECT_EQ(TransitionName(static_cast<int>(items.indexOf("渐变渐入"))), "fade");
+    EXPECT_EQ(TransitionName(static_cast<int>(items.indexOf("向左滑动"))), "slideleft");
     QSet<QString> drawn;
     for (int i = 0; i < 200; ++i)
         drawn.insert(TransitionName(0));
