@@ -129,13 +129,13 @@ TEST_F(SourceListsTest, SelectDeleteInvertAndTheGuard)
     window.findChild<QPushButton*>("超级按钮33")->click();
     EXPECT_EQ(list->selectedItems().size(), 3);
 
-    // While the list's job runs (its add button is locked), the menu's clear refuses.
-    window.findChild<QPushButton*>("超级按钮29")->setEnabled(false);
+    // While the list's job runs, the menu's clear refuses.
+    window.setJobRunning(2, true);
     const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
     list->clearUnlessRunning();
     EXPECT_EQ(*answered, "友情提示|正在剪辑视频，请勿清空！");
     EXPECT_EQ(list->topLevelItemCount(), 3);
-    window.findChild<QPushButton*>("超级按钮29")->setEnabled(true);
+    window.setJobRunning(2, false);
     list->clearUnlessRunning();
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(window.findChild<QLabel*>("透明标签35")->text(), "共 0 个视频");
