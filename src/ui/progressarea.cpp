@@ -58,7 +58,11 @@ void ProgressArea::setBatch(int entry, int entryCount)
 {
     m_entry = entry;
     m_entryCount = entryCount;
-    m_batchBar->setValue(entry);
+    // The bar shows the entries finished: the one in work counts once it is done.
+    m_batchBar->setRange(0, qMax(entryCount, 1));
+    m_batchBar->setValue(entry - 1);
+    // The last entry's speed is no guide to the next one's.
+    m_timeLabel->clear();
     m_batchLabel->setText(QString::number(entry) + QStringLiteral(" / ") +
                           QString::number(entryCount));
 }

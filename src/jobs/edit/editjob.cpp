@@ -415,34 +415,20 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
         }
         return true;
     }
-    if (!entry.hasVideo) {
-        // A sound file stays one: a cover picture is no video for the passes to work on (the
-        // save puts it back where the target holds it).
-        for (const QString& pattern :
-             {QStringLiteral(R"({opts} -i "{src}" -map 0:a -c:a copy -y "{slot}")"),
-              QStringLiteral(R"({opts} -i "{src}" -map 0:a -y "{slot}")")}) {
-            ToolCommand command(pattern);
-            command.setOptions(QStringLiteral("opts"), opts)
-                .set(QStringLiteral("src"), ShortPathOf(entry.source))
-                .set(QStringLiteral("slot"), ShortPathOf(entry.slotA));
-            if (RunChecked(command, entry.slotA, expected)) {
-                Took(entry, entry.slotA);
-                return true;
-            }
-            if (m_lastVerdict.fault == OutputFault::TooShort ||
-                m_lastVerdict.fault == OutputFault::Ended)
-                return false;
-        }
-        return false;
-    }
     // Every later pass encodes H.264, which needs even sides, and sees the picture upright.
     const QString even = evenAndUpright || !video
                              ? QString()
                              : QStringLiteral(" -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
-    for (const QString& pattern :
-         {QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
-          QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
-          QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}) {
+    // A sound file stays one: a cover picture is no video for the passes to work on (the save
+    // puts it back where the target holds it).
+    const QStringList patterns =
+        entry.hasVideo
+            ? QStringList{QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}
+            : QStringList{QStringLiteral(R"({opts} -i "{src}" -map 0:a -c:a copy -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -map 0:a -y "{slot}")")};
+    for (const QString& pattern : patterns) {
         if (pattern.contains(QStringLiteral("copy")) && !even.isEmpty())
             break; // a copy would keep the odd or turned picture
         ToolCommand command(pattern);

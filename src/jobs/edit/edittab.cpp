@@ -167,6 +167,9 @@ void EditTab::startOrStop()
     settings.targetFormat = m_page->targetFormat();
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
+    // The next start shows the folder typed here, as the other tabs do.
+    m_window->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
+                                      settings.saveFolder);
     settings.logsFolder = LogsFolder();
     settings.subtitleFont = m_options->selectedFont();
     settings.customCommandsFile = CustomCommandsPath();
