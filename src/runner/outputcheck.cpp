@@ -171,15 +171,11 @@ double StreamGapToleranceSeconds(double lengthSeconds)
     return std::max(0.3, lengthSeconds * 0.02);
 }
 
-OutputVerdict CheckStreamEnds(const QString& proberPath, const QString& outputPath,
-                              const OutputExpectation& expected)
+namespace {
+
+OutputVerdict JudgeStreamEnds(const StreamEnds& ends, const OutputExpectation& expected,
+                              double allowance)
 {
-    if (expected.sourceGapSeconds < 0 || proberPath.isEmpty())
-        return {};
-    const StreamEnds ends = ProbeStreamEnds(proberPath, outputPath);
-    if (!ends.bothKnown())
-        return {};
-    const double allowance = expected.sourceGapSeconds;
     if (expected.durationSeconds > 0) {
         const double least = expected.durationSeconds -
                              DurationToleranceSeconds(expected.durationSeconds) - allowance;
@@ -202,12 +198,37 @@ OutputVerdict CheckStreamEnds(const QString& proberPath, const QString& outputPa
     return {};
 }
 
-double SourceGapOf(ToolRunner& runner, const QString& source)
+double GapOf(const QString& proberPath, const QString& source)
 {
     if (source.contains(QStringLiteral("://")))
         return -1;
-    const StreamEnds ends = ProbeStreamEnds(runner.proberPath(), source);
+    const StreamEnds ends = ProbeStreamEnds(proberPath, source);
     return ends.bothKnown() ? std::abs(ends.video - ends.audio) : 0;
+}
+
+} // namespace
+
+OutputVerdict CheckStreamEnds(const QString& proberPath, const QString& outputPath,
+                              const OutputExpectation& expected)
+{
+    if (expected.sourceGapSeconds < 0 || proberPath.isEmpty())
+        return {};
+    const StreamEnds ends = ProbeStreamEnds(proberPath, outputPath);
+    if (!ends.bothKnown())
+        return {};
+    const OutputVerdict verdict = JudgeStreamEnds(ends, expected, expected.sourceGapSeconds);
+    if (verdict.ok() || expected.gapSource.isEmpty())
+        return verdict;
+    // The output may keep what its source already does.
+    const double gap = GapOf(proberPath, expected.gapSource);
+    if (gap < 0)
+        return {};
+    return JudgeStreamEnds(ends, expected, gap);
+}
+
+double SourceGapOf(ToolRunner& runner, const QString& source)
+{
+    return GapOf(runner.proberPath(), source);
 }
 
 OutputVerdict CheckFinishedOutput(ToolRunner& runner, const RunResult& run,

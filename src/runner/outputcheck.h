@@ -8,12 +8,21 @@
 // What a run must have made for its output to count.
 struct OutputExpectation
 {
+    OutputExpectation() = default;
+    OutputExpectation(bool video, bool audio, double durationSeconds)
+        : video(video), audio(audio), durationSeconds(durationSeconds)
+    {
+    }
+
     bool video = false;         // a moving picture, where the input had one
     bool audio = false;         // sound, where the input had it and the step keeps it
     double durationSeconds = 0; // what the output must reach; 0 when it is not known
     // How far apart the input's own picture and sound already end (an output may keep that);
     // below 0 when it is not known, and then the two are not compared.
     double sourceGapSeconds = 0;
+    // Instead of a known gap: the source, asked only when the output's streams end apart (most
+    // outputs do not, and then the source is not probed at all).
+    QString gapSource;
 };
 
 enum class OutputFault {

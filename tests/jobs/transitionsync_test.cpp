@@ -8,15 +8,17 @@
 class TransitionSyncTest : public RunDirectoryFixture
 {
 protected:
-    // flashAt < 0: the clips have no flash (it would fall inside the transition).
-    void expectInStep(const QString& output, double flashAt, double length)
+    // flashAt < 0: the clips have no flash (it would fall inside the transition). Pictures
+    // before `after` are not looked at: a transition may pass through white on its own.
+    void expectInStep(const QString& output, double flashAt, double length, double after = 0)
     {
         if (flashAt >= 0) {
             // Within a few pictures of where the rule puts it (encoders delay the picture by a
             // picture or two); in step with the beep within one.
-            const double flash = FlashSecondsOf(output);
+            const double flash = FlashSecondsOf(output, after);
             EXPECT_NEAR(flash, flashAt, 0.1);
-            EXPECT_NEAR(BeepSecondsOf(output), flash, 0.04) << "the flash and the beep together";
+            EXPECT_NEAR(BeepSecondsOf(output, after), flash, 0.04)
+                << "the flash and the beep together";
         }
         EXPECT_NEAR(PictureSecondsOf(output), length, 0.1);
         EXPECT_NEAR(SoundSecondsOf(output), PictureSecondsOf(output), 0.05);
@@ -80,7 +82,8 @@ TEST_F(TransitionSyncTest, TheEditsRandomTransitionKeepsEveryLaterMomentInStep)
             const CliRun run = RunCli(arguments << path("clip.mp4"));
             ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
             EXPECT_FALSE(run.err.contains("一次编码失败")) << run.err.toStdString();
-            expectInStep(path("out/clip.") + format, 5.0, 6.0);
+            // The random transition is over at 4 s (split at 4, two seconds long).
+            expectInStep(path("out/clip.") + format, 5.0, 6.0, 4.2);
         }
     }
 }

@@ -90,7 +90,7 @@ namespace {
 // The time stamp of the first frame whose tag passes `above`, as ffprobe reads the file through
 // a filter (time stamps as players use them, not counted from each stream's start).
 double FirstFrameAbove(const QString& reader, const QString& path, const QString& filters,
-                       const QString& tag, double above)
+                       const QString& tag, double above, double from)
 {
     // The temporary folders the tests use need no quoting beyond the quotes themselves.
     const QString lines =
@@ -100,22 +100,22 @@ double FirstFrameAbove(const QString& reader, const QString& path, const QString
         const QStringList fields = line.trimmed().split(',');
         bool ok = false;
         const double value = fields.value(1).toDouble(&ok);
-        if (ok && value > above)
+        if (ok && value > above && fields.value(0).toDouble() >= from)
             return fields.value(0).toDouble();
     }
     return -1;
 }
 } // namespace
 
-double FlashSecondsOf(const QString& path)
+double FlashSecondsOf(const QString& path, double from)
 {
-    return FirstFrameAbove("movie", path, "signalstats", "lavfi.signalstats.YAVG", 100);
+    return FirstFrameAbove("movie", path, "signalstats", "lavfi.signalstats.YAVG", 100, from);
 }
 
-double BeepSecondsOf(const QString& path)
+double BeepSecondsOf(const QString& path, double from)
 {
     return FirstFrameAbove("amovie", path, "asetnsamples=n=64,astats=metadata=1:reset=1",
-                           "lavfi.astats.Overall.Peak_level", -10);
+                           "lavfi.astats.Overall.Peak_level", -10, from);
 }
 
 double PictureSecondsOf(const QString& path)

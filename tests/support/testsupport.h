@@ -36,10 +36,10 @@ double SecondsOf(const QString& path);
 // Without a flash when flashAt is past the end; the sound may last longer than the picture.
 bool MakeFlashAndBeep(const QString& path, double seconds, double flashAt,
                       const QString& size = "320x240", double soundSeconds = 0);
-// When a file's first moving picture first turns white, and its sound first beeps; -1 when
-// never.
-double FlashSecondsOf(const QString& path);
-double BeepSecondsOf(const QString& path);
+// When a file's first moving picture first turns white, and its sound first beeps, from a
+// time on; -1 when never.
+double FlashSecondsOf(const QString& path, double from = 0);
+double BeepSecondsOf(const QString& path, double from = 0);
 // Where a file's picture and its sound end, as ffprobe says (stream lengths, else the last
 // packets).
 double PictureSecondsOf(const QString& path);

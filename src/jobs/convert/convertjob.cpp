@@ -339,7 +339,11 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
     expected.video = !toAudio && plan.sourceFacts.hasVideo();
     expected.audio = plan.sourceFacts.hasAudio();
     expected.durationSeconds = std::max(0.0, plan.sourceFacts.durationSeconds);
-    expected.sourceGapSeconds = plan.sourceGapSeconds;
+    // A stream address is not probed again; a file only when its output's streams end apart.
+    if (IsAddress(plan.source))
+        expected.sourceGapSeconds = -1;
+    else
+        expected.gapSource = plan.source;
     if (commands.isEmpty())
         return {OutputFault::NoFile, QStringLiteral("没有可用的转换命令")};
     for (qsizetype i = 0; i < commands.size(); ++i) {
@@ -396,7 +400,6 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                       errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors));
     }
 
-    plan.sourceGapSeconds = SourceGapOf(m_runner, plan.source);
 
     // The tool writes a file of our own beside the output; it takes the output's place only
     // when it is complete, so a failed run leaves whatever was there before.

@@ -59,7 +59,6 @@ struct ConvertPlan
     QString outputPath;     // outputBase + "." + format
     QString workPath;       // where the tool writes: the output, or a temporary file beside it
     QString stagePath;      // a playlist's sound on its way to mp3
-    double sourceGapSeconds = -1; // how far apart the source's picture and sound end
 
     bool isPlaylist() const { return sourceExtension.toLower() == u".m3u8"; }
     bool sourceSoundIsAac() const;
