@@ -179,8 +179,13 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         MediaFacts facts;
         const bool ok = encode(&facts, sources[row], part, size);
         m_view.setDuration(list, row, m_probedDuration);
-        if (!ok)
+        if (!ok) {
+            // The reason names the source that caused it.
+            if (!m_lastVerdict.reason.contains(sources[row]))
+                m_lastVerdict.reason =
+                    QFileInfo(sources[row]).fileName() + QStringLiteral("：") + m_lastVerdict.reason;
             return false;
+        }
         const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
         if (size.isEmpty() && made.hasVideo()) {
             size = made.firstVideo()->codedSize;
@@ -332,7 +337,16 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
     const auto report = [&](const MergeOutputResult& result, const Unit& a, const Unit& b) {
         results << result;
         if (!result.succeeded) {
-            logs.write(static_cast<int>(results.size()) - 1, result.output, result.log);
+            // The log names the sources the output was to be made of.
+            QStringList sources;
+            for (const int row : a.rows)
+                sources << first.value(row);
+            for (const int row : b.rows)
+                sources << second.value(row);
+            logs.write(static_cast<int>(results.size()) - 1,
+                       sources.join(QStringLiteral(" + ")) + QStringLiteral("（新视频：") +
+                           result.output + QStringLiteral("）"),
+                       result.log);
             for (const int row : b.rows)
                 m_view.setOutputFailed(MergeView::List::Second, row, result.status, result.log);
             for (const int row : a.rows)

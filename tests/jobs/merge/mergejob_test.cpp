@@ -124,7 +124,7 @@ TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)
         << "an MP4 with a transition has a cover";
     EXPECT_FALSE(results[1].succeeded);
     EXPECT_EQ(results[1].status, "合并失败");
-    EXPECT_FALSE(results[1].log.reason.isEmpty());
+    EXPECT_TRUE(results[1].log.reason.contains("坏.mkv")) << "the reason names the source";
     EXPECT_EQ(m_view.secondFailures[1], "合并失败");
     EXPECT_FALSE(QFileInfo::exists(results[1].output)) << "no partial output";
     EXPECT_TRUE(results[2].succeeded);
