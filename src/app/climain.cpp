@@ -4,11 +4,11 @@
 #include "app/settingsfile.h"
 #include "app/startupchoices.h"
 #include "jobs/convert/convertjob.h"
-#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/customcommands.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
-#include "jobs/edit/presets.h"
 #include "jobs/edit/editoptions.h"
+#include "jobs/edit/presets.h"
 #include "jobs/merge/mergejob.h"
 #include "jobs/merge/transitiontable.h"
 #include "lists/videofiles.h"
@@ -386,8 +386,9 @@ int Edit(const QStringList& arguments)
     if (!parsed.outFolder.isEmpty())
         edit.saveFolder = parsed.outFolder;
     edit.scanRoots = parsed.scanRoots;
-    edit.singlePass = parsed.singlePass || optionSource.ReadSetting(SettingKeys::EditSection,
-                                                                    SettingKeys::SinglePass) == u"y";
+    edit.singlePass =
+        parsed.singlePass ||
+        optionSource.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y";
     edit.keepTree = parsed.keepTree ||
                     settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
     edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);

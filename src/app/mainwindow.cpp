@@ -401,8 +401,7 @@ void MainWindow::keepWorker(QThread* worker)
 
 QList<SourceListView*> MainWindow::sourceLists() const
 {
-    return {m_convertPage->list(), m_mergePage->listA(), m_mergePage->listB(),
-            m_editPage->list()};
+    return {m_convertPage->list(), m_mergePage->listA(), m_mergePage->listB(), m_editPage->list()};
 }
 
 namespace {
@@ -475,18 +474,17 @@ void MainWindow::restoreLists()
 void MainWindow::askToContinue(int tab)
 {
     // The rows of the job's own list: those done, of all.
-    SourceListView* list = tab == 0 ? m_convertPage->list()
+    SourceListView* list = tab == 0   ? m_convertPage->list()
                            : tab == 2 ? m_editPage->list()
                                       : m_mergePage->listA();
     int done = 0;
     const int total = list->topLevelItemCount();
     for (int row = 0; row < total && list->statusColumn() >= 0; ++row)
         done += JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())) ? 1 : 0;
-    QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："),
-                         QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？")
-                             .arg(done)
-                             .arg(total),
-                         QMessageBox::NoButton, this);
+    QMessageBox question(
+        QMessageBox::Question, QStringLiteral("友情提示："),
+        QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？").arg(done).arg(total),
+        QMessageBox::NoButton, this);
     question.setObjectName(QStringLiteral("继续任务"));
     QPushButton* goOn = question.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
     question.addButton(QStringLiteral("放弃"), QMessageBox::RejectRole);

@@ -13,8 +13,8 @@ const char* const kFields[] = {"path", "duration", "status", "reason", "log", "s
 
 QString* FieldOf(StoredRow& row, int field)
 {
-    QString* fields[] = {&row.path, &row.duration, &row.status,
-                         &row.reason, &row.log, &row.scanRoot};
+    QString* fields[] = {&row.path,   &row.duration, &row.status,
+                         &row.reason, &row.log,      &row.scanRoot};
     return fields[field];
 }
 
@@ -50,14 +50,15 @@ ListLoad LoadLists(const QString& path, StoredLists* lists, QString* setAside)
     if (!file.exists())
         return ListLoad::Missing;
     QJsonParseError error;
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error)
+    const QJsonDocument document = file.open(QIODevice::ReadOnly)
+                                       ? QJsonDocument::fromJson(file.readAll(), &error)
                                        : QJsonDocument();
     file.close();
     const QJsonArray all = document.object().value(QStringLiteral("lists")).toArray();
     if (document.isNull() || !document.isObject() || all.size() != StoredLists::kListCount) {
-        const QString aside = path + QStringLiteral(".damaged-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside =
+            path + QStringLiteral(".damaged-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         QFile::rename(path, aside);
         if (setAside)
             *setAside = aside;

@@ -4,13 +4,13 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
-#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 

@@ -92,7 +92,9 @@ MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& tar
         return MoveOutcome::Failed;
     // Nor links (exFAT, some shared folders): a plain rename when the name is free, with the
     // small race such a file system leaves.
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::lstat(to.constData(), &facts) == 0)
         return MoveOutcome::NameTaken;
     return ::rename(from.constData(), to.constData()) == 0 ? MoveOutcome::Moved
@@ -101,7 +103,9 @@ MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& tar
 
 FileIdentity FileIdentity::Of(const QString& path)
 {
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
         return {};
     return {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};

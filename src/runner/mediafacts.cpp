@@ -76,8 +76,7 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
                     stream.frameRate = rateMatch.captured(1);
             }
             if (stream.type == StreamFacts::Type::Audio) {
-                static const QRegularExpression rate(
-                    QStringLiteral(R"(, (\d+) Hz, ([^,]+))"));
+                static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz, ([^,]+))"));
                 if (const auto rateMatch = rate.match(rest); rateMatch.hasMatch()) {
                     stream.sampleRate = rateMatch.captured(1).toInt();
                     stream.channels = ChannelsOf(rateMatch.captured(2).trimmed());
@@ -101,10 +100,9 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
 
 int ChannelsOf(const QString& layout)
 {
-    static const QHash<QString, int> named{{"mono", 1},    {"stereo", 2}, {"2.1", 3},
-                                           {"3.0", 3},     {"quad", 4},   {"4.0", 4},
-                                           {"5.0", 5},     {"5.1", 6},    {"6.1", 7},
-                                           {"7.1", 8},     {"hexagonal", 6}, {"octagonal", 8}};
+    static const QHash<QString, int> named{
+        {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"3.0", 3}, {"quad", 4},      {"4.0", 4},
+        {"5.0", 5},  {"5.1", 6},    {"6.1", 7}, {"7.1", 8}, {"hexagonal", 6}, {"octagonal", 8}};
     const QString base = layout.section(u'(', 0, 0);
     if (named.contains(base))
         return named.value(base);

@@ -134,16 +134,16 @@ StreamEnds ProbeStreamEnds(const QString& proberPath, const QString& path)
     if (needsPackets(video) || needsPackets(audio)) {
         // The last packets tell where each stream ends; reading from a few seconds before the
         // end keeps this quick on long files.
-        const double total =
-            NumberOf(facts.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")));
+        const double total = NumberOf(
+            facts.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")));
         const QString from = QString::number(std::max(0.0, total - 10), 'f', 3);
-        const QByteArray packets = RunProber(
-            proberPath, {QStringLiteral("-v"), QStringLiteral("error"),
-                         QStringLiteral("-read_intervals"), from + u'%',
-                         QStringLiteral("-show_entries"),
-                         QStringLiteral("packet=stream_index,pts_time,duration_time"),
-                         QStringLiteral("-of"), QStringLiteral("csv=p=0"),
-                         QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()});
+        const QByteArray packets =
+            RunProber(proberPath, {QStringLiteral("-v"), QStringLiteral("error"),
+                                   QStringLiteral("-read_intervals"), from + u'%',
+                                   QStringLiteral("-show_entries"),
+                                   QStringLiteral("packet=stream_index,pts_time,duration_time"),
+                                   QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                                   QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()});
         double videoEnd = -1;
         double audioEnd = -1;
         for (const QByteArray& line : packets.split('\n')) {

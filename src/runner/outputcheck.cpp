@@ -54,8 +54,7 @@ const QList<KnownError>& KnownErrors()
         {QStringLiteral("No space left on device"), QStringLiteral("磁盘空间不足")},
         {QStringLiteral("Disk quota exceeded"), QStringLiteral("磁盘配额已满")},
         {QStringLiteral("Unknown encoder"), QStringLiteral("ffmpeg 缺少所需的编码器")},
-        {QStringLiteral("matches no streams"),
-         QStringLiteral("源文件里没有所需的画面或声音")},
+        {QStringLiteral("matches no streams"), QStringLiteral("源文件里没有所需的画面或声音")},
         {QStringLiteral("sample rate"), QStringLiteral("目标格式的声音编码器不支持这个采样率")},
         {QStringLiteral("not compatible with"), QStringLiteral("目标格式不能保存这种编码")},
         {QStringLiteral("not currently supported in container"),
@@ -180,10 +179,10 @@ OutputVerdict JudgeStreamEnds(const StreamEnds& ends, const OutputExpectation& e
         const double least = expected.durationSeconds -
                              DurationToleranceSeconds(expected.durationSeconds) - allowance;
         const auto shortOne = [&](const QString& what, double reached) {
-            return OutputVerdict{OutputFault::StreamsApart,
-                                 QStringLiteral("输出的%1只有 %2 秒，应有 %3 秒")
-                                     .arg(what, SecondsText(reached),
-                                          SecondsText(expected.durationSeconds))};
+            return OutputVerdict{
+                OutputFault::StreamsApart,
+                QStringLiteral("输出的%1只有 %2 秒，应有 %3 秒")
+                    .arg(what, SecondsText(reached), SecondsText(expected.durationSeconds))};
         };
         if (ends.video < least)
             return shortOne(QStringLiteral("画面"), ends.video);

@@ -36,7 +36,7 @@ enum class OutputFault {
     NoFile,
     NoVideo,
     NoAudio,
-    TooShort, // the output stops early while the tool reported no error: the input is short
+    TooShort,     // the output stops early while the tool reported no error: the input is short
     StreamsApart, // the picture or the sound stops early, or they end apart: our own fault
 };
 

@@ -69,8 +69,7 @@ void ResetToolShutdown()
 }
 
 ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder)
-    : m_toolPath(std::move(toolPath)),
-      m_proberPath(ProberBeside(m_toolPath)),
+    : m_toolPath(std::move(toolPath)), m_proberPath(ProberBeside(m_toolPath)),
       m_workingFolder(std::move(workingFolder))
 {
 }

@@ -1,12 +1,12 @@
 #include "workspace.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QRegularExpression>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -135,10 +135,10 @@ PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& plann
             placed.path = path;
             placed.note = planned.note;
             if (path != plannedPath)
-                placed.note +=
-                    (placed.note.isEmpty() ? QString() : QStringLiteral("；")) + QFileInfo(plannedPath).fileName() +
-                              QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
-                              QFileInfo(path).fileName();
+                placed.note += (placed.note.isEmpty() ? QString() : QStringLiteral("；")) +
+                               QFileInfo(plannedPath).fileName() +
+                               QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
+                               QFileInfo(path).fileName();
             return placed;
         case MoveOutcome::NameTaken:
             path = NumberedPath(plannedPath, number);
@@ -167,8 +167,8 @@ QMutex& RecordLock()
 
 QString OwnRecordPath()
 {
-    return QDir(RecordFolder()).filePath(QString::number(QCoreApplication::applicationPid()) +
-                                         QStringLiteral(".txt"));
+    return QDir(RecordFolder())
+        .filePath(QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".txt"));
 }
 
 QStringList RecordedPaths(const QString& record)

@@ -18,10 +18,10 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
                QObject* parent)

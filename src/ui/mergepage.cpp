@@ -32,7 +32,8 @@ QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& 
     // Two buttons to a row, so that both lists and the steps below fit a 768-pixel screen.
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(Named(new QPushButton(QStringLiteral("添加视频"), group), addButton));
-    addRow->addWidget(Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
+    addRow->addWidget(
+        Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
     side->addLayout(addRow);
     // Delete selected, clear, select all, invert: four form names in a row.
     const QStringList captions{QStringLiteral("删除已选择的原视频%1地址").arg(which),

@@ -39,7 +39,8 @@ TEST_P(GoodFilesTest, GiveACorrectFileAndTheirDoneWord)
     QDir().mkpath(path("data"));
     QFile settings(path("data/config.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[批量剪辑视频]\n" + QByteArray(c.settings).replace("SONG", path("song.mp3").toUtf8()));
+    settings.write("[批量剪辑视频]\n" +
+                   QByteArray(c.settings).replace("SONG", path("song.mp3").toUtf8()));
     settings.close();
     const QStringList sources = c.make(*this);
     ASSERT_FALSE(sources.isEmpty());
@@ -75,26 +76,28 @@ QStringList SongWithCover(RunDirectoryFixture& t)
 INSTANTIATE_TEST_SUITE_P(
     Everyday, GoodFilesTest,
     ::testing::Values(
-        GoodFileCase{
-            "TwoSoundTracksToFlv",
-            [](RunDirectoryFixture& t) {
-                return QStringList{Made(t, "two.mp4",
-                                        {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25",
-                                         "-f", "lavfi", "-i", "sine=f=440", "-f", "lavfi", "-i",
-                                         "sine=f=880", "-t", "2", "-map", "0", "-map", "1", "-map",
-                                         "2", "-c:v", "libx264", "-c:a", "aac"})};
-            },
-            {},
-            {"convert", "--format", "flv"},
-            [](RunDirectoryFixture& t, const CliRun& run) {
-                EXPECT_TRUE(run.err.contains("其余 1 条")) << run.err.toStdString();
-                EXPECT_EQ(StreamsOf(t.path("out/two.flv")).count("codec_type=audio"), 1);
-                EXPECT_NEAR(SoundSecondsOf(t.path("out/two.flv")), 2, 0.1);
-            }},
+        GoodFileCase{"TwoSoundTracksToFlv",
+                     [](RunDirectoryFixture& t) {
+                         return QStringList{
+                             Made(t, "two.mp4",
+                                  {"-f",   "lavfi",   "-i",   "testsrc2=size=320x240:rate=25",
+                                   "-f",   "lavfi",   "-i",   "sine=f=440",
+                                   "-f",   "lavfi",   "-i",   "sine=f=880",
+                                   "-t",   "2",       "-map", "0",
+                                   "-map", "1",       "-map", "2",
+                                   "-c:v", "libx264", "-c:a", "aac"})};
+                     },
+                     {},
+                     {"convert", "--format", "flv"},
+                     [](RunDirectoryFixture& t, const CliRun& run) {
+                         EXPECT_TRUE(run.err.contains("其余 1 条")) << run.err.toStdString();
+                         EXPECT_EQ(StreamsOf(t.path("out/two.flv")).count("codec_type=audio"), 1);
+                         EXPECT_NEAR(SoundSecondsOf(t.path("out/two.flv")), 2, 0.1);
+                     }},
         GoodFileCase{"HighRateFlacToWmv",
                      [](RunDirectoryFixture& t) {
-                         return QStringList{Made(t, "hi.flac",
-                                                 {"-f", "lavfi", "-i", "sine=r=96000", "-t", "2"})};
+                         return QStringList{
+                             Made(t, "hi.flac", {"-f", "lavfi", "-i", "sine=r=96000", "-t", "2"})};
                      },
                      {},
                      {"convert", "--format", "wmv"},
@@ -102,22 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(StreamsOf(t.path("out/hi.wmv")).contains("sample_rate=48000"));
                          EXPECT_NEAR(SecondsOf(t.path("out/hi.wmv")), 2, 0.2);
                      }},
-        GoodFileCase{
-            "Av1ToWmvBecomesWhatWmvPromises",
-            [](RunDirectoryFixture& t) {
-                return QStringList{Made(t, "av1.mkv",
-                                        {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25",
-                                         "-f", "lavfi", "-i", "sine", "-t", "2", "-c:v",
-                                         "libaom-av1", "-cpu-used", "8", "-c:a", "libopus"})};
-            },
-            {},
-            {"convert", "--format", "wmv"},
-            [](RunDirectoryFixture& t, const CliRun&) {
-                const QString streams = StreamsOf(t.path("out/av1.wmv"));
-                EXPECT_TRUE(streams.contains("codec_name=wmv2")) << streams.toStdString();
-                EXPECT_TRUE(streams.contains("codec_name=wmav2")) << streams.toStdString();
-            }},
-        GoodFileCase{"SpeedOfASoundFileChangesOnlyTheSound", SongWithCover,
+        GoodFileCase{"Av1ToWmvBecomesWhatWmvPromises",
+                     [](RunDirectoryFixture& t) {
+                         return QStringList{
+                             Made(t, "av1.mkv",
+                                  {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f",
+                                   "lavfi", "-i", "sine", "-t", "2", "-c:v", "libaom-av1",
+                                   "-cpu-used", "8", "-c:a", "libopus"})};
+                     },
+                     {},
+                     {"convert", "--format", "wmv"},
+                     [](RunDirectoryFixture& t, const CliRun&) {
+                         const QString streams = StreamsOf(t.path("out/av1.wmv"));
+                         EXPECT_TRUE(streams.contains("codec_name=wmv2")) << streams.toStdString();
+                         EXPECT_TRUE(streams.contains("codec_name=wmav2")) << streams.toStdString();
+                     }},
+        GoodFileCase{"SpeedOfASoundFileChangesOnlyTheSound",
+                     SongWithCover,
                      "x30=y\nz12=2.0\n",
                      {"edit", "--format", "mp4"},
                      [](RunDirectoryFixture& t, const CliRun&) {
@@ -126,35 +130,39 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(StreamsOf(t.path("out/song.mp4")).contains("attached_pic=1"))
                              << "the cover is kept";
                      }},
-        GoodFileCase{"TrimmingASongKeepsItASongWithItsCover", SongWithCover, "x4=y\ny4=1\n",
+        GoodFileCase{"TrimmingASongKeepsItASongWithItsCover",
+                     SongWithCover,
+                     "x4=y\ny4=1\n",
                      {"edit", "--format", "mp4"},
                      [](RunDirectoryFixture& t, const CliRun&) {
                          EXPECT_NEAR(SoundSecondsOf(t.path("out/song.mp4")),
                                      SoundSecondsOf(t.path("song.mp3")) - 1, 0.2);
                          EXPECT_TRUE(StreamsOf(t.path("out/song.mp4")).contains("attached_pic=1"));
                      }},
-        GoodFileCase{"SecondCompressionToFlvIsH264", Clip, "x29=y\nz11=模式二\n",
+        GoodFileCase{"SecondCompressionToFlvIsH264",
+                     Clip,
+                     "x29=y\nz11=模式二\n",
                      {"edit", "--format", "flv"},
                      [](RunDirectoryFixture& t, const CliRun&) {
                          EXPECT_TRUE(StreamsOf(t.path("out/clip.flv")).contains("codec_name=h264"));
                          EXPECT_NEAR(PictureSecondsOf(t.path("out/clip.flv")), 3, 0.1);
                      }},
-        GoodFileCase{
-            "AnAddedSoundInTheChainLastsAsLongAsThePicture",
-            [](RunDirectoryFixture& t) {
-                Made(t, "song.mp3", {"-f", "lavfi", "-i", "sine=f=300", "-t", "10"});
-                return Clip(t);
-            },
-            "x17=y\ny7=SONG\n",
-            {"edit", "--format", "mp4"},
-            [](RunDirectoryFixture& t, const CliRun&) {
-                const QString output = t.path("out/clip.mp4");
-                EXPECT_NEAR(PictureSecondsOf(output), 3, 0.05);
-                EXPECT_NEAR(SoundSecondsOf(output), PictureSecondsOf(output), 0.05);
-                EXPECT_TRUE(StreamsOf(output).contains("channels=2") ||
-                            ProbeWithFfprobe(output, "stream=channels").contains("channels=2"))
-                    << "the clip's stereo is kept";
-            }}),
+        GoodFileCase{"AnAddedSoundInTheChainLastsAsLongAsThePicture",
+                     [](RunDirectoryFixture& t) {
+                         Made(t, "song.mp3", {"-f", "lavfi", "-i", "sine=f=300", "-t", "10"});
+                         return Clip(t);
+                     },
+                     "x17=y\ny7=SONG\n",
+                     {"edit", "--format", "mp4"},
+                     [](RunDirectoryFixture& t, const CliRun&) {
+                         const QString output = t.path("out/clip.mp4");
+                         EXPECT_NEAR(PictureSecondsOf(output), 3, 0.05);
+                         EXPECT_NEAR(SoundSecondsOf(output), PictureSecondsOf(output), 0.05);
+                         EXPECT_TRUE(
+                             StreamsOf(output).contains("channels=2") ||
+                             ProbeWithFfprobe(output, "stream=channels").contains("channels=2"))
+                             << "the clip's stereo is kept";
+                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToolInputPath, APathFromABoxIsAFileWhateverItLooksLike)

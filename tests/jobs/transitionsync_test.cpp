@@ -52,8 +52,8 @@ TEST_F(TransitionSyncTest, AMergedPairWithATransitionKeepsTheSecondVideoInStep)
         SCOPED_TRACE(pair.name);
         QDir(path("out")).removeRecursively();
         ASSERT_TRUE(MakeFlashAndBeep(path("a.mp4"), pair.first, 99, "320x240", pair.firstSound));
-        ASSERT_TRUE(MakeFlashAndBeep(path("b.mp4"), pair.second, pair.flashInSecond,
-                                     pair.secondSize));
+        ASSERT_TRUE(
+            MakeFlashAndBeep(path("b.mp4"), pair.second, pair.flashInSecond, pair.secondSize));
         const CliRun run = RunCli({"merge", "--format", "mkv", "--transition", "渐黑切换", "--out",
                                    path("out"), path("a.mp4"), "--second", path("b.mp4")});
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();

@@ -136,19 +136,20 @@ TEST_P(SourceRuleTest, EverySourceIsKeptByteForByteUnlessItsDeletionWasAsked)
 INSTANTIATE_TEST_SUITE_P(
     Jobs, SourceRuleTest,
     ::testing::Values(
-        SourceRuleCase{"ConvertOverwrite", {"convert", "--format", "mp4", "--existing", "overwrite"}},
+        SourceRuleCase{"ConvertOverwrite",
+                       {"convert", "--format", "mp4", "--existing", "overwrite"}},
         SourceRuleCase{"ConvertSkip", {"convert", "--format", "mp4", "--existing", "skip"}},
         SourceRuleCase{"ConvertOverwriteDeletingTheSource",
-                       {"convert", "--format", "mp4", "--existing", "overwrite",
-                        "--delete-source"},
+                       {"convert", "--format", "mp4", "--existing", "overwrite", "--delete-source"},
                        true},
         SourceRuleCase{"EditOverwrite", {"edit", "--format", "mp4", "--existing", "overwrite"}},
         SourceRuleCase{"EditRename", {"edit", "--format", "mp4", "--existing", "rename"}},
         SourceRuleCase{"EditSkip", {"edit", "--format", "mp4", "--existing", "skip"}},
-        SourceRuleCase{"MergeOverwrite", {"merge", "--format", "mp4", "--existing", "overwrite",
-                                          "--transition", "none"}},
-        SourceRuleCase{"MergeSkip", {"merge", "--format", "mp4", "--existing", "skip",
-                                     "--transition", "none"}}),
+        SourceRuleCase{
+            "MergeOverwrite",
+            {"merge", "--format", "mp4", "--existing", "overwrite", "--transition", "none"}},
+        SourceRuleCase{"MergeSkip",
+                       {"merge", "--format", "mp4", "--existing", "skip", "--transition", "none"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirOutput)
@@ -161,7 +162,8 @@ TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirO
         const QString out = path(QString("out%1").arg(round));
         QProcess first;
         QProcess second;
-        first.start(LANYING_CLI_PATH, {"convert", "--format", "mp3", "--out", out, path("a/v.mp4")});
+        first.start(LANYING_CLI_PATH,
+                    {"convert", "--format", "mp3", "--out", out, path("a/v.mp4")});
         second.start(LANYING_CLI_PATH,
                      {"convert", "--format", "mp3", "--out", out, path("b/v.mp4")});
         ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));

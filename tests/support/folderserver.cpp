@@ -56,7 +56,8 @@ FolderServer::FolderServer(QString folder) : m_folder(std::move(folder))
 
 FolderServer::~FolderServer()
 {
-    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -71,18 +71,32 @@ bool MakeFlashAndBeep(const QString& path, double seconds, double flashAt, const
                       double soundSeconds)
 {
     const QString at = QString::number(flashAt);
-    return RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
+    return RunFfmpeg({"-v",
+                      "error",
+                      "-y",
+                      "-f",
+                      "lavfi",
+                      "-i",
                       QString("color=c=black:s=%1:r=25:d=%2,drawbox=c=white:t=fill:enable='between("
                               "t,%3,%3+0.039)'")
                           .arg(size)
                           .arg(seconds)
                           .arg(at),
-                      "-f", "lavfi", "-i",
+                      "-f",
+                      "lavfi",
+                      "-i",
                       QString("aevalsrc='if(between(t,%1,%1+0.04),0.8*sin(2*PI*1000*t),0)':s=44100:"
                               "d=%2")
                           .arg(at)
                           .arg(soundSeconds > 0 ? soundSeconds : seconds),
-                      "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                      "-c:v",
+                      "libx264",
+                      "-pix_fmt",
+                      "yuv420p",
+                      "-c:a",
+                      "aac",
+                      "-ac",
+                      "2",
                       path}) == 0;
 }
 

@@ -22,30 +22,29 @@ std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString&
     auto* looking = new QTimer;
     auto deadline = std::make_shared<QDeadlineTimer>(10000);
     looking->setInterval(10);
-    QObject::connect(looking, &QTimer::timeout, [text, standardButton, buttonText, looking,
-                                                 deadline] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            *text = box->windowTitle() + "|" + box->text();
-            looking->stop();
-            looking->deleteLater();
-            for (QAbstractButton* button : box->buttons()) {
-                if (buttonText.isEmpty()
-                        ? box->standardButton(button) == standardButton
-                        : button->text() == buttonText) {
-                    button->click();
-                    return;
+    QObject::connect(
+        looking, &QTimer::timeout, [text, standardButton, buttonText, looking, deadline] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                *text = box->windowTitle() + "|" + box->text();
+                looking->stop();
+                looking->deleteLater();
+                for (QAbstractButton* button : box->buttons()) {
+                    if (buttonText.isEmpty() ? box->standardButton(button) == standardButton
+                                             : button->text() == buttonText) {
+                        button->click();
+                        return;
+                    }
                 }
+                return;
             }
-            return;
-        }
-        if (deadline->hasExpired()) {
-            looking->stop();
-            looking->deleteLater();
-        }
-    });
+            if (deadline->hasExpired()) {
+                looking->stop();
+                looking->deleteLater();
+            }
+        });
     looking->start();
     return text;
 }

@@ -7,9 +7,9 @@
 #include "ui/convertpage.h"
 #include "ui/progressarea.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -216,8 +216,7 @@ TEST_F(MainWindowTest, ListsComeBackAndAJobThatDidNotEndIsTakenUpWhereItStopped)
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(page->list()->cell(row, 2), "任务完成") << row;
-    EXPECT_EQ(FilesIn(path("out")),
-              (QStringList{"c1.mkv", "c2.mkv", "c3.mkv", "c4.mkv", "c5.mkv"}))
+    EXPECT_EQ(FilesIn(path("out")), (QStringList{"c1.mkv", "c2.mkv", "c3.mkv", "c4.mkv", "c5.mkv"}))
         << "no output twice, no temporary file";
     EXPECT_EQ(QFileInfo(path("out/c1.mkv")).size(), QFileInfo(clips[0]).size())
         << "entry 1 was not run again";

@@ -237,10 +237,11 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
     const QString format = plan.targetFormat.toLower();
     const QString extension = plan.sourceExtension.toLower();
     if (extension == kPlaylist && format == u"mp3") {
-        return {Command(QStringLiteral(
-                            R"({opts} -i "{src}" -vn -acodec copy -absf aac_adtstoasc -y "{stage}")"),
-                        plan),
-                Command(QStringLiteral("{opts} -i \"{stage}\" -f mp3 -y \"{out}\""), plan)};
+        return {
+            Command(QStringLiteral(
+                        R"({opts} -i "{src}" -vn -acodec copy -absf aac_adtstoasc -y "{stage}")"),
+                    plan),
+            Command(QStringLiteral("{opts} -i \"{stage}\" -f mp3 -y \"{out}\""), plan)};
     }
     if (extension == kPlaylist) {
         // A stream is kept as it was sent wherever the target holds its picture.
@@ -248,15 +249,18 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
         if (format == u"ts")
             return {Command(QStringLiteral(R"({opts} -i "{src}"{copy} -acodec copy -y "{out}")"),
                             plan)};
-        return {Command(QStringLiteral(
-                            "{opts} -i \"{src}\"{copy} -acodec copy -absf aac_adtstoasc -y \"{out}\""),
-                        plan)};
+        return {
+            Command(QStringLiteral(
+                        "{opts} -i \"{src}\"{copy} -acodec copy -absf aac_adtstoasc -y \"{out}\""),
+                    plan)};
     }
     if (format == u"ts" || extension == u".ts")
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
+        return {
+            Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
     if (UsesFormatOption(plan)) {
         // The output is a new temporary file of ours; "-y" lets the tool write over it.
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""),
+                        plan)};
     }
     if (DefaultSoundIsNotAac(format)) {
         // A .wmv whose picture is made anew gets the sound it promises too.
@@ -265,7 +269,8 @@ QList<ToolCommand> ConvertCommands(const ConvertPlan& plan)
                                            "-bsf:a aac_adtstoasc \"{out}\""),
                             plan)};
         }
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
+        return {
+            Command(QStringLiteral("{opts} -i \"{src}\"{maps}{copy}{rate} -y \"{out}\""), plan)};
     }
     return {Command(
         QStringLiteral("{opts} -i \"{src}\"{maps}{copy} -y -bsf:a aac_adtstoasc \"{out}\""), plan)};
@@ -276,10 +281,12 @@ QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
     if (plan.isPlaylist())
         return {};
     if (plan.targetFormat == u"wmv")
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}{rate} -f {muxer} -y \"{out}\""),
-                        plan)};
+        return {Command(
+            QStringLiteral("{opts} -i \"{src}\"{maps}{encode}{rate} -f {muxer} -y \"{out}\""),
+            plan)};
     if (UsesFormatOption(plan))
-        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""), plan)};
+        return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{rate} -f {muxer} -y \"{out}\""),
+                        plan)};
     // The picture is made anew; an AAC sound the target holds stays as it is.
     const bool keepsAac = plan.sourceSoundIsAac() && plan.targetFormat != u"wmv";
     return {Command(QStringLiteral("{opts} -i \"{src}\"{maps}{encode}") +
@@ -364,8 +371,7 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
 
 ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                                           const PlannedOutput& planned,
-                                          const ConvertOptions& options,
-                                          const QString& scanRoot)
+                                          const ConvertOptions& options, const QString& scanRoot)
 {
     ConvertEntryResult entry;
     entry.source = listedSource;
@@ -397,9 +403,9 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         if (probed.outcome != RunResult::Outcome::ToolMissing && SaysSourceIncomplete(errors))
             word = ConvertStatus::SourceIncomplete;
         return failed(word, probed,
-                      errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors));
+                      errors.isEmpty() ? QStringLiteral("无法读取源文件")
+                                       : ExplainedErrors(errors));
     }
-
 
     // The tool writes a file of our own beside the output; it takes the output's place only
     // when it is complete, so a failed run leaves whatever was there before.
@@ -457,7 +463,9 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     }
 
     if (plan.targetFormat == u"flv" && !plan.isPlaylist() && plan.sourceFacts.audioCount() > 1)
-        entry.note = QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留；") .arg(plan.sourceFacts.audioCount() - 1) + entry.note;
+        entry.note = QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留；")
+                         .arg(plan.sourceFacts.audioCount() - 1) +
+                     entry.note;
     if (entry.note.endsWith(QStringLiteral("；")))
         entry.note.chop(1);
     entry.succeeded = true;

@@ -11,8 +11,8 @@
 #include "ui/convertpage.h"
 #include "ui/outputchoices.h"
 
-#include <QFileInfo>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -20,10 +20,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QMenu>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,9 +63,9 @@ void EditTab::fillPresetMenu()
     menu->addAction(QStringLiteral("保存方案…"), this, &EditTab::savePreset);
     QAction* remove = menu->addAction(QStringLiteral("删除方案"), this, [this, names, run] {
         bool ok = false;
-        const QString name = QInputDialog::getItem(m_window, QStringLiteral("删除方案"),
-                                                   QStringLiteral("要删除的方案："), names, 0,
-                                                   false, &ok);
+        const QString name =
+            QInputDialog::getItem(m_window, QStringLiteral("删除方案"),
+                                  QStringLiteral("要删除的方案："), names, 0, false, &ok);
         if (ok && !Presets::Remove(run, name))
             QMessageBox::information(m_window, QStringLiteral("友情提示："),
                                      QStringLiteral("无法删除方案“%1”。").arg(name));
@@ -84,14 +84,14 @@ void EditTab::fillPresetMenu()
     });
     QAction* exported = menu->addAction(QStringLiteral("导出方案…"), this, [this, names, run] {
         bool ok = false;
-        const QString name = QInputDialog::getItem(m_window, QStringLiteral("导出方案"),
-                                                   QStringLiteral("要导出的方案："), names, 0,
-                                                   false, &ok);
+        const QString name =
+            QInputDialog::getItem(m_window, QStringLiteral("导出方案"),
+                                  QStringLiteral("要导出的方案："), names, 0, false, &ok);
         if (!ok)
             return;
-        const QString path = QFileDialog::getSaveFileName(
-            m_window, QStringLiteral("导出方案"), name + QStringLiteral(".ini"),
-            QStringLiteral("方案 (*.ini)"));
+        const QString path = QFileDialog::getSaveFileName(m_window, QStringLiteral("导出方案"),
+                                                          name + QStringLiteral(".ini"),
+                                                          QStringLiteral("方案 (*.ini)"));
         if (!path.isEmpty() && !Presets::Export(run, name, path))
             QMessageBox::information(m_window, QStringLiteral("友情提示："),
                                      QStringLiteral("无法写入 ") + path);

@@ -172,8 +172,8 @@ bool AudioPass(EditJob& job, EditEntry& entry)
             entry,
             QStringLiteral(
                 R"({opts} -i "{in}" -i "{audio}" -filter_complex "{mix}" -map "[a]" -c:a flac -y "{sound}")"));
-        make.set(QStringLiteral("mix"), SoundMixGraph(QStringLiteral("[0:a]"),
-                                                      QStringLiteral("[1:a]volume=-10dB,")));
+        make.set(QStringLiteral("mix"),
+                 SoundMixGraph(QStringLiteral("[0:a]"), QStringLiteral("[1:a]volume=-10dB,")));
     }
     make.set(QStringLiteral("audio"), job.options().value(kAudioFile))
         .set(QStringLiteral("sound"), sound);

@@ -106,15 +106,14 @@ bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString&
         return false;
     // Every option of the set, those it leaves out at their defaults: the same options as a
     // start with that file would give.
-    const SettingsFile::Section stored =
-        SettingsFile(path).ReadSection(SettingKeys::EditSection);
+    const SettingsFile::Section stored = SettingsFile(path).ReadSection(SettingKeys::EditSection);
     SettingsFile::Entries entries;
     for (const EditOptions::SavedControl& saved : EditOptions::SavedControls()) {
         if (OptionKeys().contains(saved.key))
             entries.append({saved.key, stored.value(saved.key, saved.defaultValue)});
     }
-    entries.append({SettingKeys::SinglePass,
-                    stored.value(SettingKeys::SinglePass, QStringLiteral("n"))});
+    entries.append(
+        {SettingKeys::SinglePass, stored.value(SettingKeys::SinglePass, QStringLiteral("n"))});
     return settings.WriteSettings(SettingKeys::EditSection, entries);
 }
 

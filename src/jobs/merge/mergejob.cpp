@@ -75,11 +75,10 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
                 settings.titleFrom == MergeSettings::TitleFrom::First
                     ? first[RowsOfUnit(settings.joinAllFirst, first.size(), i).first()]
                     : second[RowsOfUnit(settings.joinAllSecond, second.size(), j).first()];
-            names.plan(planned,
-                       folder + u'/' +
-                           FitFileName(QStringLiteral("%1_%2_").arg(i).arg(j),
-                                       FileNameOf(source, WithExtension::No),
-                                       u'.' + settings.targetFormat));
+            names.plan(planned, folder + u'/' +
+                                    FitFileName(QStringLiteral("%1_%2_").arg(i).arg(j),
+                                                FileNameOf(source, WithExtension::No),
+                                                u'.' + settings.targetFormat));
         }
     }
     return planned;
@@ -182,8 +181,8 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         if (!ok) {
             // The reason names the source that caused it.
             if (!m_lastVerdict.reason.contains(sources[row]))
-                m_lastVerdict.reason =
-                    QFileInfo(sources[row]).fileName() + QStringLiteral("：") + m_lastVerdict.reason;
+                m_lastVerdict.reason = QFileInfo(sources[row]).fileName() + QStringLiteral("：") +
+                                       m_lastVerdict.reason;
             return false;
         }
         const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
@@ -239,8 +238,8 @@ bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QStri
     return run(fadeRun, joined, OutputExpectation{true, true, *seconds});
 }
 
-bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output,
-                    bool cover, const QString& folder, PlacedOutput* placed)
+bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,
+                    const QString& folder, PlacedOutput* placed)
 {
     const QString outputFolder = QFileInfo(output.path).absolutePath();
     EnsureFolder(outputFolder);
@@ -274,9 +273,10 @@ bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& 
     } else {
         RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(seconds)));
         // The joins made AAC sound once; every target but wmv holds it as it is.
-        ToolCommand final = command(m_settings.targetFormat == u"wmv"
-                                        ? QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")")
-                                        : QStringLiteral(R"({opts} -i "{in}" -c copy -y "{out}")"));
+        ToolCommand final =
+            command(m_settings.targetFormat == u"wmv"
+                        ? QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")")
+                        : QStringLiteral(R"({opts} -i "{in}" -c copy -y "{out}")"));
         final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
         ok = run(final, work, expected, progress.callback());
     }
@@ -388,8 +388,8 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             }
             // A second video is made once for each picture size it is needed at, and every
             // output that uses it takes the same unit.
-            const QString key = QStringLiteral("%1_%2x%3").arg(j).arg(a.size.width()).arg(
-                a.size.height());
+            const QString key =
+                QStringLiteral("%1_%2x%3").arg(j).arg(a.size.width()).arg(a.size.height());
             if (!secondUnits.contains(key)) {
                 BuiltUnit built;
                 built.ok = buildUnit(&built.unit, second, rowsB, MergeView::List::Second,
@@ -426,7 +426,8 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
                 result.output = placed.path;
                 result.note = note;
                 if (!placed.note.isEmpty())
-                    result.note += (note.isEmpty() ? QString() : QStringLiteral("；")) + placed.note;
+                    result.note +=
+                        (note.isEmpty() ? QString() : QStringLiteral("；")) + placed.note;
                 result.succeeded = true;
                 result.status = RunStatus::Done;
                 report(result, a, b);

@@ -31,8 +31,7 @@ QString TransitionName(int transitionIndex)
     return table[QRandomGenerator::global()->bounded(static_cast<int>(table.size()))].name;
 }
 
-CrossFade CrossFadeOf(double firstPictureSeconds, double secondPictureSeconds,
-                      double wantedSeconds)
+CrossFade CrossFadeOf(double firstPictureSeconds, double secondPictureSeconds, double wantedSeconds)
 {
     constexpr double kShortest = 0.2;
     // A cross-fade longer than its second part waits for pictures that never come.
@@ -62,6 +61,5 @@ QString CrossFadeGraph(const QString& first, const QString& second, const QStrin
                        const CrossFade& fade, const QString& output)
 {
     return QStringLiteral("[%1][%2]xfade=transition=%3:duration=%4:offset=%5%6")
-        .arg(first, second, name, FilterSeconds(fade.duration), FilterSeconds(fade.offset),
-             output);
+        .arg(first, second, name, FilterSeconds(fade.duration), FilterSeconds(fade.offset), output);
 }

@@ -351,9 +351,13 @@ TEST(M3u8Collector, PicksPlaylistAddressesOutOfCopiedText)
         {"http://a.cn/1.m3u8", "http://a.cn/1.m3u8\n", ""},
         {"http://a.cn/1.mp4 no playlists", "", ""},
         // Whole addresses: one that another contains is an address of its own.
-        {"http://a.cn/1.m3u8x http://a.cn/1.m3u8", "", "http://a.cn/1.m3u8x\r\nhttp://a.cn/1.m3u8\r\n"},
-        {"http://h.cn/ep3/index.m3u8?token=abc http://h.cn/EP1/index.m3u8 http://h.cn/ep3/index.m3u8",
-         "", "http://h.cn/ep3/index.m3u8?token=abc\r\nhttp://h.cn/EP1/index.m3u8\r\nhttp://h.cn/ep3/index.m3u8\r\n"},
+        {"http://a.cn/1.m3u8x http://a.cn/1.m3u8", "",
+         "http://a.cn/1.m3u8x\r\nhttp://a.cn/1.m3u8\r\n"},
+        {"http://h.cn/ep3/index.m3u8?token=abc http://h.cn/EP1/index.m3u8 "
+         "http://h.cn/ep3/index.m3u8",
+         "",
+         "http://h.cn/ep3/index.m3u8?token=abc\r\nhttp://h.cn/EP1/index.m3u8\r\nhttp://h.cn/ep3/"
+         "index.m3u8\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copied.toStdString());

@@ -11,7 +11,8 @@ namespace {
 QStringList PictureHashes(const QString& input)
 {
     QProcess tool;
-    tool.start(TestToolPath(), {"-v", "error", "-i", input, "-map", "0:v:0", "-f", "framemd5", "-"});
+    tool.start(TestToolPath(),
+               {"-v", "error", "-i", input, "-map", "0:v:0", "-f", "framemd5", "-"});
     tool.waitForFinished(-1);
     QStringList hashes;
     for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
@@ -31,9 +32,30 @@ TEST_F(StreamAddressTest, APlaylistKeepsItsPictureInEveryTargetThatHoldsIt)
 {
     const QString served = path("served");
     QDir().mkpath(served);
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25",
-                         "-f", "lavfi", "-i", "sine", "-t", "4", "-c:v", "libx264", "-g", "25",
-                         "-c:a", "aac", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0",
+    ASSERT_EQ(RunFfmpeg({"-v",
+                         "error",
+                         "-f",
+                         "lavfi",
+                         "-i",
+                         "testsrc2=size=320x240:rate=25",
+                         "-f",
+                         "lavfi",
+                         "-i",
+                         "sine",
+                         "-t",
+                         "4",
+                         "-c:v",
+                         "libx264",
+                         "-g",
+                         "25",
+                         "-c:a",
+                         "aac",
+                         "-f",
+                         "hls",
+                         "-hls_time",
+                         "1",
+                         "-hls_list_size",
+                         "0",
                          served + "/index.m3u8"}),
               0);
     FolderServer server(served);

@@ -6,9 +6,9 @@
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -353,14 +353,20 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
         bool refused;
     };
     const Case cases[] = {
-        {"选择框20", "编辑框12", "30 /1", false},    {"选择框20", "编辑框12", "30000/1001", false},
-        {"选择框20", "编辑框12", " 25 ", false},     {"选择框20", "编辑框12", "0", true},
-        {"选择框22", "编辑框17", "120,vflip", true}, {"选择框22", "编辑框18", "719", false},
-        {"选择框4", "编辑框4", "0.5", false},        {"选择框4", "编辑框4", "1s", true},
-        {"选择框5", "编辑框5", "-2", true},          {"选择框30", "组合框12", "abc", true},
+        {"选择框20", "编辑框12", "30 /1", false},
+        {"选择框20", "编辑框12", "30000/1001", false},
+        {"选择框20", "编辑框12", " 25 ", false},
+        {"选择框20", "编辑框12", "0", true},
+        {"选择框22", "编辑框17", "120,vflip", true},
+        {"选择框22", "编辑框18", "719", false},
+        {"选择框4", "编辑框4", "0.5", false},
+        {"选择框4", "编辑框4", "1s", true},
+        {"选择框5", "编辑框5", "-2", true},
+        {"选择框30", "组合框12", "abc", true},
         {"选择框34", "编辑框35", "44.1", false},
         // What the shadow list and the watermark editor offer below zero.
-        {"选择框18", "编辑框9", "-12", false},       {"选择框18", "编辑框9", "左", true},
+        {"选择框18", "编辑框9", "-12", false},
+        {"选择框18", "编辑框9", "左", true},
         {"选择框16", "组合框4", "-2", false},
     };
     QTemporaryFile logo(QDir::tempPath() + "/logo-XXXXXX.png");

@@ -251,9 +251,9 @@ TEST_F(EditPassesTest, SavingIntoTheSourceFolderNeverReplacesTheSource)
     EXPECT_EQ(results[0].output, path("源 片段 (2).mp4"));
     EXPECT_TRUE(results[0].note.contains("源文件不会被覆盖"));
     EXPECT_EQ(FirstFrame(m_clip, "rgb24"), before);
-    EXPECT_LT(Difference(FirstFrame(results[0].output, "rgb24"), before, 320, 240,
-                         Mirror::LeftRight),
-              12);
+    EXPECT_LT(
+        Difference(FirstFrame(results[0].output, "rgb24"), before, 320, 240, Mirror::LeftRight),
+        12);
 }
 
 namespace {

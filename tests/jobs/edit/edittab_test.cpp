@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
+#include "app/settingsfile.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/presets.h"
-#include "app/settingsfile.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -116,7 +116,8 @@ TEST_F(EditTabTest, ChoosingANamedSetSetsEveryControlAsARestartWould)
 {
     {
         SettingsFile made(path("made.ini"));
-        made.WriteSettings(SettingKeys::EditSection, {{"x6", "y"}, {"x29", "y"}, {"一次编码", "y"}});
+        made.WriteSettings(SettingKeys::EditSection,
+                           {{"x6", "y"}, {"x29", "y"}, {"一次编码", "y"}});
         ASSERT_TRUE(Presets::SaveFrom(made, runDirectory(), "翻转压缩"));
     }
     MainWindow window;

@@ -65,8 +65,7 @@ TEST_F(PresetsTest, TheCommandLineUsesASetAsTheWindowWould)
     EXPECT_EQ(RunCli({"presets"}).out, "翻转去色\n");
     // The saved options change; the set keeps what it was made of.
     settings.WriteSettings(SettingKeys::EditSection, {{"x6", "n"}, {"x15", "n"}, {"x7", "y"}});
-    const CliRun withSet =
-        RunCli({"edit", "--preset", "翻转去色", "--out", path("a"), clip});
+    const CliRun withSet = RunCli({"edit", "--preset", "翻转去色", "--out", path("a"), clip});
     EXPECT_EQ(withSet.exitCode, 0) << withSet.err.toStdString();
     EXPECT_TRUE(withSet.out.contains("水平翻转") || withSet.out.contains("去色"))
         << withSet.out.toStdString();
