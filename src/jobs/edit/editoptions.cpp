@@ -160,7 +160,7 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
          "画面裁切为宽度：",
          {kCropWidth, kCropHeight, kCropLeft, kCropTop, kCropEditorButton},
          "如果视频画面不符合裁切条件，会裁切失败！\n批量裁切视频前，请选择尺寸完全一致的视频。\n"
-         "如果不满足裁切条件，将会跳过裁切步骤，继续保存新视频。"},
+         "裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。"},
         {kCompressBox,
          "压缩视频容量",
          {kCompressMode},
