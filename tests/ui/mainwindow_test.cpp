@@ -148,6 +148,9 @@ TEST_F(MainWindowTest, WithoutTheToolTheInitWindowSaysHowToGetItAndClosesWhenItI
     InitWindow* init = window.findChild<InitWindow*>();
     EXPECT_EQ(init->windowTitle(), "正在初始化程序");
     EXPECT_TRUE(init->findChild<QLabel*>("透明标签2")->text().contains("apt-get install ffmpeg"));
+    EXPECT_TRUE(init->findChild<QLabel*>("透明标签1")->text().startsWith("没有找到 ffmpeg"));
+    init->findChild<QPushButton*>("重新检测")->click();
+    EXPECT_TRUE(init->findChild<QLabel*>("透明标签1")->text().startsWith("仍然没有找到"));
     EXPECT_TRUE(init->isVisible());
     // The tool is put in place: the window goes within a second or two.
     QDir().mkpath(path("bin"));
