@@ -86,7 +86,7 @@ QTreeWidgetItem* NewRow(QTreeWidget* list)
 
 bool SourceListView::appendPaths(const QStringList& paths)
 {
-    if (refused(m_changeRefusal))
+    if (refuseChange())
         return false;
     for (const QString& path : paths) {
         QTreeWidgetItem* item = NewRow(this);
@@ -136,7 +136,7 @@ QStringList SourceListView::scanRoots() const
 bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids,
                                    const QString& scanRoot)
 {
-    if (refused(m_changeRefusal))
+    if (refuseChange())
         return false;
     // A folder added again adds only what is new in it.
     const QStringList listed = this->paths();
@@ -324,7 +324,7 @@ int SourceListView::durationColumn() const
 
 void SourceListView::startDrag(Qt::DropActions supportedActions)
 {
-    if (!refused(m_changeRefusal))
+    if (!refuseChange())
         QTreeWidget::startDrag(supportedActions);
 }
 
@@ -354,7 +354,7 @@ void SourceListView::dragMoveEvent(QDragMoveEvent* event)
 
 void SourceListView::dropEvent(QDropEvent* event)
 {
-    if (refused(m_changeRefusal)) {
+    if (refuseChange()) {
         event->ignore();
         return;
     }

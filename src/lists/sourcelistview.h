@@ -49,6 +49,8 @@ public:
     void setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal, QString clearRefusal,
                      QString changeRefusal);
     bool jobRunning() const { return m_jobRunning && m_jobRunning(); }
+    // While the job runs: says that the list cannot be changed now, and returns true.
+    bool refuseChange() { return refused(m_changeRefusal); }
 
     // The rows as they are kept between starts, and back.
     QList<StoredRow> storedRows() const;

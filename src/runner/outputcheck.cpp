@@ -37,6 +37,7 @@ struct KnownError
 {
     QString marker; // a part of the tool's line, compared ignoring case
     QString explanation;
+    bool sourceIncomplete = false; // the input cannot be read whole
 };
 
 // The tool's common errors, those that say what went wrong before those that only say that
@@ -45,10 +46,10 @@ const QList<KnownError>& KnownErrors()
 {
     static const QList<KnownError> known{
         {QStringLiteral("moov atom not found"),
-         QStringLiteral("源文件不完整：缺少索引，文件可能没有下载或复制完")},
-        {QStringLiteral("partial file"), QStringLiteral("源文件不完整：文件在中途结束")},
+         QStringLiteral("源文件不完整：缺少索引，文件可能没有下载或复制完"), true},
+        {QStringLiteral("partial file"), QStringLiteral("源文件不完整：文件在中途结束"), true},
         {QStringLiteral("Invalid data found when processing input"),
-         QStringLiteral("源文件不完整或已损坏，无法读取")},
+         QStringLiteral("源文件不完整或已损坏，无法读取"), true},
         {QStringLiteral("No such file or directory"), QStringLiteral("文件不存在")},
         {QStringLiteral("Permission denied"), QStringLiteral("没有读写这个文件的权限")},
         {QStringLiteral("No space left on device"), QStringLiteral("磁盘空间不足")},
@@ -92,12 +93,9 @@ QString ExplainedErrors(const QStringList& errorLines)
 
 bool SaysSourceIncomplete(const QStringList& errorLines)
 {
-    static const QStringList markers{QStringLiteral("moov atom not found"),
-                                     QStringLiteral("partial file"),
-                                     QStringLiteral("Invalid data found when processing input")};
-    for (const QString& line : errorLines) {
-        for (const QString& marker : markers) {
-            if (line.contains(marker, Qt::CaseInsensitive))
+    for (const KnownError& known : KnownErrors()) {
+        for (const QString& line : errorLines) {
+            if (known.sourceIncomplete && line.contains(known.marker, Qt::CaseInsensitive))
                 return true;
         }
     }

@@ -116,6 +116,13 @@ void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath)
                                                                          : FileIdentity{});
 }
 
+QString JoinedNotes(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QStringLiteral("；") + second;
+}
+
 PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& planned)
 {
     const QString& plannedPath = planned.path;
@@ -135,10 +142,10 @@ PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& plann
             placed.path = path;
             placed.note = planned.note;
             if (path != plannedPath)
-                placed.note += (placed.note.isEmpty() ? QString() : QStringLiteral("；")) +
-                               QFileInfo(plannedPath).fileName() +
-                               QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
-                               QFileInfo(path).fileName();
+                placed.note = JoinedNotes(
+                    placed.note, QFileInfo(plannedPath).fileName() +
+                                     QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
+                                     QFileInfo(path).fileName());
             return placed;
         case MoveOutcome::NameTaken:
             path = NumberedPath(plannedPath, number);
@@ -179,8 +186,6 @@ QStringList RecordedPaths(const QString& record)
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-} // namespace
-
 void SetTemporaryRecordFolder(const QString& folder)
 {
     const QMutexLocker locker(&RecordLock());
@@ -209,6 +214,8 @@ void RemoveDeadRunsTemporaries(const QString& recordFolder)
         QFile::remove(record);
     }
 }
+
+} // namespace
 
 TemporaryRecord::TemporaryRecord(const QString& runDirectory)
 {

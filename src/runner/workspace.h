@@ -56,6 +56,9 @@ private:
     ExistingFiles m_existing;
 };
 
+// Two notes of one entry as its log shows them; either may be empty.
+QString JoinedNotes(const QString& first, const QString& second);
+
 // Where a finished output went, and what the row's log says about its name.
 struct PlacedOutput
 {
@@ -75,16 +78,13 @@ QString OutputFolderOf(const QString& saveFolder, const QString& source, const Q
 
 // Creates an empty file of a name no one else has, in the folder, for the tool to write into;
 // the name keeps the extension so the tool picks the right format. Empty when it cannot.
-// While a record folder is set, every such file is noted there under the process's number.
+// While a TemporaryRecord lives, every such file is noted in it under the process's number.
 QString ReserveTemporaryFile(const QString& folder, const QString& extension);
-// Where the reserved temporary files of this process are noted (a folder of the run
-// directory), so that a later run can remove what a run that died left in output folders.
-void SetTemporaryRecordFolder(const QString& folder);
-// Removes the temporary files that the records of dead runs name and that are still there
-// (ours by their name pattern, and never one that a live run's record names too).
-void RemoveDeadRunsTemporaries(const QString& recordFolder);
-// The record folder of the run directory; removes what dead runs left and starts this
-// process's own record, which goes again when the returned guard does.
+// The record of the temporary files this process reserves (in the run directory's
+// data/temporaries/), so that a later run can remove what a run that died left in output
+// folders. Made at start: it first removes the files that the records of dead runs name and
+// that are still there (ours by their name pattern, and never one that a live run's record
+// names too). This process's own record goes with it.
 struct TemporaryRecord
 {
     explicit TemporaryRecord(const QString& runDirectory);

@@ -463,11 +463,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     }
 
     if (plan.targetFormat == u"flv" && !plan.isPlaylist() && plan.sourceFacts.audioCount() > 1)
-        entry.note = QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留；")
-                         .arg(plan.sourceFacts.audioCount() - 1) +
-                     entry.note;
-    if (entry.note.endsWith(QStringLiteral("；")))
-        entry.note.chop(1);
+        entry.note =
+            JoinedNotes(QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留")
+                            .arg(plan.sourceFacts.audioCount() - 1),
+                        entry.note);
     entry.succeeded = true;
     entry.status = RunStatus::Done;
     progress.showComplete();

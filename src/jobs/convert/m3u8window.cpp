@@ -87,10 +87,8 @@ void M3u8Window::transfer()
         m_found->setText(QStringLiteral("没有找到 m3u8 地址"));
         return;
     }
-    if (m_list->jobRunning()) { // the list is the running job's: it says so and stays
-        m_list->appendPaths({});
+    if (m_list->refuseChange()) // the list is the running job's: it says so and stays
         return;
-    }
     const QStringList rows =
         TransferAddresses(m_list->paths(), text, m_dropDuplicates->isChecked());
     m_list->clear();

@@ -424,10 +424,7 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
                           settings.transition && settings.targetFormat == u"mp4", pair, &placed);
             if (ok) {
                 result.output = placed.path;
-                result.note = note;
-                if (!placed.note.isEmpty())
-                    result.note +=
-                        (note.isEmpty() ? QString() : QStringLiteral("；")) + placed.note;
+                result.note = JoinedNotes(note, placed.note);
                 result.succeeded = true;
                 result.status = RunStatus::Done;
                 report(result, a, b);
