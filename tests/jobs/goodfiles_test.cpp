@@ -36,12 +36,8 @@ class GoodFilesTest : public RunDirectoryFixture, public ::testing::WithParamInt
 TEST_P(GoodFilesTest, GiveACorrectFileAndTheirDoneWord)
 {
     const GoodFileCase& c = GetParam();
-    QDir().mkpath(path("data"));
-    QFile settings(path("data/config.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[批量剪辑视频]\n" +
-                   QByteArray(c.settings).replace("SONG", path("song.mp3").toUtf8()));
-    settings.close();
+    ASSERT_TRUE(writeSettings("[批量剪辑视频]\n" +
+                              QByteArray(c.settings).replace("SONG", path("song.mp3").toUtf8())));
     const QStringList sources = c.make(*this);
     ASSERT_FALSE(sources.isEmpty());
     const CliRun run = RunCli(c.arguments + QStringList{"--out", path("out")} + sources);

@@ -67,11 +67,7 @@ TEST_F(TransitionSyncTest, AMergedPairWithATransitionKeepsTheSecondVideoInStep)
 TEST_F(TransitionSyncTest, TheEditsRandomTransitionKeepsEveryLaterMomentInStep)
 {
     ASSERT_TRUE(MakeFlashAndBeep(path("clip.mp4"), 6, 5.0));
-    QDir().mkpath(path("data"));
-    QFile settings(path("data/config.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[批量剪辑视频]\nx36=y\n");
-    settings.close();
+    ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx36=y\n"));
     for (const QString& format : {QString("mp4"), QString("mkv")}) {
         for (const bool single : {false, true}) {
             SCOPED_TRACE((format + (single ? " single encode" : " chain")).toStdString());

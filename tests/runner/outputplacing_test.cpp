@@ -115,8 +115,7 @@ TEST_P(SourceRuleTest, EverySourceIsKeptByteForByteUnlessItsDeletionWasAsked)
     const QByteArray otherHash = HashOf(other);
 
     // One edit option ticked, as the window saves it.
-    QDir().mkpath(path("data"));
-    ASSERT_TRUE(WriteText(path("data/config.ini"), "[批量剪辑视频]\nx6=y\n"));
+    ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx6=y\n"));
     QStringList arguments = rule.arguments + QStringList{"--out", folder};
     const bool merge = arguments.first() == "merge";
     arguments << (merge ? QStringList{clip, "--second", other} : QStringList{clip});

@@ -142,6 +142,14 @@ double SoundSecondsOf(const QString& path)
     return ProbeStreamEnds(QStandardPaths::findExecutable("ffprobe"), path).audio;
 }
 
+bool RunDirectoryFixture::writeSettings(const QByteArray& text) const
+{
+    QDir().mkpath(path("data"));
+    QFile settings(path("data/config.ini"));
+    return settings.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           settings.write(text) == text.size();
+}
+
 void RunDirectoryFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());

@@ -54,6 +54,8 @@ protected:
 
 public:
     QString runDirectory() const { return m_dir.path(); }
+    // Writes the run directory's settings file (as the window would have saved it).
+    bool writeSettings(const QByteArray& text) const;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private:

@@ -40,11 +40,7 @@ TEST_F(CliTest, ConvertPrintsOneLinePerEntryAndExitStatus)
 
 TEST_F(CliTest, DefaultsComeFromTheSettingsFile)
 {
-    QDir().mkpath(path("data"));
-    QFile settings(path("data/config.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[批量转换视频]\n保存方式=a\n");
-    settings.close();
+    ASSERT_TRUE(writeSettings("[批量转换视频]\n保存方式=a\n"));
     const QString clip = path("a.mp4");
     ASSERT_TRUE(MakeClip(clip));
     EXPECT_EQ(runCli({"convert", "--format", "mov", clip}), 0);
@@ -74,11 +70,7 @@ TEST_F(CliTest, SideBySideGivesTheSameFilesAndLinesAsOneByOne)
         ASSERT_TRUE(MakeClip(sources.last(), 1));
     }
     sources.insert(2, path("源/无.mp4")); // a failure among them keeps its place
-    QDir().mkpath(path("data"));
-    QFile settings(path("data/config.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[批量剪辑视频]\nx6=y\n");
-    settings.close();
+    ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx6=y\n"));
     for (const QString& job : {QString("convert"), QString("edit")}) {
         SCOPED_TRACE(job.toStdString());
         QString one;

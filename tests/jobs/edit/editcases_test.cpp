@@ -34,10 +34,7 @@ public:
     QString out(const QString& name) const { return path("out/" + name); }
     void writeOptions(const QStringList& lines)
     {
-        QDir().mkpath(path("data"));
-        QFile settings(path("data/config.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(("[批量剪辑视频]\n" + lines.join('\n') + "\n").toUtf8());
+        ASSERT_TRUE(writeSettings(("[批量剪辑视频]\n" + lines.join('\n') + "\n").toUtf8()));
     }
 };
 
