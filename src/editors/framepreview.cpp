@@ -14,12 +14,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QThread>
 #include <QVBoxLayout>
@@ -80,23 +84,65 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     layout->addWidget(new QLabel(m_words.secondHeading, this));
     m_valueRow = new QHBoxLayout;
     layout->addLayout(m_valueRow);
-    m_surface = Named(new FrameSurface(this), QStringLiteral("图片框1"));
+    // The frame scrolls inside the window: at any scale the window fits the screen and its
+    // buttons, all above the frame, stay in view.
+    m_surface = Named(new FrameSurface, QStringLiteral("图片框1"));
     m_surface->setFixedSize(0, 0);
-    layout->addWidget(m_surface, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch(1);
+    m_frameArea = new QScrollArea(this);
+    m_frameArea->setWidget(m_surface);
+    m_frameArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_frameArea->setFocusPolicy(Qt::NoFocus);
+    m_frameArea->setFrameShape(QFrame::NoFrame);
+    m_frameArea->hide();
+    layout->addWidget(m_frameArea, 1);
+    m_placeholder = new QLabel(this);
+    m_placeholder->setObjectName(QStringLiteral("frameMessage"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setWordWrap(true);
+    m_placeholder->setMinimumHeight(160);
+    layout->addWidget(m_placeholder, 1);
+    showPlaceholder(QStringLiteral("还没有选择视频：请先点击上面的“选择”按钮选一个视频，"
+                                   "这里会显示它的画面。"));
 
     connect(choose, &QPushButton::clicked, this, &FramePreview::chooseVideo);
     connect(openFolder, &QPushButton::clicked, this, [this] {
         if (!m_video->text().isEmpty())
             OpenWithDesktop(QFileInfo(m_video->text()).absolutePath());
     });
-    connect(m_scale, &QComboBox::currentIndexChanged, this, &FramePreview::startChain);
+    connect(m_scale, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_settingScale)
+            return;
+        m_scalePicked = true;
+        startChain();
+    });
     connect(m_slider, &QSlider::sliderReleased, this, &FramePreview::grabFrame);
+    // A click on the groove or a key moves the slider without a drag: grab there too.
+    connect(m_slider, &QSlider::valueChanged, this, [this] {
+        if (!m_settingSlider && !m_slider->isSliderDown())
+            grabFrame();
+    });
     if (!firstVideo.isEmpty()) {
         m_video->setText(firstVideo);
         QMetaObject::invokeMethod(this, &FramePreview::startChain, Qt::QueuedConnection);
     }
     resize(950, 650);
+}
+
+void FramePreview::showEvent(QShowEvent* event)
+{
+    // Return in a value box must not press a button (it used to open the video chooser).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    QDialog::showEvent(event);
+}
+
+void FramePreview::showPlaceholder(const QString& text)
+{
+    m_placeholder->setText(text);
+    m_placeholder->show();
+    m_frameArea->hide();
 }
 
 FramePreview::~FramePreview()
@@ -171,18 +217,73 @@ void FramePreview::startChain()
     });
 }
 
+QSize FramePreview::roomForFrame() const
+{
+    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // The window's frame (title bar and borders) is not in its geometry until it is shown.
+    const QMargins decoration(8, 32, 8, 8);
+    const QWidget* frameOrWords = m_frameArea->isHidden() ? static_cast<QWidget*>(m_placeholder)
+                                                          : m_frameArea;
+    const int besides = layout()->sizeHint().height() -
+                        frameOrWords->sizeHint().expandedTo(frameOrWords->minimumSize()).height();
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(screenArea.width() - decoration.left() - decoration.right() - margins.left() -
+                     margins.right(),
+                 screenArea.height() - decoration.top() - decoration.bottom() - besides);
+}
+
+void FramePreview::fitWindowToFrame()
+{
+    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize room = roomForFrame();
+    const QSize chrome(screenArea.width() - room.width(), screenArea.height() - room.height());
+    // Grows to show the frame, never past the screen; the user can make it smaller.
+    const QSize wanted = QSize(std::max(width(), m_displaySize.width() + chrome.width()),
+                               std::max(height(), m_displaySize.height() + chrome.height()))
+                             .boundedTo(screenArea.size() - QSize(16, 40));
+    resize(wanted);
+    if (isVisible()) {
+        QRect placed = frameGeometry();
+        if (!screenArea.contains(placed)) {
+            placed.moveRight(std::min(placed.right(), screenArea.right()));
+            placed.moveBottom(std::min(placed.bottom(), screenArea.bottom()));
+            placed.moveLeft(std::max(placed.left(), screenArea.left()));
+            placed.moveTop(std::max(placed.top(), screenArea.top()));
+            move(placed.topLeft());
+        }
+    }
+}
+
 void FramePreview::afterProbe(QSize pictureSize, int seconds)
 {
     --m_running;
-    m_slider->setRange(0, seconds);
-    m_slider->setValue(seconds / 2);
-    const int percent = scale();
-    m_displaySize =
-        QSize(ToScreen(pictureSize.width(), percent), ToScreen(pictureSize.height(), percent));
+    m_pictureSize = pictureSize;
+    if (pictureSize.isEmpty()) {
+        m_displaySize = QSize(0, 0);
+        m_surface->setFixedSize(m_displaySize);
+        m_slider->setRange(0, 0);
+        showPlaceholder(QStringLiteral("读不出这个视频的画面：请选择另一个视频。"));
+        emit frameShown();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setRange(0, LastGrabSecond(seconds));
+        m_slider->setValue(std::min(seconds / 2, m_slider->maximum()));
+    }
+    if (!m_scalePicked) {
+        const int fitting = FittingScale(pictureSize, roomForFrame());
+        m_settingScale = true;
+        m_scale->setCurrentText(QStringLiteral("%1%").arg(fitting));
+        m_settingScale = false;
+    }
+    m_shownScale = scale();
+    m_displaySize = QSize(ToScreen(pictureSize.width(), m_shownScale),
+                          ToScreen(pictureSize.height(), m_shownScale));
     m_surface->setFixedSize(m_displaySize);
-    // The window grows to show the frame, and never shrinks.
-    resize(std::max(width(), m_displaySize.width() + 50),
-           std::max(height(), m_displaySize.height() + 165 + 60));
+    m_placeholder->hide();
+    m_frameArea->show();
+    fitWindowToFrame();
     grabFrame();
 }
 
@@ -195,7 +296,8 @@ void FramePreview::grabFrame()
     const int second = m_slider->value();
     const QString toolPath = ToolPath();
     const QPointer<FramePreview> self(this);
-    runOnWorker([self, video, second, toolPath] {
+    const int serial = ++m_grabSerial;
+    runOnWorker([self, video, second, toolPath, serial] {
         // A scratch picture of this grab's own: two editors never read each other's frame.
         EnsureFolder(ToolFolder());
         const QString picture = ReserveTemporaryFile(ToolFolder(), QStringLiteral("jpg"));
@@ -205,9 +307,13 @@ void FramePreview::grabFrame()
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
         DeleteFileAt(picture);
-        QMetaObject::invokeMethod(self.data(), [self, bytes] {
-            if (self)
+        QMetaObject::invokeMethod(self.data(), [self, bytes, serial] {
+            if (!self)
+                return;
+            if (serial == self->m_grabSerial)
                 self->afterGrab(bytes);
+            else
+                --self->m_running;
         });
     });
 }

@@ -8,6 +8,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QThread;
 class SettingsFile;
@@ -51,9 +52,17 @@ public:
                  QWidget* parent = nullptr);
     ~FramePreview() override;
 
+    // The scale chosen in the list.
     int scale() const;
+    // The scale the frame on show (and everything laid over it) was placed at: until the frame
+    // of a newly chosen scale arrives, this is the old one, so a key or a drop in between is
+    // converted with the scale its picture was drawn at.
+    int shownScale() const { return m_shownScale; }
     // The frame as shown, in screen pixels; what the save checks bound a rectangle by.
     QSize frameDisplaySize() const { return m_displaySize; }
+    // The picture in video pixels (turned as the rotation flag says); what a saved area must
+    // lie within.
+    QSize pictureSize() const { return m_pictureSize; }
     FrameSurface* surface() const { return m_surface; }
     QSlider* slider() const { return m_slider; }
     QLineEdit* videoBox() const { return m_video; }
@@ -72,6 +81,7 @@ signals:
     void frameShown();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The row where an editor puts its value boxes, under the second heading.
     QHBoxLayout* valueRow() const { return m_valueRow; }
     QLineEdit* addValueBox(const QString& label, const QString& name, const QString& text);
@@ -82,6 +92,10 @@ protected:
 
 private:
     void runOnWorker(std::function<void()> work);
+    // What the window needs besides the frame; the frame gets the rest of the screen.
+    QSize roomForFrame() const;
+    void fitWindowToFrame();
+    void showPlaceholder(const QString& text);
 
     Words m_words;
     SettingsFile& m_settings;
@@ -89,8 +103,18 @@ private:
     QSlider* m_slider;
     QComboBox* m_scale;
     FrameSurface* m_surface;
+    QScrollArea* m_frameArea;
+    QLabel* m_placeholder;
     QHBoxLayout* m_valueRow;
     QSize m_displaySize{0, 0};
+    QSize m_pictureSize{0, 0};
+    int m_shownScale = 100;
+    // Until the user picks a scale, each video opens at the largest one that fits the screen.
+    bool m_scalePicked = false;
+    bool m_settingScale = false;
+    bool m_settingSlider = false;
+    // Only the latest grab is shown: an earlier one may end after it.
+    int m_grabSerial = 0;
     int m_running = 0;
     QList<QPointer<QThread>> m_workers;
 };

@@ -4,6 +4,7 @@
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
 
+#include <algorithm>
 #include <cmath>
 
 int ToScreen(double videoPixels, int scalePercent)
@@ -19,6 +20,26 @@ double ToVideo(int screenPixels, int scalePercent)
 QString ToVideoText(int screenPixels, int scalePercent)
 {
     return QString::asprintf("%.13g", ToVideo(screenPixels, scalePercent));
+}
+
+int ToWholeVideo(int screenPixels, int scalePercent)
+{
+    return static_cast<int>(std::lround(ToVideo(screenPixels, scalePercent)));
+}
+
+int FittingScale(QSize picture, QSize room)
+{
+    for (int scale = 100; scale > 30; scale -= 10) {
+        if (ToScreen(picture.width(), scale) <= room.width() &&
+            ToScreen(picture.height(), scale) <= room.height())
+            return scale;
+    }
+    return 30;
+}
+
+int LastGrabSecond(int seconds)
+{
+    return std::max(0, seconds - 1);
 }
 
 int ScaleOf(const QString& scaleText)
@@ -45,7 +66,7 @@ QStringList FrameGrabArguments(const QString& video, int second, const QString& 
             QStringLiteral("-y"),        pictureFile};
 }
 
-bool InsideFrame(int left, int top, int width, int height, QSize frame)
+bool InsideFrame(double left, double top, double width, double height, QSize frame)
 {
     return left >= 0 && top >= 0 && left + width - frame.width() <= 1e-7 &&
            top + height - frame.height() <= 1e-7;

@@ -17,7 +17,8 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
-#include <QRandomGenerator>
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +38,18 @@ QPushButton* AddSaveButton(FramePreview* editor, QHBoxLayout* row)
     return save;
 }
 
+// A drag moves the place in the boxes by the whole video pixels it covered: converting the
+// dropped screen position back would lose what the scale's rounding dropped (11 → 5 → 10).
+void MoveBoxesBy(QLineEdit* left, QLineEdit* top, QPoint moved, int scalePercent)
+{
+    const auto shifted = [scalePercent](QLineEdit* box, int screenPixels) {
+        const long whole = std::lround(NumberIn(box));
+        box->setText(QString::number(whole + ToWholeVideo(screenPixels, scalePercent)));
+    };
+    shifted(left, moved.x());
+    shifted(top, moved.y());
+}
+
 } // namespace
 
 void DraggableBox::mousePressEvent(QMouseEvent* event)
@@ -45,6 +58,7 @@ void DraggableBox::mousePressEvent(QMouseEvent* event)
         return QLabel::mousePressEvent(event);
     m_dragging = true;
     m_grab = event->position().toPoint();
+    m_pressedAt = pos();
     raise();
     emit pressed();
 }
@@ -89,9 +103,10 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
     m_overlay->setStyleSheet(
         QStringLiteral("background: white; color: black; border: 1px solid black;"));
     m_overlay->hide();
-    connect(m_overlay, &DraggableBox::dropped, this, [this](QPoint topLeft) {
-        valueBox(QStringLiteral("编辑框13"))->setText(ToVideoText(topLeft.x(), scale()));
-        valueBox(QStringLiteral("编辑框14"))->setText(ToVideoText(topLeft.y(), scale()));
+    connect(m_overlay, &DraggableBox::dropped, this, [this] {
+        // A move keeps the size; it moves the place by whole video pixels.
+        MoveBoxesBy(valueBox(QStringLiteral("编辑框13")), valueBox(QStringLiteral("编辑框14")),
+                    m_overlay->movedBy(), shownScale());
     });
     connect(this, &FramePreview::frameShown, this, [this] {
         m_overlay->show();
@@ -101,7 +116,7 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
 
 void DelogoEditor::placeOverlay()
 {
-    const int percent = scale();
+    const int percent = shownScale();
     m_overlay->setGeometry(ToScreen(NumberIn(valueBox(QStringLiteral("编辑框13"))), percent),
                            ToScreen(NumberIn(valueBox(QStringLiteral("编辑框14"))), percent),
                            ToScreen(NumberIn(valueBox(QStringLiteral("编辑框15"))), percent),
@@ -110,8 +125,11 @@ void DelogoEditor::placeOverlay()
 
 void DelogoEditor::save()
 {
-    const QRect area = m_overlay->geometry();
-    if (!InsideFrame(area.x(), area.y(), area.width(), area.height(), frameDisplaySize())) {
+    // Checked in video pixels: the screen's rounding must not let a pixel outside through.
+    if (!InsideFrame(NumberIn(valueBox(QStringLiteral("编辑框13"))),
+                     NumberIn(valueBox(QStringLiteral("编辑框14"))),
+                     NumberIn(valueBox(QStringLiteral("编辑框15"))),
+                     NumberIn(valueBox(QStringLiteral("编辑框16"))), pictureSize())) {
         QMessageBox::information(this, kHint, QStringLiteral("马赛克的位置不能超过视频的区域"));
         return;
     }
@@ -122,36 +140,39 @@ void DelogoEditor::save()
 
 // ---- crop -----------------------------------------------------------------------------------
 
-// The crop rectangle: a one-pixel frame of its own colour around the information text.
+// The crop rectangle: a black, white and black border around the information text, which
+// shows on a dark and on a light picture alike.
 class CropFrame : public DraggableBox
 {
 public:
-    CropFrame(QColor colour, QWidget* parent) : DraggableBox(parent), m_colour(colour)
+    explicit CropFrame(QWidget* parent) : DraggableBox(parent)
     {
         setAlignment(Qt::AlignCenter);
         setWordWrap(true);
+        setFocusPolicy(Qt::ClickFocus);
         setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 60);"));
     }
-    QColor colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QLabel::paintEvent(event);
         QPainter painter(this);
-        painter.setPen(m_colour);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QList<QColor> lines{Qt::black, Qt::white, Qt::black};
+        for (int i = 0; i < lines.size(); ++i) {
+            painter.setPen(lines[i]);
+            painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+        }
     }
-
-private:
-    QColor m_colour;
 };
 
 namespace {
 const QStringList kHandles{QStringLiteral("左上"), QStringLiteral("中中"), QStringLiteral("右上"),
                            QStringLiteral("左中"), QStringLiteral("右中"), QStringLiteral("左下"),
                            QStringLiteral("中下"), QStringLiteral("右下")};
-constexpr int kHandleSize = 4;
+// Big enough to see and to grab; centred on the corner or edge it moves.
+constexpr int kHandleSize = 9;
+constexpr int kHandleHalf = kHandleSize / 2;
 } // namespace
 
 CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, SettingsFile& settings,
@@ -175,18 +196,25 @@ CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, Set
         });
     }
     connect(AddSaveButton(this, valueRow()), &QPushButton::clicked, this, &CropEditor::save);
-    // A colour of its own for every opening, so the frame stands out from any picture.
-    auto* random = QRandomGenerator::global();
-    m_rectangle = new CropFrame(
-        QColor(random->bounded(256), random->bounded(256), random->bounded(256)), surface());
-    Named(m_rectangle, QStringLiteral("透明标签6"));
+    m_rectangle = Named(new CropFrame(surface()), QStringLiteral("透明标签6"));
     m_rectangle->hide();
+    // The keys reach the rectangle that was clicked, whichever control had the focus before.
+    m_rectangle->installEventFilter(this);
     connect(m_rectangle, &DraggableBox::pressed, this, &CropEditor::select);
-    connect(m_rectangle, &DraggableBox::dropped, this, &CropEditor::placeHandlesAndWriteBoxes);
+    connect(m_rectangle, &DraggableBox::dropped, this, [this] {
+        // A move keeps the size; it moves the place by whole video pixels.
+        const QPoint moved = m_rectangle->movedBy();
+        setVideoArea(videoArea().translated(ToWholeVideo(moved.x(), shownScale()),
+                                            ToWholeVideo(moved.y(), shownScale())));
+    });
     for (const QString& name : kHandles) {
         auto* handle = Named(new DraggableBox(surface()), name);
         handle->setFixedSize(kHandleSize, kHandleSize);
-        handle->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
+        handle->setCursor(name == u"左上" || name == u"右下"   ? Qt::SizeFDiagCursor
+                          : name == u"右上" || name == u"左下" ? Qt::SizeBDiagCursor
+                          : name.endsWith(u'中')               ? Qt::SizeHorCursor
+                                                               : Qt::SizeVerCursor);
+        handle->setStyleSheet(QStringLiteral("background: white; border: 2px solid black;"));
         handle->hide();
         connect(handle, &DraggableBox::dropped, this, [this, name, handle](QPoint) {
             // Where the handle went is how far its edge or corner moves.
@@ -209,11 +237,33 @@ QWidget* CropEditor::handle(const QString& name) const
     return m_handles.value(kHandles.indexOf(name));
 }
 
+QRect CropEditor::videoArea() const
+{
+    return QRect(static_cast<int>(std::lround(NumberIn(valueBox(QStringLiteral("编辑框13"))))),
+                 static_cast<int>(std::lround(NumberIn(valueBox(QStringLiteral("编辑框14"))))),
+                 static_cast<int>(std::lround(NumberIn(valueBox(QStringLiteral("编辑框15"))))),
+                 static_cast<int>(std::lround(NumberIn(valueBox(QStringLiteral("编辑框16"))))));
+}
+
+void CropEditor::setVideoArea(QRect area)
+{
+    m_writing = true;
+    valueBox(QStringLiteral("编辑框13"))->setText(QString::number(area.x()));
+    valueBox(QStringLiteral("编辑框14"))->setText(QString::number(area.y()));
+    valueBox(QStringLiteral("编辑框15"))->setText(QString::number(std::max(1, area.width())));
+    valueBox(QStringLiteral("编辑框16"))->setText(QString::number(std::max(1, area.height())));
+    m_writing = false;
+    placeRectangle();
+}
+
 void CropEditor::placeRectangle()
 {
-    if (videoBox()->text().isEmpty())
+    if (videoBox()->text().isEmpty() || frameDisplaySize().isEmpty()) {
+        m_rectangle->hide();
+        hideHandles();
         return;
-    const int percent = scale();
+    }
+    const int percent = shownScale();
     m_rectangle->show();
     m_rectangle->setGeometry(ToScreen(NumberIn(valueBox(QStringLiteral("编辑框13"))), percent),
                              ToScreen(NumberIn(valueBox(QStringLiteral("编辑框14"))), percent),
@@ -223,18 +273,22 @@ void CropEditor::placeRectangle()
     m_rectangle->setText(
         QStringLiteral("原视频宽度：%1，原视频高度：%2\n\n裁切区域宽度：%3，裁切区域高度：%4\n\n"
                        "裁切区域左距：%5，裁切区域顶距：%6\n\n（裁切的区域保留，区域外的删除）")
-            .arg(ToVideoText(shown.width(), percent), ToVideoText(shown.height(), percent),
+            .arg(QString::number(ToWholeVideo(shown.width(), percent)),
+                 QString::number(ToWholeVideo(shown.height(), percent)),
                  valueBox(QStringLiteral("编辑框15"))->text(),
                  valueBox(QStringLiteral("编辑框16"))->text(),
                  valueBox(QStringLiteral("编辑框13"))->text(),
                  valueBox(QStringLiteral("编辑框14"))->text()));
+    if (m_selected && handle(QStringLiteral("左上"))->isVisible())
+        placeHandles();
 }
 
 void CropEditor::select()
 {
     m_selected = true;
     m_rectangle->raise();
-    placeHandlesAndWriteBoxes();
+    m_rectangle->setFocus(Qt::MouseFocusReason);
+    placeHandles();
 }
 
 void CropEditor::hideHandles()
@@ -243,89 +297,103 @@ void CropEditor::hideHandles()
         handle->hide();
 }
 
-void CropEditor::placeHandlesAndWriteBoxes()
+void CropEditor::placeHandles()
 {
     const QRect r = m_rectangle->geometry();
-    const int hw = kHandleSize;
-    const int hh = kHandleSize;
     const auto place = [this](const QString& name, int x, int y) {
         QWidget* h = handle(name);
-        h->move(x, y);
-        h->setProperty("placedAt", QPoint(x, y));
+        h->move(x - kHandleHalf, y - kHandleHalf);
+        h->setProperty("placedAt", h->pos());
         h->show();
         h->raise();
     };
-    place(QStringLiteral("左上"), r.x() - hw, r.y() - hh);
-    if (r.height() < 10) {
-        handle(QStringLiteral("左中"))->hide();
-        handle(QStringLiteral("右中"))->hide();
-    } else {
-        const int middle = r.y() + r.height() / 2 - hh / 2;
-        place(QStringLiteral("左中"), r.x() - hw, middle);
-        place(QStringLiteral("右中"), r.x() + r.width(), middle);
+    const int left = r.x();
+    const int right = r.x() + r.width();
+    const int top = r.y();
+    const int bottom = r.y() + r.height();
+    place(QStringLiteral("左上"), left, top);
+    place(QStringLiteral("右上"), right, top);
+    place(QStringLiteral("左下"), left, bottom);
+    place(QStringLiteral("右下"), right, bottom);
+    // The middle handles only where there is room between the corners.
+    const bool tall = r.height() >= 3 * kHandleSize;
+    const bool wide = r.width() >= 3 * kHandleSize;
+    handle(QStringLiteral("左中"))->setVisible(tall);
+    handle(QStringLiteral("右中"))->setVisible(tall);
+    handle(QStringLiteral("中中"))->setVisible(wide);
+    handle(QStringLiteral("中下"))->setVisible(wide);
+    if (tall) {
+        place(QStringLiteral("左中"), left, top + r.height() / 2);
+        place(QStringLiteral("右中"), right, top + r.height() / 2);
     }
-    place(QStringLiteral("左下"), r.x() - hw, r.y() + r.height());
-    if (r.width() < 10) {
-        handle(QStringLiteral("中中"))->hide();
-        handle(QStringLiteral("中下"))->hide();
-    } else {
-        const int centre = r.x() + r.width() / 2 - hw / 2;
-        place(QStringLiteral("中中"), centre, r.y() - hh);
-        place(QStringLiteral("中下"), centre, r.y() + r.height());
+    if (wide) {
+        place(QStringLiteral("中中"), left + r.width() / 2, top);
+        place(QStringLiteral("中下"), left + r.width() / 2, bottom);
     }
-    place(QStringLiteral("右上"), r.x() + r.width(), r.y() - hh);
-    place(QStringLiteral("右下"), r.x() + r.width(), r.y() + r.height());
-    const int percent = scale();
-    m_writing = true;
-    valueBox(QStringLiteral("编辑框13"))->setText(ToVideoText(r.x(), percent));
-    valueBox(QStringLiteral("编辑框14"))->setText(ToVideoText(r.y(), percent));
-    valueBox(QStringLiteral("编辑框15"))->setText(ToVideoText(r.width(), percent));
-    valueBox(QStringLiteral("编辑框16"))->setText(ToVideoText(r.height(), percent));
-    m_writing = false;
-    // The rectangle is placed from the boxes again (their values truncate).
-    placeRectangle();
 }
 
 void CropEditor::dragHandle(const QString& name, QPoint offset)
 {
-    QRect r = m_rectangle->geometry();
+    // The edge follows the mouse to the nearest whole video pixel; the opposite edge stays.
+    const int percent = shownScale();
+    const int dx = ToWholeVideo(offset.x(), percent);
+    const int dy = ToWholeVideo(offset.y(), percent);
+    const QRect area = videoArea();
+    int left = area.x();
+    int top = area.y();
+    int right = area.x() + area.width();
+    int bottom = area.y() + area.height();
     if (name.startsWith(u'左'))
-        r.setLeft(std::min(r.left() + offset.x(), r.right()));
+        left = std::min(left + dx, right - 1);
     if (name.startsWith(u'右'))
-        r.setRight(std::max(r.right() + offset.x(), r.left()));
+        right = std::max(right + dx, left + 1);
     if (name.endsWith(u'上') || name == u"中中")
-        r.setTop(std::min(r.top() + offset.y(), r.bottom()));
+        top = std::min(top + dy, bottom - 1);
     if (name.endsWith(u'下'))
-        r.setBottom(std::max(r.bottom() + offset.y(), r.top()));
-    m_rectangle->setGeometry(r);
-    placeHandlesAndWriteBoxes();
+        bottom = std::max(bottom + dy, top + 1);
+    setVideoArea(QRect(left, top, right - left, bottom - top));
+}
+
+bool CropEditor::moveByKey(QKeyEvent* event)
+{
+    // The keys act only on a selected rectangle whose handles show; one press is one video
+    // pixel (Shift sizes instead of moving).
+    if (!m_selected || !handle(QStringLiteral("左上"))->isVisible())
+        return false;
+    QRect area = videoArea();
+    const bool sizing = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        sizing ? area.setWidth(area.width() - 1) : area.translate(-1, 0);
+        break;
+    case Qt::Key_Right:
+        sizing ? area.setWidth(area.width() + 1) : area.translate(1, 0);
+        break;
+    case Qt::Key_Up:
+        sizing ? area.setHeight(area.height() - 1) : area.translate(0, -1);
+        break;
+    case Qt::Key_Down:
+        sizing ? area.setHeight(area.height() + 1) : area.translate(0, 1);
+        break;
+    default:
+        return false;
+    }
+    setVideoArea(area);
+    return true;
+}
+
+bool CropEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_rectangle && event->type() == QEvent::KeyPress &&
+        moveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return FramePreview::eventFilter(watched, event);
 }
 
 void CropEditor::keyPressEvent(QKeyEvent* event)
 {
-    // The keys act only on a selected rectangle whose handles show.
-    if (!m_selected || !handle(QStringLiteral("左上"))->isVisible())
-        return FramePreview::keyPressEvent(event);
-    QRect r = m_rectangle->geometry();
-    const bool sizing = event->modifiers() & Qt::ShiftModifier;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        sizing ? r.setWidth(r.width() - 1) : r.moveLeft(r.left() - 1);
-        break;
-    case Qt::Key_Right:
-        sizing ? r.setWidth(r.width() + 1) : r.moveLeft(r.left() + 1);
-        break;
-    case Qt::Key_Up:
-        sizing ? r.setHeight(r.height() - 1) : r.moveTop(r.top() - 1);
-        break;
-    case Qt::Key_Down:
-        sizing ? r.setHeight(r.height() + 1) : r.moveTop(r.top() + 1);
-        break;
-    default:
-        return FramePreview::keyPressEvent(event);
-    }
-    m_rectangle->setGeometry(r);
-    placeHandlesAndWriteBoxes();
+    if (!moveByKey(event))
+        FramePreview::keyPressEvent(event);
 }
 
 void CropEditor::mousePressEvent(QMouseEvent* event)
@@ -336,8 +404,8 @@ void CropEditor::mousePressEvent(QMouseEvent* event)
 
 void CropEditor::save()
 {
-    const QRect area = m_rectangle->geometry();
-    if (!InsideFrame(area.x(), area.y(), area.width(), area.height(), frameDisplaySize())) {
+    const QRect area = videoArea();
+    if (!InsideFrame(area.x(), area.y(), area.width(), area.height(), pictureSize())) {
         QMessageBox::information(this, kHint, QStringLiteral("裁切的区域不能超过视频的区域"));
         return;
     }
@@ -379,20 +447,16 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
     m_picture->setScaledContents(true);
     m_picture->hide();
     m_pictureSize = PictureSizeOf(m_pictureBox->text().toUtf8());
-    connect(m_picture, &DraggableBox::dropped, this, [this](QPoint topLeft) {
-        // Whole video pixels here, as the picture is placed by whole pixels.
-        const double factor = scale() / 100.0;
-        valueBox(QStringLiteral("编辑框13"))
-            ->setText(QString::number(static_cast<int>(topLeft.x() / factor)));
-        valueBox(QStringLiteral("编辑框14"))
-            ->setText(QString::number(static_cast<int>(topLeft.y() / factor)));
+    connect(m_picture, &DraggableBox::dropped, this, [this] {
+        MoveBoxesBy(valueBox(QStringLiteral("编辑框13")), valueBox(QStringLiteral("编辑框14")),
+                    m_picture->movedBy(), shownScale());
     });
     connect(this, &FramePreview::frameShown, this, &WatermarkEditor::placePicture);
 }
 
 void WatermarkEditor::placePicture()
 {
-    const int percent = scale();
+    const int percent = shownScale();
     const QString path = m_pictureBox->text();
     delete m_movie;
     m_movie = nullptr;
@@ -412,7 +476,7 @@ void WatermarkEditor::placePicture()
 
 void WatermarkEditor::movePicture()
 {
-    const int percent = scale();
+    const int percent = shownScale();
     m_picture->move(ToScreen(NumberIn(valueBox(QStringLiteral("编辑框13"))), percent),
                     ToScreen(NumberIn(valueBox(QStringLiteral("编辑框14"))), percent));
 }

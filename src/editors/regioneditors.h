@@ -16,6 +16,9 @@ class DraggableBox : public QLabel
 public:
     using QLabel::QLabel;
 
+    // How far the last drag moved the box, in screen pixels.
+    QPoint movedBy() const { return pos() - m_pressedAt; }
+
 signals:
     void pressed();
     void dropped(QPoint topLeft);
@@ -27,6 +30,7 @@ protected:
 
 private:
     QPoint m_grab;
+    QPoint m_pressedAt;
     bool m_dragging = false;
 };
 
@@ -52,7 +56,7 @@ private:
 };
 
 // The crop area over a frame: a framed rectangle with eight handles, moved and sized by the
-// mouse or the arrow keys; saved into the edit tab's crop boxes in video pixels.
+// mouse or (once clicked) the arrow keys; saved into the edit tab's crop boxes in video pixels.
 class CropEditor : public FramePreview
 {
     Q_OBJECT
@@ -73,12 +77,17 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area in whole video pixels, as the boxes hold it; the boxes are what is saved, the
+    // rectangle on the screen is drawn from them.
+    QRect videoArea() const;
+    void setVideoArea(QRect area);
     void placeRectangle();
-    // The handles around the rectangle, and the rectangle into the boxes.
-    void placeHandlesAndWriteBoxes();
+    void placeHandles();
     void hideHandles();
+    bool moveByKey(QKeyEvent* event);
 
     QList<QLineEdit*> m_targets;
     class CropFrame* m_rectangle;

@@ -4,7 +4,10 @@
 #include "support/widgetsupport.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,15 +48,63 @@ TEST_F(RegionEditorsTest, PreviewShowsARealFrameAtTheScale)
     DelogoEditor editor(m_targets, m_clip, m_settings);
     waitForFrame(editor);
     EXPECT_EQ(editor.frameDisplaySize(), QSize(320, 240));
-    EXPECT_EQ(editor.slider()->maximum(), 4);
+    EXPECT_EQ(editor.slider()->maximum(), 3) << "the last second often decodes to black";
     EXPECT_EQ(editor.slider()->value(), 2);
     EXPECT_TRUE(editor.slider()->isEnabled());
     setScale(editor, "50%");
     EXPECT_EQ(editor.frameDisplaySize(), QSize(160, 120));
     EXPECT_EQ(editor.surface()->size(), QSize(160, 120));
 
+    // A click on the groove (no drag) grabs the frame there too.
+    const QImage before = editor.surface()->frame().toImage();
+    editor.slider()->setValue(0);
+    waitForFrame(editor);
+    EXPECT_NE(editor.surface()->frame().toImage(), before);
+
     DelogoEditor empty(m_targets, QString(), m_settings);
     EXPECT_EQ(empty.frameDisplaySize(), QSize(0, 0)) << "no video, no frame";
+    auto* words = empty.findChild<QLabel*>("frameMessage");
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->text().contains("请先点击上面的“选择”按钮")) << words->text().toStdString();
+}
+
+// A 1080p video on a 1366×768 screen: the editor opens at a scale that fits, the whole window
+// and its buttons inside the screen; Return in a value box opens nothing.
+TEST_F(RegionEditorsTest, ALargeVideoFitsTheScreen)
+{
+    const QString large = path("large.mp4");
+    ASSERT_TRUE(MakeClip(large, 2,
+                         {"-vf", "scale=1920:1080", "-c:v", "libx264", "-preset", "ultrafast",
+                          "-pix_fmt", "yuv420p", "-c:a", "aac"}));
+    m_targets[0]->setText("100");
+    m_targets[1]->setText("100");
+    m_targets[2]->setText("800");
+    m_targets[3]->setText("450");
+    CropEditor editor(m_targets, large, m_settings);
+    waitForFrame(editor);
+    const QRect screenArea = editor.screen()->availableGeometry();
+    ASSERT_EQ(screenArea.size(), QSize(1366, 768));
+    EXPECT_LE(editor.shownScale(), 60);
+    EXPECT_GE(editor.shownScale(), 50);
+    EXPECT_TRUE(screenArea.contains(editor.frameGeometry())) << "the window is inside the screen";
+    auto* save = editor.findChild<QPushButton*>("超级按钮3");
+    const QRect saveOnScreen(save->mapToGlobal(QPoint(0, 0)), save->size());
+    EXPECT_TRUE(screenArea.contains(saveOnScreen));
+    // 100 % asked for: the window stays within the screen; the frame scrolls instead.
+    setScale(editor, "100%");
+    EXPECT_EQ(editor.frameDisplaySize(), QSize(1920, 1080));
+    EXPECT_TRUE(screenArea.contains(editor.frameGeometry()));
+    editor.resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_LE(editor.width(), 800) << "the window can be made smaller";
+
+    // Return in a value box presses no button (no chooser opens, nothing is saved).
+    ASSERT_FALSE(editor.findChild<QPushButton*>("超级按钮1")->autoDefault());
+    QLineEdit* left = editor.findChild<QLineEdit*>("编辑框13");
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(editor.findChild<QFileDialog*>()) << "no chooser opened";
 }
 
 TEST_F(RegionEditorsTest, DelogoAreaDraggedAndSaved)
@@ -96,16 +147,44 @@ TEST_F(RegionEditorsTest, CropRectangleKeysHandlesAndBounds)
     waitForFrame(editor);
     EXPECT_EQ(editor.rectangle()->geometry(), QRect(10, 10, 200, 100));
     EXPECT_TRUE(editor.rectangle()->text().startsWith("原视频宽度：320，原视频高度：240"));
-    editor.select();
+    // The scale list had the focus; a click on the rectangle takes it, and the keys move the
+    // rectangle, not the scale.
+    auto* scaleList = editor.findChild<QComboBox*>("组合框1");
+    editor.activateWindow();
+    scaleList->setFocus();
+    QTest::mouseClick(editor.rectangle(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(editor.handle("左上")->isVisible());
+    EXPECT_TRUE(editor.rectangle()->hasFocus());
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(&editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(editor.rectangle(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框15")->text(), "203");
-    QTest::keyClick(&editor, Qt::Key_Down);
+    QTest::keyClick(editor.rectangle(), Qt::Key_Up);
+    QTest::keyClick(editor.rectangle(), Qt::Key_Down);
+    QTest::keyClick(editor.rectangle(), Qt::Key_Down);
     EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框14")->text(), "11");
+    EXPECT_EQ(scaleList->currentText(), "100%");
     editor.dragHandle("右下", QPoint(7, 9));
     EXPECT_EQ(editor.rectangle()->geometry(), QRect(10, 11, 210, 109));
-    EXPECT_EQ(editor.handle("右下")->pos(), QPoint(220, 120));
+    EXPECT_EQ(editor.handle("右下")->pos(), QPoint(220 - 4, 120 - 4)) << "centred on the corner";
+    EXPECT_GE(editor.handle("右下")->width(), 8);
+    // At 50 % a key still moves by one whole video pixel, and a drop keeps the size.
+    setScale(editor, "50%");
+    editor.select();
+    QTest::keyClick(editor.rectangle(), Qt::Key_Left);
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框13")->text(), "9");
+    DraggableBox* frame = static_cast<DraggableBox*>(editor.rectangle());
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(27, 21), frame->mapToGlobal(QPointF(27, 21)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(27, 21));
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框13")->text(), "23");
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框14")->text(), "13");
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框15")->text(), "210") << "a move keeps the size";
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框16")->text(), "109");
+    editor.findChild<QLineEdit*>("编辑框13")->setText("10");
+    editor.findChild<QLineEdit*>("编辑框14")->setText("11");
+    setScale(editor, "100%");
     // A narrow rectangle has no middle handles on its top and bottom.
     editor.findChild<QLineEdit*>("编辑框15")->setText("8");
     editor.select();
