@@ -257,6 +257,9 @@ void FramePreview::fitWindowToFrame()
 void FramePreview::afterProbe(QSize pictureSize, int seconds)
 {
     --m_running;
+    m_turnGraph = m_turn.graph && !pictureSize.isEmpty() ? m_turn.graph(pictureSize) : QString();
+    if (!m_turnGraph.isEmpty())
+        pictureSize = m_turn.size(pictureSize);
     m_pictureSize = pictureSize;
     if (pictureSize.isEmpty()) {
         m_displaySize = QSize(0, 0);
@@ -297,12 +300,19 @@ void FramePreview::grabFrame()
     const QString toolPath = ToolPath();
     const QPointer<FramePreview> self(this);
     const int serial = ++m_grabSerial;
-    runOnWorker([self, video, second, toolPath, serial] {
+    const QString graph = m_turnGraph;
+    runOnWorker([self, video, second, toolPath, serial, graph] {
         // A scratch picture of this grab's own: two editors never read each other's frame.
         EnsureFolder(ToolFolder());
         const QString picture = ReserveTemporaryFile(ToolFolder(), QStringLiteral("jpg"));
         ProcessToolRunner runner(toolPath, ToolFolder());
-        runner.RunTool(FrameGrabArguments(video, second, picture));
+        QStringList arguments = FrameGrabArguments(video, second, picture);
+        if (!graph.isEmpty()) {
+            const qsizetype at = arguments.indexOf(QStringLiteral("-frames:v"));
+            arguments.insert(at, graph);
+            arguments.insert(at, QStringLiteral("-filter_complex"));
+        }
+        runner.RunTool(arguments);
         QFile file(picture);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();

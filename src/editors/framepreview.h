@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -68,6 +70,14 @@ public:
     QLineEdit* videoBox() const { return m_video; }
     // Whether a probe or a grab is running.
     bool busy() const { return m_running > 0; }
+    // A filter graph that turns the source's picture into the picture the edited step sees
+    // (empty: the source as it is), and the picture size it gives.
+    struct PictureTurn
+    {
+        std::function<QString(QSize source)> graph;
+        std::function<QSize(QSize source)> size;
+    };
+    void setPictureTurn(PictureTurn turn) { m_turn = std::move(turn); }
 
 public slots:
     // Probe, grab and lay the editor's things over the frame, for the video in the box.
@@ -117,4 +127,6 @@ private:
     int m_grabSerial = 0;
     int m_running = 0;
     QList<QPointer<QThread>> m_workers;
+    PictureTurn m_turn;
+    QString m_turnGraph;
 };

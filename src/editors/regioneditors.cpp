@@ -418,15 +418,22 @@ void CropEditor::save()
 
 WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBox,
                                  std::function<void()> saved, const QString& firstVideo,
-                                 SettingsFile& settings, QWidget* parent)
+                                 SettingsFile& settings, WatermarkPlacement anchoring,
+                                 QWidget* parent)
     : FramePreview({QStringLiteral("智能编辑水印位置"),
                     QStringLiteral("第一步：选择一个待添加水印的视频"),
                     QStringLiteral("第二步：设置水印的位置"), QStringLiteral("智能编辑图片")},
                    settings, firstVideo, parent),
-      m_targets(std::move(targets)), m_pictureBox(pictureBox), m_saved(std::move(saved))
+      m_targets(std::move(targets)), m_pictureBox(pictureBox), m_saved(std::move(saved)),
+      m_anchoring(std::move(anchoring))
 {
     setObjectName(QStringLiteral("WatermarkEditor"));
-    const QStringList labels{QStringLiteral("水印左距："), QStringLiteral("顶距：")};
+    const bool fromCorner = WatermarkAnchors().indexOf(m_anchoring.anchor) > 0;
+    const QString unit = m_anchoring.percent ? QStringLiteral("（%）") : QString();
+    const QStringList labels =
+        fromCorner ? QStringList{QStringLiteral("横向边距%1：").arg(unit),
+                                 QStringLiteral("纵向边距%1：").arg(unit)}
+                   : QStringList{QStringLiteral("水印左距："), QStringLiteral("顶距：")};
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = addValueBox(labels[i], QStringLiteral("编辑框%1").arg(13 + i),
                                      m_targets.value(i) ? m_targets[i]->text() : QString());
@@ -448,8 +455,16 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
     m_picture->hide();
     m_pictureSize = PictureSizeOf(m_pictureBox->text().toUtf8());
     connect(m_picture, &DraggableBox::dropped, this, [this] {
-        MoveBoxesBy(valueBox(QStringLiteral("编辑框13")), valueBox(QStringLiteral("编辑框14")),
-                    m_picture->movedBy(), shownScale());
+        // The logo moves by the whole video pixels the drag covered; the boxes get the values
+        // that place it there, counted from the chosen corner.
+        const QPoint moved = m_picture->movedBy();
+        const WatermarkPlacement now = placement();
+        const QPoint at = PlacedAt(now, pictureSize(), m_pictureSize) +
+                          QPoint(ToWholeVideo(moved.x(), shownScale()),
+                                 ToWholeVideo(moved.y(), shownScale()));
+        const QPointF values = ValuesPlacing(now, at, pictureSize(), m_pictureSize);
+        valueBox(QStringLiteral("编辑框13"))->setText(NumberText(values.x()));
+        valueBox(QStringLiteral("编辑框14"))->setText(NumberText(values.y()));
     });
     connect(this, &FramePreview::frameShown, this, &WatermarkEditor::placePicture);
 }
@@ -474,11 +489,19 @@ void WatermarkEditor::placePicture()
     movePicture();
 }
 
+WatermarkPlacement WatermarkEditor::placement() const
+{
+    WatermarkPlacement now = m_anchoring;
+    now.left = NumberIn(valueBox(QStringLiteral("编辑框13")));
+    now.top = NumberIn(valueBox(QStringLiteral("编辑框14")));
+    return now;
+}
+
 void WatermarkEditor::movePicture()
 {
     const int percent = shownScale();
-    m_picture->move(ToScreen(NumberIn(valueBox(QStringLiteral("编辑框13"))), percent),
-                    ToScreen(NumberIn(valueBox(QStringLiteral("编辑框14"))), percent));
+    const QPoint at = PlacedAt(placement(), pictureSize(), m_pictureSize);
+    m_picture->move(ToScreen(at.x(), percent), ToScreen(at.y(), percent));
 }
 
 bool WatermarkEditor::changePicture(const QString& path)

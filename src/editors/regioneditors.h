@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/framepreview.h"
+#include "jobs/edit/watermarkplace.h"
 
 #include <QLabel>
 
@@ -103,9 +104,11 @@ class WatermarkEditor : public FramePreview
     Q_OBJECT
 public:
     // targets: the edit tab's left and top boxes; pictureBox: its picture path box. saved runs
-    // when the picture is changed (the edit options are saved at once).
+    // when the picture is changed (the edit options are saved at once). anchoring: the corner
+    // the boxes count from, and their unit.
     WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBox, std::function<void()> saved,
-                    const QString& firstVideo, SettingsFile& settings, QWidget* parent = nullptr);
+                    const QString& firstVideo, SettingsFile& settings,
+                    WatermarkPlacement anchoring = {}, QWidget* parent = nullptr);
     DraggableBox* picture() const { return m_picture; }
     // Takes another picture; false (with a message) when it cannot be shown.
     bool changePicture(const QString& path);
@@ -116,6 +119,8 @@ public slots:
 private:
     void placePicture();
     void movePicture();
+    // The placement with the values in the editor's boxes.
+    WatermarkPlacement placement() const;
 
     QList<QLineEdit*> m_targets;
     QLineEdit* m_pictureBox;
@@ -123,4 +128,5 @@ private:
     DraggableBox* m_picture;
     QMovie* m_movie = nullptr;
     QSize m_pictureSize;
+    WatermarkPlacement m_anchoring;
 };

@@ -168,6 +168,12 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .edit(kWatermarkTop)
         .button(kWatermarkEditorButton, "智能编辑图片位置");
     Row(panel, rows)
+        .gap(24)
+        .label("水印位置：")
+        .combo(kWatermarkAnchor)
+        .label("边距单位：")
+        .combo(kWatermarkMarginUnit);
+    Row(panel, rows)
         .check(kBlurredBorderBox, "虚化边框背景，将原视频缩小到：")
         .combo(kBlurredBorderPercent)
         .gap()

@@ -4,6 +4,7 @@
 #include "jobs/edit/editoptions.h"
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"
+#include "ui/mergeresultsview.h"
 #include "ui/outputchoices.h"
 #include "widgetnames.h"
 
@@ -70,14 +71,25 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
         Named(new QCheckBox(QStringLiteral("合并所有原视频１"), this), QStringLiteral("选择框2"));
     m_joinAllB =
         Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
-    layout->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
-                                QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
-                                m_countA, m_joinAllA, this, 16, QStringLiteral("１")),
-                      1);
-    layout->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
-                                QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
-                                m_countB, m_joinAllB, this, 22, QStringLiteral("２")),
-                      1);
+    // The new videos of a run stand beside the two lists (the window has room across, not
+    // down, on a 768-pixel screen).
+    auto* listsAndResults = new QHBoxLayout;
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
+                                    QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
+                                    m_countA, m_joinAllA, this, 16, QStringLiteral("１")),
+                          1);
+    listColumn->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
+                                    QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
+                                    m_countB, m_joinAllB, this, 22, QStringLiteral("２")),
+                          1);
+    listsAndResults->addLayout(listColumn, 3);
+    auto* made = new QGroupBox(QStringLiteral("新视频（合并进度）"), this);
+    auto* madeLayout = new QVBoxLayout(made);
+    m_results = new MergeResultsView(made);
+    madeLayout->addWidget(m_results);
+    listsAndResults->addWidget(made, 1);
+    layout->addLayout(listsAndResults, 1);
 
     auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);
     auto* optionsLayout = new QHBoxLayout(options);

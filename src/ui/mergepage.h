@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class MergeResultsView;
 class OutputChoices;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,8 @@ public:
     SourceListView* listB() const { return m_listB; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
     OutputChoices* outputChoices() const { return m_outputChoices; }
+    // Each new video of the running (or last) merge, and how it went.
+    MergeResultsView* results() const { return m_results; }
     QPushButton* startButton() const { return m_start; }
     // "mp4" … "wmv", as the format buttons say.
     QString targetFormat() const;
@@ -45,4 +48,5 @@ private:
     QLineEdit* m_saveFolder;
     QList<QRadioButton*> m_formats;
     OutputChoices* m_outputChoices;
+    MergeResultsView* m_results;
 };

@@ -1,5 +1,6 @@
 #include "app/settingsfile.h"
 #include "editors/regioneditors.h"
+#include "jobs/edit/picturepasses.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 
@@ -238,4 +239,37 @@ TEST_F(RegionEditorsTest, WatermarkPictureAtTheScaleAndItsPlace)
     editor.save();
     EXPECT_EQ(m_targets[0]->text(), "-20") << "no bound check for the watermark";
     EXPECT_EQ(saves, 0);
+}
+
+// With a corner chosen the boxes are margins from it: the logo shows in that corner and a drag
+// writes margins; with the portrait change ticked the frame is the turned picture it lands on.
+TEST_F(RegionEditorsTest, AnAnchoredWatermarkOnTheTurnedPicture)
+{
+    const QString picture = path("标志.png");
+    QImage image(100, 50, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    QLineEdit pictureBox(picture, &m_owner);
+    m_targets[0]->setText("10");
+    m_targets[1]->setText("20");
+    WatermarkEditor editor(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings,
+                           {"右下角", false, 0, 0});
+    editor.setPictureTurn({[](QSize source) {
+                               return PortraitGraph(source, QStringLiteral("0:v"),
+                                                    QStringLiteral("0:v"));
+                           },
+                           [](QSize source) { return source.transposed(); }});
+    waitForFrame(editor);
+    EXPECT_EQ(editor.pictureSize(), QSize(240, 320)) << "the portrait picture";
+    EXPECT_EQ(editor.surface()->frame().size(), QSize(240, 320));
+    EXPECT_EQ(editor.picture()->geometry(), QRect(240 - 100 - 10, 320 - 50 - 20, 100, 50));
+    DraggableBox* object = editor.picture();
+    QTest::mousePress(object, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(-25, -5), object->mapToGlobal(QPointF(-25, -5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(object, &move);
+    QTest::mouseRelease(object, Qt::LeftButton, {}, QPoint(-25, -5));
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框13")->text(), "40");
+    EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框14")->text(), "30");
+    EXPECT_EQ(object->pos(), QPoint(240 - 100 - 40, 320 - 50 - 30));
 }

@@ -3,6 +3,7 @@
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
 #include "jobs/edit/editcontrols.h"
+#include "jobs/edit/watermarkplace.h"
 #include "jobs/merge/transitiontable.h"
 #include "runner/globaltooloptions.h"
 #include "runner/textops.h"
@@ -47,6 +48,8 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
         {"y8", kWatermarkFile, "", Kind::Text, {}},
         {"y9", kWatermarkLeft, "10", Kind::Text, {}},
         {"y10", kWatermarkTop, "10", Kind::Text, {}},
+        {"z13", kWatermarkAnchor, "按左距顶距", Kind::Choice, {}},
+        {"z14", kWatermarkMarginUnit, "像素", Kind::Choice, {}},
         {"x21", kDelogoBox, "n", Kind::Check, {}},
         {"y13", kDelogoLeft, "10", Kind::Text, {}},
         {"y14", kDelogoTop, "10", Kind::Text, {}},
@@ -142,8 +145,10 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
         {kWatermarkBox,
          "添加图片水印：",
          {kWatermarkFile, kWatermarkFileButton, kWatermarkLeft, kWatermarkTop,
-          kWatermarkEditorButton},
-         "可以添加png透明图片。\n也可以添加gif动图。"},
+          kWatermarkEditorButton, kWatermarkAnchor, kWatermarkMarginUnit},
+         "可以添加png透明图片。\n也可以添加gif动图。\n"
+         "位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，"
+         "尺寸不同的视频，水印都在同一个角、同样的边距。"},
         {kBlurredBorderBox, "虚化边框背景，将原视频缩小到：", {kBlurredBorderPercent}, {}},
         {kTopBottomBox,
          "添加上下图片水印：",
@@ -228,6 +233,10 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return numbers(100, 50, -5, "%");
     if (control == kBackgroundPlace)
         return {"居中", "自定义"};
+    if (control == kWatermarkAnchor)
+        return WatermarkAnchors();
+    if (control == kWatermarkMarginUnit)
+        return WatermarkMarginUnits();
     if (control == kCompressMode)
         return {"模式一", "模式二"};
     if (control == kMergeTransition) {

@@ -10,6 +10,8 @@
 #include "jobs/edit/customcommandwindow.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/picturepasses.h"
+#include "jobs/edit/watermarkplace.h"
 #include "jobs/edit/presets.h"
 #include "lists/sourcelistview.h"
 #include "runner/workspace.h"
@@ -240,9 +242,28 @@ void EditTab::openWatermarkEditor()
 {
     if (!m_options->checkWatermarkPicture())
         return;
+    WatermarkPlacement anchoring;
+    anchoring.anchor = m_page->findChild<QComboBox*>(kWatermarkAnchor)->currentText();
+    anchoring.percent = m_page->findChild<QComboBox*>(kWatermarkMarginUnit)->currentText() ==
+                        WatermarkMarginUnits().value(1);
     auto* editor = new WatermarkEditor(
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
-        [this] { m_options->SaveEditOptions(); }, firstVideo(), m_window->settings(), m_window);
+        [this] { m_options->SaveEditOptions(); }, firstVideo(), m_window->settings(), anchoring,
+        m_window);
+    // The logo lands on the picture as the turn steps before it leave it: show that picture.
+    const bool toPortrait = m_page->findChild<QCheckBox*>(kToPortraitBox)->isChecked();
+    const bool toLandscape = m_page->findChild<QCheckBox*>(kToLandscapeBox)->isChecked();
+    if (toPortrait || toLandscape) {
+        editor->setPictureTurn(
+            {[toPortrait, toLandscape](QSize source) {
+                 if (toLandscape && source.height() > source.width())
+                     return LandscapeGraph(QStringLiteral("0:v"), QStringLiteral("0:v"));
+                 if (toPortrait && source.width() > source.height())
+                     return PortraitGraph(source, QStringLiteral("0:v"), QStringLiteral("0:v"));
+                 return QString();
+             },
+             [](QSize source) { return source.transposed(); }});
+    }
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &QDialog::accepted, m_options, &EditOptionsController::SaveEditOptions);
     editor->show();

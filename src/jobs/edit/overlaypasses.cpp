@@ -2,6 +2,7 @@
 
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/watermarkplace.h"
 #include "jobs/merge/mergejob.h"
 #include "runner/fileops.h"
 #include "runner/mediafacts.h"
@@ -209,17 +210,14 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
     const QString picture = job.options().value(kWatermarkFile);
-    const QString left = Whole(job.options().number(kWatermarkLeft));
-    const QString top = Whole(job.options().number(kWatermarkTop));
+    const QString place = OverlayPlace(WatermarkPlacementOf(job.options()));
     if (ExtensionOf(picture).toLower() == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={left}:{top}:shortest=1" -y "{out}")"));
-        animated.set(QStringLiteral("pic"), picture)
-            .set(QStringLiteral("left"), left)
-            .set(QStringLiteral("top"), top);
+                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={place}:shortest=1" -y "{out}")"));
+        animated.set(QStringLiteral("pic"), picture).set(QStringLiteral("place"), place);
         if (job.GuardedPass(entry, animated))
             return true;
         // A gif the tool draws no picture from is laid on as a still picture.
@@ -227,10 +225,8 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     ToolCommand still = job.Pass(
         entry,
         QStringLiteral(
-            R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={left}:{top}" -y "{out}")"));
-    still.set(QStringLiteral("pic"), picture)
-        .set(QStringLiteral("left"), left)
-        .set(QStringLiteral("top"), top);
+            R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={place}" -y "{out}")"));
+    still.set(QStringLiteral("pic"), picture).set(QStringLiteral("place"), place);
     return job.GuardedPass(entry, still);
 }
 

@@ -3,6 +3,7 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/picturepasses.h"
+#include "jobs/edit/watermarkplace.h"
 #include "jobs/merge/transitiontable.h"
 #include "runner/textops.h"
 
@@ -197,11 +198,10 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         const int index = inputs++;
         picture.step([&](const QString& from, const QString& to) {
             return from +
-                   QStringLiteral("[%1:v]overlay=%2:%3%4")
+                   QStringLiteral("[%1:v]overlay=%2%3")
                        .arg(index)
-                       .arg(static_cast<int>(options.number(kWatermarkLeft)))
-                       .arg(static_cast<int>(options.number(kWatermarkTop)))
-                       .arg(animated ? QStringLiteral(":shortest=1") : QString()) +
+                       .arg(OverlayPlace(WatermarkPlacementOf(options)),
+                            animated ? QStringLiteral(":shortest=1") : QString()) +
                    to;
         });
     }

@@ -375,6 +375,7 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             result.second = j;
             result.index = index;
             result.output = planned.paths.value(index);
+            m_view.outputStarted(index, result.output);
             if (planned.skipped.value(index)) {
                 // An output from before the job, which the user asked to keep.
                 result.succeeded = true;

@@ -43,6 +43,12 @@ public:
         Q_UNUSED(status);
         Q_UNUSED(log);
     }
+    // Work on an output begins (index from 0, in the order of the outputs).
+    virtual void outputStarted(int index, const QString& output)
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(output);
+    }
     // An output is done with; its status is final.
     virtual void outputFinished(const MergeOutputResult& result) { Q_UNUSED(result); }
     void setRowStatus(int, const QString&) override {}

@@ -9,6 +9,7 @@
 #include "lists/videofiles.h"
 #include "runner/toolrunner.h"
 #include "ui/mergepage.h"
+#include "ui/mergeresultsview.h"
 #include "ui/outputchoices.h"
 
 #include <QCheckBox>
@@ -97,6 +98,12 @@ void MergeTab::startOrStop()
                 lists[list]->setRowLog(now(list, row), reason, text);
             });
     connect(view, &QueuedMergeView::entryDone, this, &JobTab::countEntry);
+    // Each new video's own line: which one is being made, how far, and how it ended.
+    MergeResultsView* results = m_page->results();
+    results->clear();
+    connect(view, &QueuedMergeView::started, results, &MergeResultsView::showStarted);
+    connect(view, &QueuedMergeView::runPercentChanged, results, &MergeResultsView::showPercent);
+    connect(view, &QueuedMergeView::finished, results, &MergeResultsView::showFinished);
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launchWith(view, outputs, m_page->inputControls(),

@@ -26,8 +26,14 @@ public:
     {
         emit outputFailed(list == List::First ? 0 : 1, row, status, log.reason, log.text());
     }
+    void outputStarted(int index, const QString& output) override
+    {
+        emit started(index, output);
+    }
     void outputFinished(const MergeOutputResult& result) override
     {
+        emit finished(result.index, result.output, result.status,
+                      result.log.reason.isEmpty() ? result.note : result.log.reason);
         emit entryDone(result.status, result.note.isEmpty()
                                           ? QString()
                                           : result.output + QStringLiteral("：") + result.note);
@@ -41,6 +47,8 @@ signals:
     void outputFailed(int list, int row, const QString& status, const QString& reason,
                       const QString& text);
     void entryDone(const QString& status, const QString& note);
+    void started(int index, const QString& output);
+    void finished(int index, const QString& output, const QString& status, const QString& why);
 };
 
 // Wires the merge tab to the merge job: start and stop, the save place.

@@ -1,6 +1,7 @@
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/overlaypasses.h"
+#include "jobs/edit/watermarkplace.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 #include "text/fontcatalogue.h"
@@ -707,5 +708,84 @@ TEST_F(EditPassesTest, SingleEncodeWithTheUsersLinesAroundIt)
                              Mirror::None),
                   6.0)
             << "the same picture as the chain's";
+    }
+}
+
+// One setting "right bottom corner, 10 pixels" (and "right top, 5 %") puts the logo in the same
+// corner at the same margin on a 320-wide and a 640-wide video, in the chain and in the single
+// encode.
+TEST_F(EditPassesTest, AWatermarkAnchoredToACornerFitsEveryPictureSize)
+{
+    const QString logo = Picture(path("标 志.png"), "color=c=red:s=40x30,format=rgba");
+    const QString wide = path("宽 片.mp4");
+    ASSERT_TRUE(MakeClip(wide, 2,
+                         {"-vf", "scale=640:360", "-c:v", "libx264", "-preset", "ultrafast",
+                          "-pix_fmt", "yuv420p", "-c:a", "aac"}));
+    struct Case
+    {
+        const char* anchor;
+        const char* unit;
+        const char* left;
+        const char* top;
+        // The logo's centre for a picture of this width and height.
+        std::function<QPoint(int, int)> centre;
+    };
+    const Case cases[] = {
+        {"右下角", "像素", "10", "10", [](int w, int h) { return QPoint(w - 10 - 20, h - 10 - 15); }},
+        {"右上角", "画面%", "5", "10",
+         [](int w, int h) { return QPoint(w - w / 20 - 20, h / 10 + 15); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool single : {false, true}) {
+            for (const auto& [source, width, height] :
+                 {std::tuple{m_clip, 320, 240}, std::tuple{wide, 640, 360}}) {
+                SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.anchor).arg(single).arg(width).toStdString());
+                m_singlePass = single;
+                const QString output = edit({"选择框18"},
+                                            {{"编辑框8", logo},
+                                             {"编辑框9", c.left},
+                                             {"编辑框10", c.top},
+                                             {"组合框14", c.anchor},
+                                             {"组合框15", c.unit}},
+                                            source);
+                const QByteArray frame = FirstFrame(output, "rgb24", "1");
+                const QPoint centre = c.centre(width, height);
+                for (const QPoint inside : {centre, centre + QPoint(18, 13), centre - QPoint(19, 14)}) {
+                    const Rgb at = PixelAt(frame, width, inside.x(), inside.y());
+                    EXPECT_GT(at.red(), 200) << inside.x() << "," << inside.y();
+                    EXPECT_LT(at.green() + at.blue(), 80) << inside.x() << "," << inside.y();
+                }
+            }
+        }
+    }
+}
+
+TEST(WatermarkPlace, ValuesAndPlacesBothWays)
+{
+    const QSize picture(1080, 1920);
+    const QSize logo(200, 100);
+    struct Case
+    {
+        const char* anchor;
+        bool percent;
+        double left, top;
+        const char* overlay;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {"按左距顶距", false, 610, 40, "x=610:y=40", {610, 40}},
+        {"左上角", false, 20, 30, "x=20:y=30", {20, 30}},
+        {"右下角", false, 20, 30, "x=main_w-overlay_w-(20):y=main_h-overlay_h-(30)", {860, 1790}},
+        {"左下角", true, 5, 2.5, "x=main_w*5/100:y=main_h-overlay_h-(main_h*2.5/100)", {54, 1772}},
+        {"居中", false, 7, 9, "x=(main_w-overlay_w)/2:y=(main_h-overlay_h)/2", {440, 910}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        const WatermarkPlacement placement{c.anchor, c.percent, c.left, c.top};
+        EXPECT_EQ(OverlayPlace(placement), c.overlay);
+        EXPECT_EQ(PlacedAt(placement, picture, logo), c.placed);
+        const QPointF values = ValuesPlacing(placement, c.placed, picture, logo);
+        EXPECT_NEAR(values.x(), c.left, 0.1);
+        EXPECT_NEAR(values.y(), c.top, 0.1);
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class EditOptions;
+
+// Where the watermark picture goes. By default its left and top are pixels of the picture (as
+// settings have always stored them); with a corner or the centre chosen, they are margins from
+// that corner, in pixels or in % of the picture, so one setting puts the logo in the same place
+// on a 1080-wide and on a 720-wide video.
+struct WatermarkPlacement
+{
+    QString anchor;       // one of WatermarkAnchors()
+    bool percent = false; // margins in % of the picture's width and height
+    double left = 0;      // the left box: left, or the margin from the anchored side
+    double top = 0;       // the top box: top, or the margin from the anchored side
+};
+
+// "按左距顶距" first (the default), then the four corners and the centre.
+const QStringList& WatermarkAnchors();
+const QStringList& WatermarkMarginUnits();
+WatermarkPlacement WatermarkPlacementOf(const EditOptions& options);
+
+// The overlay filter's "x=…:y=…" for the placement, worked out by the tool for each video.
+QString OverlayPlace(const WatermarkPlacement& placement);
+// Where the logo's top-left corner lands on a picture, in video pixels.
+QPoint PlacedAt(const WatermarkPlacement& placement, QSize picture, QSize logo);
+// The left and top values that put the logo's top-left corner at a point.
+QPointF ValuesPlacing(const WatermarkPlacement& placement, QPoint at, QSize picture, QSize logo);

@@ -1,0 +1,65 @@
+#include "mergeresultsview.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace {
+enum Column { Number, Output, Status };
+}
+
+MergeResultsView::MergeResultsView(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("mergeResults"));
+    setHeaderLabels({QStringLiteral("序号"), QStringLiteral("新视频"), QStringLiteral("状态")});
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(Output, QHeaderView::Stretch);
+    header()->setSectionResizeMode(Number, QHeaderView::ResizeToContents);
+    setColumnWidth(Status, 130);
+    setMinimumHeight(40);
+}
+
+QTreeWidgetItem* MergeResultsView::lineOf(int index, const QString& output)
+{
+    while (topLevelItemCount() <= index) {
+        auto* line = new QTreeWidgetItem(this);
+        line->setText(Number, QString::number(topLevelItemCount()));
+    }
+    QTreeWidgetItem* line = topLevelItem(index);
+    if (!output.isEmpty()) {
+        line->setText(Output, QFileInfo(output).fileName());
+        line->setToolTip(Output, output);
+    }
+    return line;
+}
+
+QString MergeResultsView::statusOf(int index) const
+{
+    const QTreeWidgetItem* line = topLevelItem(index);
+    return line ? line->text(Status) : QString();
+}
+
+void MergeResultsView::showStarted(int index, const QString& output)
+{
+    m_running = index;
+    QTreeWidgetItem* line = lineOf(index, output);
+    line->setText(Status, QStringLiteral("正在合并"));
+    scrollToItem(line);
+}
+
+void MergeResultsView::showPercent(int percent)
+{
+    if (QTreeWidgetItem* line = topLevelItem(m_running); line && percent > 0)
+        line->setText(Status, QStringLiteral("正在合并 %1%").arg(percent));
+}
+
+void MergeResultsView::showFinished(int index, const QString& output, const QString& status,
+                                    const QString& why)
+{
+    if (index == m_running)
+        m_running = -1;
+    QTreeWidgetItem* line = lineOf(index, output);
+    line->setText(Status, status);
+    line->setToolTip(Status, why);
+}
