@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include "app/desktop.h"
 #include "app/initwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
@@ -15,6 +14,7 @@
 #include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 #include "text/fontcatalogue.h"
+#include "ui/openplace.h"
 #include "ui/convertpage.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
@@ -65,18 +65,22 @@ QIcon ProgramIcon()
 
 // There is no maker web site: the links and the tray menu open the user guide shipped beside
 // the program, and nothing is fetched from the network.
-void OpenUserGuide()
+void OpenUserGuide(QWidget* parent, const QString& section = QString())
 {
-    OpenWithDesktop(UserGuidePath());
+    OpenOrSay(section.isEmpty() ? UserGuidePath() : UserGuidePath() + u'#' + section,
+                    parent);
 }
 
-QLabel* TutorialLink(const QString& formName, const QString& title, QWidget* parent)
+// Each tutorial link opens the guide at its own section.
+QLabel* TutorialLink(const QString& formName, const QString& title, const QString& section,
+                     QWidget* parent)
 {
     auto* link = Named(new QLabel(parent), formName);
     link->setText(QStringLiteral("<a href=\"readme\">") + title.toHtmlEscaped() +
                   QStringLiteral("</a>"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(link, &QLabel::linkActivated, link, [] { OpenUserGuide(); });
+    QObject::connect(link, &QLabel::linkActivated, link,
+                     [link, section] { OpenUserGuide(link->window(), section); });
     return link;
 }
 
@@ -131,11 +135,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 
     auto* links = new QHBoxLayout;
     links->addWidget(TutorialLink(QStringLiteral("超级链接框1"),
-                                  QStringLiteral("怎么给MV去掉原声换上新的背景音乐"), central));
+                                  QStringLiteral("怎么给MV去掉原声换上新的背景音乐"),
+                                  QStringLiteral("mv-music"), central));
     links->addSpacing(30);
     links->addWidget(TutorialLink(QStringLiteral("超级链接框2"),
                                   QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"),
-                                  central));
+                                  QStringLiteral("to-720p"), central));
     links->addStretch(1);
     layout->addLayout(links);
     setCentralWidget(central);
@@ -231,8 +236,8 @@ void MainWindow::buildTray()
 {
     m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
     m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
-    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [] { OpenUserGuide(); });
-    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [] { OpenUserGuide(); });
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [this] { OpenUserGuide(this); });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [this] { OpenUserGuide(this); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
 

@@ -1,6 +1,5 @@
 #include "framepreview.h"
 
-#include "app/desktop.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
@@ -8,6 +7,7 @@
 #include "runner/fileops.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
+#include "ui/openplace.h"
 #include "ui/widgetnames.h"
 
 #include <QComboBox>
@@ -107,7 +107,7 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     connect(choose, &QPushButton::clicked, this, &FramePreview::chooseVideo);
     connect(openFolder, &QPushButton::clicked, this, [this] {
         if (!m_video->text().isEmpty())
-            OpenWithDesktop(QFileInfo(m_video->text()).absolutePath());
+            OpenOrSay(QFileInfo(m_video->text()).absolutePath(), this);
     });
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this] {
         if (m_settingScale)

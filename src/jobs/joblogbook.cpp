@@ -1,5 +1,6 @@
 #include "joblogbook.h"
 
+#include "runner/fileops.h"
 #include "runner/textops.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ QString JobLogBook::write(int row, const QString& source, const EntryLog& log)
     QDir logs(m_logsFolder);
     QStringList jobs = logs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     while (jobs.size() > kKeptJobs) {
-        QDir(logs.filePath(jobs.takeFirst())).removeRecursively();
+        RemoveFolderTree(logs.filePath(jobs.takeFirst()));
     }
     const QString path = QDir(m_folder).filePath(QString::number(row + 1) + QStringLiteral(".log"));
     QFile file(path);

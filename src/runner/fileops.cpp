@@ -41,6 +41,13 @@ qint64 FileSizeOf(const QString& path)
     return QFileInfo(path).size();
 }
 
+bool RemoveFolderTree(const QString& folder)
+{
+    if (folder.isEmpty() || QDir::isRelativePath(folder) || QDir(folder).isRoot())
+        return false;
+    return QDir(folder).removeRecursively();
+}
+
 bool FileExists(const QString& path)
 {
     const QFileInfo info(path);

@@ -8,6 +8,9 @@ bool EnsureFolder(const QString& path);
 bool CopyFileTo(const QString& sourcePath, const QString& targetPath);
 // A missing file is no error.
 void DeleteFileAt(const QString& path);
+// Removes a folder and everything in it; refuses (false) an empty or relative path, which would
+// mean the current folder, and the file system's root.
+bool RemoveFolderTree(const QString& folder);
 qint64 FileSizeOf(const QString& path);
 bool FileExists(const QString& path);
 // Whether two paths name the same file (existing files by their canonical paths).

@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include "runner/fileops.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -271,7 +273,7 @@ WorkFolder::WorkFolder(const QString& runDirectory, const QString& prefix)
 WorkFolder::~WorkFolder()
 {
     if (!m_path.isEmpty())
-        QDir(m_path).removeRecursively();
+        RemoveFolderTree(m_path);
 }
 
 void WorkFolder::RemoveLeftovers(const QString& runDirectory)
@@ -290,6 +292,6 @@ void WorkFolder::RemoveLeftovers(const QString& runDirectory)
         if (pid == 0 && young)
             continue;
         if (!ProcessAlive(pid))
-            QDir(run.filePath(name)).removeRecursively();
+            RemoveFolderTree(run.filePath(name));
     }
 }

@@ -3,13 +3,13 @@
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
 #include "lists/sourcelistview.h"
+#include "ui/openplace.h"
 #include "ui/jobthread.h"
 #include "ui/progressarea.h"
 #include "ui/queuedjobview.h"
 
 #include "app/rundirectory.h"
 
-#include "app/desktop.h"
 #include "runner/consoleparser.h"
 #include "runner/toolrunner.h"
 
@@ -144,7 +144,7 @@ void JobTab::showSummary()
     open->setEnabled(!m_outputFolder.isEmpty());
     const QString folder = m_outputFolder;
     connect(open, &QPushButton::clicked, summary, [folder, summary] {
-        OpenWithDesktop(folder);
+        OpenOrSay(folder, summary->parentWidget());
         summary->close();
     });
     auto* close = new QPushButton(QStringLiteral("关闭"), summary);

@@ -175,3 +175,22 @@ TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirO
         ASSERT_EQ(lengths, (QList<int>{1, 2})) << "round " << round;
     }
 }
+
+// A folder tree is removed only by a whole path: an empty or relative one (the current folder)
+// and the root are refused, and the files there stay.
+TEST_F(OutputPlacingTest, AFolderTreeIsRemovedOnlyByAWholePath)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(runDirectory()));
+    QFile marker(path("留着.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QDir().mkpath(path("工作/子"));
+    for (const QString& refused : {QString(), QString("."), QString("工作"), QString("/")})
+        EXPECT_FALSE(RemoveFolderTree(refused)) << refused.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path("留着.txt")));
+    EXPECT_TRUE(QFileInfo::exists(path("工作/子")));
+    EXPECT_TRUE(RemoveFolderTree(path("工作")));
+    EXPECT_FALSE(QFileInfo::exists(path("工作")));
+    QDir::setCurrent(previous);
+}

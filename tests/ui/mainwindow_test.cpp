@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 #include "ui/convertpage.h"
+#include "ui/openplace.h"
 #include "ui/progressarea.h"
 
 #include <QAbstractButton>
@@ -247,4 +248,19 @@ TEST_F(MainWindowTest, AListTakesRowsWhileItsAddButtonWaitsForItsFileDialog)
     window.findChild<QPushButton*>("超级按钮5")->setEnabled(false);
     EXPECT_TRUE(window.convertPage()->list()->appendPaths({path("a.mp4")}));
     EXPECT_EQ(window.convertPage()->list()->topLevelItemCount(), 1);
+}
+
+// "打开文件夹" on a folder that is not there (yet) says so instead of doing nothing, and the
+// message does not hold up the window.
+TEST_F(MainWindowTest, OpeningWhatIsNotThereSaysSo)
+{
+    QWidget owner;
+    const QString missing = path("还没有生成的文件夹");
+    EXPECT_FALSE(OpenOrSay(missing, &owner));
+    auto* message = owner.findChild<QMessageBox*>("desktopOpenFailed");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(missing)) << message->text().toStdString();
+    EXPECT_FALSE(message->isModal());
+    EXPECT_FALSE(OpenOrSay(QString(), &owner));
+    EXPECT_EQ(owner.findChildren<QMessageBox*>("desktopOpenFailed").size(), 2);
 }

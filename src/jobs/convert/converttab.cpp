@@ -1,6 +1,5 @@
 #include "converttab.h"
 
-#include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
@@ -8,6 +7,7 @@
 #include "jobs/convert/m3u8window.h"
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
+#include "ui/openplace.h"
 #include "ui/convertpage.h"
 #include "ui/outputchoices.h"
 
@@ -43,7 +43,7 @@ void ConvertTab::chooseSaveFolder()
 
 void ConvertTab::openSaveFolder()
 {
-    OpenWithDesktop(m_page->saveFolderBox()->text());
+    OpenOrSay(m_page->saveFolderBox()->text(), m_page);
 }
 
 void ConvertTab::startOrStop()

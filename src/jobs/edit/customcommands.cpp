@@ -15,7 +15,7 @@ QString Instructions()
 {
     return QStringLiteral(
         "命令说明：\r\n1、原视频用 [input] 表示，新视频用 [output] 表示。\r\n2、视频标题用 [title] "
-        "表示。\r\n3、在命令中，不要写ffmpeg或ffmpeg.exe，而且头尾不要含空格。\r\n\r\n命令示例："
+        "表示。\r\n3、在命令中，开头不要写ffmpeg，而且头尾不要含空格。\r\n\r\n命令示例："
         "\r\n1、比如要批量改视频标题，原命令是【ffmpeg -i in.avi -metadata title=\"my title\" "
         "out.flv】，输入到本软件中的是【-i [input] -metadata title=\"[title]\" [output]】。\r\n2、"
         "比如要批量改视频的备注，原命令是【ffmpeg -i in.avi -metadata comment=\"good\" "

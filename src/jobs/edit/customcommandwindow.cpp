@@ -1,6 +1,6 @@
 #include "customcommandwindow.h"
 
-#include "app/desktop.h"
+#include "ui/openplace.h"
 #include "jobs/edit/customcommands.h"
 
 #include <QFileInfo>
@@ -53,7 +53,7 @@ CustomCommandWindow::CustomCommandWindow(const QString& commandsFile, QWidget* p
     connect(button(QStringLiteral("超级按钮2"), QStringLiteral("示例二")), &QPushButton::clicked,
             this, [this] { addExample(CustomCommands::ExampleTwo); });
     connect(button(QStringLiteral("超级按钮3"), QStringLiteral("查阅更多命令")),
-            &QPushButton::clicked, this, [] { OpenWithDesktop(ToolDocumentationAddress()); });
+            &QPushButton::clicked, this, [this] { OpenOrSay(ToolDocumentationAddress(), this); });
     connect(button(QStringLiteral("超级按钮4"), QStringLiteral("保存设置")), &QPushButton::clicked,
             this, &CustomCommandWindow::saveAndClose);
     m_commands = Named(new QPlainTextEdit(this), QStringLiteral("编辑框1"));

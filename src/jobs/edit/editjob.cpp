@@ -385,7 +385,7 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     const QList<EditEntryResult> results =
         RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, EditStatus::Skipped,
                    [&](int row) { return editOne(row, sources[row], planned.at(row)); });
-    QDir(m_settings.workFolder).removeRecursively();
+    RemoveFolderTree(m_settings.workFolder);
     return results;
 }
 

@@ -1,6 +1,5 @@
 #include "edittab.h"
 
-#include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
@@ -15,6 +14,7 @@
 #include "jobs/edit/presets.h"
 #include "lists/sourcelistview.h"
 #include "runner/workspace.h"
+#include "ui/openplace.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 #include "ui/outputchoices.h"
@@ -48,7 +48,7 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮35")), &QPushButton::clicked,
             this, &EditTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
-            this, [page] { OpenWithDesktop(page->saveFolderBox()->text()); });
+            this, [page] { OpenOrSay(page->saveFolderBox()->text(), page); });
     connect(page->presetsButton()->menu(), &QMenu::aboutToShow, this, &EditTab::fillPresetMenu);
 }
 

@@ -1,6 +1,5 @@
 #include "mergetab.h"
 
-#include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/rundirectory.h"
 #include "app/settingkeys.h"
@@ -8,6 +7,7 @@
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"
 #include "runner/toolrunner.h"
+#include "ui/openplace.h"
 #include "ui/mergepage.h"
 #include "ui/mergeresultsview.h"
 #include "ui/outputchoices.h"
@@ -40,7 +40,7 @@ void MergeTab::chooseSaveFolder()
 
 void MergeTab::openSaveFolder()
 {
-    OpenWithDesktop(m_page->saveFolderBox()->text());
+    OpenOrSay(m_page->saveFolderBox()->text(), m_page);
 }
 
 void MergeTab::startOrStop()
