@@ -177,7 +177,8 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
             processorAtWatch = processor;
             watchClock.restart();
         }
-        if ((ToolShutdownRequested() || stalled) && !endRequested) {
+        const bool endAsked = ToolShutdownRequested() || (m_endFlag && *m_endFlag);
+        if ((endAsked || stalled) && !endRequested) {
             endRequested = true;
             endClock.start();
             process.terminate();

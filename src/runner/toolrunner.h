@@ -60,12 +60,16 @@ public:
     // How long the tool may go without its time moving on and without working before it is
     // taken for hung and ended.
     void setStallLimit(int milliseconds) { m_stallLimitMs = milliseconds; }
+    // A flag of this runner's own that ends its running tool (as the program's closing does
+    // for every tool), for work the user can throw away while other work goes on.
+    void setEndFlag(const std::atomic<bool>* flag) { m_endFlag = flag; }
 
 private:
     QString m_toolPath;
     QString m_proberPath;
     QString m_workingFolder;
     int m_stallLimitMs = 30000;
+    const std::atomic<bool>* m_endFlag = nullptr;
 };
 
 // The program is closing: every running tool that this program started is asked to end (and

@@ -90,10 +90,22 @@ const QList<EditStep>& EditSteps()
          Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
         {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
          Ticked(kRandomTransitionBox), RandomTransitionPass},
-        {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败", Ticked(kFadeInBox),
+        {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败",
+         [](const EditJob& job, const EditEntry& entry) {
+             // A piece that starts after the fade has ended shows none of it.
+             return job.options().isTicked(kFadeInBox) &&
+                    FadeInShows(OffsetBeforeSpeed(job.options(), job.outputOffset()),
+                                OutputRateOf(job.options(), entry.frameRate));
+         },
          Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
         {"15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked(kHueCycleBox),
-         Guarded(R"({opts} -i "{in}" -vf hue="H=2*PI*t:s=sin(2*PI*t)+1" -y "{out}")")},
+         [](EditJob& job, EditEntry& entry) {
+             ToolCommand cycle =
+                 job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{hue}" -y "{out}")"));
+             cycle.set(QStringLiteral("hue"),
+                       HueCycleFilter(OffsetBeforeSpeed(job.options(), job.outputOffset())));
+             return job.GuardedPass(entry, cycle);
+         }},
         {"16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked(kVignetteBox),
          Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
         {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
@@ -592,6 +604,7 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
         source.backgroundPictureSize = PictureSizeOf(m_settings.options.value(kBackgroundPicture));
     source.font = m_settings.subtitleFont;
     source.subtitleTextFile = textFile;
+    source.outputOffset = m_settings.outputOffset;
     const SinglePassPlan plan = PlanSinglePass(m_settings.options, source);
     if (!plan.possible)
         return false;

@@ -74,6 +74,11 @@ struct EditSettings
     bool singlePass = false;
     bool keepTree = false;
     ExistingFiles existing = ExistingFiles::Overwrite;
+    // For a piece of a longer video (a preview): the time of the whole video's output at which
+    // the piece's first picture shows. The passes that change with time (the scrolling text,
+    // the colour cycle, the fade in, an added song) carry on from there, so the piece shows
+    // what the whole output shows at that moment.
+    double outputOffset = 0;
 };
 
 using EditEntryResult = EntryResult;
@@ -138,6 +143,7 @@ public:
     const EditOptions& options() const { return m_settings.options; }
     const QString& workFolder() const { return m_settings.workFolder; }
     const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
+    double outputOffset() const { return m_settings.outputOffset; }
     const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
     // A pass that fails before any run: its reason.
     void FailWith(OutputFault fault, const QString& reason);

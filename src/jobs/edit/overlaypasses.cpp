@@ -59,11 +59,54 @@ QString ColourHex(quint32 colour)
     return part(0) + part(8) + part(16);
 }
 
-QString ScrollExpression(const QString& direction, const QString& speed)
+QString ScrollExpression(const QString& direction, const QString& speed, qint64 frameOffset)
 {
+    const QString frame =
+        frameOffset == 0 ? QStringLiteral("n") : QStringLiteral("(n+%1)").arg(frameOffset);
     if (direction == u"向左")
-        return QStringLiteral("x=(w-mod(%1*n\\,w+tw))").arg(speed);
-    return QStringLiteral("x=(mod(%1*n\\,w+tw)-tw)").arg(speed);
+        return QStringLiteral("x=(w-mod(%1*%2\\,w+tw))").arg(speed, frame);
+    return QStringLiteral("x=(mod(%1*%2\\,w+tw)-tw)").arg(speed, frame);
+}
+
+double PicturesPerSecond(const QString& rate)
+{
+    const double numerator = ParseNumber(rate.section(u'/', 0, 0));
+    const double denominator = rate.contains(u'/') ? ParseNumber(rate.section(u'/', 1)) : 1;
+    return numerator > 0 && denominator > 0 ? numerator / denominator : 25;
+}
+
+qint64 PicturesIn(double seconds, const QString& rate)
+{
+    return static_cast<qint64>(std::llround(seconds * PicturesPerSecond(rate)));
+}
+
+QString SongSeek(double outputOffset)
+{
+    return outputOffset > 0 ? QStringLiteral("-ss ") + NumberText(outputOffset) : QString();
+}
+
+QString OutputRateOf(const EditOptions& options, const QString& sourceRate)
+{
+    return options.isTicked(kFrameRateBox) ? options.value(kFrameRate) : sourceRate;
+}
+
+double OffsetBeforeSpeed(const EditOptions& options, double outputOffset)
+{
+    const double factor =
+        options.isTicked(kSpeedBox) ? ParseNumber(options.value(kSpeedFactor)) : 1.0;
+    return factor > 0 ? outputOffset / factor : outputOffset;
+}
+
+QString HueCycleFilter(double secondsOffset)
+{
+    const QString t =
+        secondsOffset == 0 ? QStringLiteral("t") : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
+    return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
+}
+
+bool FadeInShows(double secondsOffset, const QString& rate)
+{
+    return PicturesIn(secondsOffset, rate) < 90;
 }
 
 QString FilterValue(const QString& value)
@@ -81,7 +124,8 @@ QString FilterValue(const QString& value)
     return escape(escape(value, QStringLiteral("\\':")), QStringLiteral("\\'[],;"));
 }
 
-QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile)
+QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile,
+                       qint64 frameOffset)
 {
     const auto number = [&options](const QString& control) {
         return NumberText(options.number(control));
@@ -96,7 +140,7 @@ QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const 
     return QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
                           "fontcolor=#%6:shadowy=%7")
         .arg(face, FilterValue(textFile), number(kSubtitleBottom),
-             ScrollExpression(options.value(kSubtitleDirection), number(kSubtitleSpeed)),
+             ScrollExpression(options.value(kSubtitleDirection), number(kSubtitleSpeed), frameOffset),
              number(kSubtitleSize),
              ColourHex(static_cast<quint32>(options.value(kSubtitleColour).toLongLong())),
              number(kSubtitleShadow));
@@ -135,7 +179,9 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
         return false;
     }
     text.close();
-    const QString filter = DrawTextFilter(job.options(), job.subtitleFont(), textFile);
+    const QString filter = DrawTextFilter(
+        job.options(), job.subtitleFont(), textFile,
+        PicturesIn(job.outputOffset(), OutputRateOf(job.options(), entry.frameRate)));
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"), filter);
@@ -165,14 +211,16 @@ bool AudioPass(EditJob& job, EditEntry& entry)
         const double seconds =
             entry.currentSeconds >= 1 ? entry.currentSeconds : entry.sourceSeconds;
         make = ToolCommand(QStringLiteral(
-            R"({opts} -i "{audio}" -vn -af apad -t {length} -c:a flac -y "{sound}")"));
+            R"({opts} {seek} -i "{audio}" -vn -af apad -t {length} -c:a flac -y "{sound}")"));
         make.setOptions(QStringLiteral("opts"), job.options().GlobalToolOptions())
+            .setOptions(QStringLiteral("seek"), SongSeek(job.outputOffset()))
             .set(QStringLiteral("length"), NumberText(seconds));
     } else {
         make = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -i "{audio}" -filter_complex "{mix}" -map "[a]" -c:a flac -y "{sound}")"));
+                R"({opts} -i "{in}" {seek} -i "{audio}" -filter_complex "{mix}" -map "[a]" -c:a flac -y "{sound}")"));
+        make.setOptions(QStringLiteral("seek"), SongSeek(job.outputOffset()));
         make.set(QStringLiteral("mix"),
                  SoundMixGraph(QStringLiteral("[0:a]"), QStringLiteral("[1:a]volume=-10dB,")));
     }

@@ -45,9 +45,26 @@ QString SoundMixGraph(const QString& own, const QString& added);
 // The colour value (red in the lowest byte) as RRGGBB, upper case.
 QString ColourHex(quint32 colour);
 // The x expression of the scrolling text for a direction ("向左" or other) and a speed.
-QString ScrollExpression(const QString& direction, const QString& speed);
+// frameOffset: the pictures of the whole output before the first one of this file.
+QString ScrollExpression(const QString& direction, const QString& speed, qint64 frameOffset = 0);
 // The scrolling text's filter, its text read from a file and drawn as typed.
-QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile);
+QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile,
+                       qint64 frameOffset = 0);
+// The song's own seek for a piece that starts later in the whole output ("" from the start).
+QString SongSeek(double outputOffset);
+// The picture rate after the frame-rate option (the source's rate otherwise).
+QString OutputRateOf(const EditOptions& options, const QString& sourceRate);
+// The pictures in so many seconds at a rate as a filter takes it ("25", "30000/1001"); 25 a
+// second when the rate is not known.
+qint64 PicturesIn(double seconds, const QString& rate);
+double PicturesPerSecond(const QString& rate);
+// The time offsets of a piece of a longer video, on the timeline before the speed change (the
+// steps up to it) and after it.
+double OffsetBeforeSpeed(const EditOptions& options, double outputOffset);
+// The colour cycle, carrying on from a time.
+QString HueCycleFilter(double secondsOffset);
+// Whether the fade in (its first 90 pictures) is still to come at a time.
+bool FadeInShows(double secondsOffset, const QString& rate);
 // Whether a rectangle lies in the picture: not empty, and an edge on the picture's edge is
 // inside.
 bool RectangleInside(double x, double y, double w, double h, QSize picture);

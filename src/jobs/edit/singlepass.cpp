@@ -142,10 +142,12 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
                    RandomTransitionGraph(a, b, first, second, to, split, fade, name, fadeFrames);
         });
     }
-    if (ticked(kFadeInBox))
+    const double offsetBeforeSpeed = OffsetBeforeSpeed(options, source.outputOffset);
+    const QString outputRate = OutputRateOf(options, source.frameRate);
+    if (ticked(kFadeInBox) && FadeInShows(offsetBeforeSpeed, outputRate))
         picture.add(QStringLiteral("fade=in:0:90"));
     if (ticked(kHueCycleBox))
-        picture.add(QStringLiteral("hue=H=2*PI*t:s=sin(2*PI*t)+1"));
+        picture.add(HueCycleFilter(offsetBeforeSpeed));
     if (ticked(kVignetteBox))
         picture.add(QStringLiteral("vignette=PI/4"));
     if (ticked(kSpeedBox)) {
@@ -161,20 +163,23 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
                << SampleRateOf(options.value(kSampleRateKilohertz));
     if (ticked(kSubtitleBox))
-        picture.add(DrawTextFilter(options, source.font, source.subtitleTextFile));
+        picture.add(DrawTextFilter(options, source.font, source.subtitleTextFile,
+                                   PicturesIn(source.outputOffset, outputRate)));
     if (ticked(kAudioBox)) {
         const QString file = options.value(kAudioFile);
         const int index = inputs++;
         if (!keepsSound) {
             // Without sound of its own the new sound replaces it, as long as the video.
             soundSeconds = longest();
-            plan.extraInputs << QStringLiteral("-t") << NumberText(soundSeconds)
+            plan.extraInputs << SongSeek(source.outputOffset).split(u' ', Qt::SkipEmptyParts)
+                             << QStringLiteral("-t") << NumberText(soundSeconds)
                              << QStringLiteral("-i") << file;
             soundInput = QStringLiteral("%1:a:0").arg(index);
             sound.clear();
             keepsSound = true;
         } else {
-            plan.extraInputs << QStringLiteral("-i") << file;
+            plan.extraInputs << SongSeek(source.outputOffset).split(u' ', Qt::SkipEmptyParts)
+                             << QStringLiteral("-i") << file;
             const QString own = sound.isEmpty() ? QString() : sound.join(u',') + u',';
             soundMix = SoundMixGraph(QStringLiteral("[0:a]") + own,
                                      QStringLiteral("[%1:a]volume=-10dB,").arg(index));

@@ -32,6 +32,7 @@ struct SinglePassInput
     QSize backgroundPictureSize; // of the background picture, when that option needs it
     FontEntry font;              // of the scrolling text
     QString subtitleTextFile;    // where the scrolling text was written
+    double outputOffset = 0;     // a piece of a longer video: where in its output it starts
 };
 
 SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& input);
