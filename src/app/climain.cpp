@@ -8,6 +8,7 @@
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/editoptions.h"
+#include "jobs/edit/editpreview.h"
 #include "jobs/edit/presets.h"
 #include "jobs/merge/mergejob.h"
 #include "jobs/merge/transitiontable.h"
@@ -39,6 +40,9 @@ const char* const kUsage =
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--single-pass]\n"
     "                        [--preset NAME] SOURCE...\n"
+    "       lanying-cli edit --preview SECONDS[@START] --out DIR [--format F] [--preset NAME]\n"
+    "                        SOURCE    (a piece of SOURCE edited, from START seconds of the\n"
+    "                        output, a third in when not given; prints the piece's path)\n"
     "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
     "        [--jobs N], N entries at once;\n"
     "        a SOURCE that is a folder stands for the videos below it)\n"
@@ -199,6 +203,8 @@ struct JobArguments
     int jobs = 1;
     bool singlePass = false;
     QString preset; // a named set of edit options instead of the saved ones
+    double previewSeconds = 0; // above 0: only a preview piece of this length
+    double previewStart = -1;
     QStringList sources;
     QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
     QString error;         // set when the command line is not usable
@@ -238,6 +244,16 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
                 return fail(QStringLiteral("--jobs needs a number of 1 or more"));
         } else if (!convertFlags && argument == u"--single-pass") {
             parsed.singlePass = true;
+        } else if (!convertFlags && argument == u"--preview") {
+            const QString value = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            bool secondsOk = false;
+            bool startOk = true;
+            parsed.previewSeconds = value.section(u'@', 0, 0).toDouble(&secondsOk);
+            if (value.contains(u'@'))
+                parsed.previewStart = value.section(u'@', 1).toDouble(&startOk);
+            if (!secondsOk || !startOk || parsed.previewSeconds <= 0 || parsed.previewStart < -1 ||
+                (value.contains(u'@') && parsed.previewStart < 0))
+                return fail(QStringLiteral("--preview needs SECONDS or SECONDS@START"));
         } else if (!convertFlags && argument == u"--preset") {
             if (arguments.isEmpty())
                 return fail(QStringLiteral("--preset needs a name"));
@@ -356,6 +372,39 @@ int Convert(const QStringList& arguments)
     return ExitStatus(results);
 }
 
+// "edit --preview": one piece of one video, edited, into the folder given; its path printed.
+int Preview(const JobArguments& parsed, const EditSettings& edit)
+{
+    if (parsed.sources.size() != 1 || parsed.outFolder.isEmpty())
+        return UsageError(QStringLiteral("--preview takes one SOURCE and --out DIR"));
+    WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
+                     RunDirectory().toLocal8Bit().constData());
+        return 1;
+    }
+    PreviewRequest request;
+    request.source = parsed.sources.first();
+    request.settings = edit;
+    request.seconds = parsed.previewSeconds;
+    request.start = parsed.previewStart;
+    request.folder = parsed.outFolder;
+    request.workFolder = work.path() + QStringLiteral("preview/");
+    EnsureFolder(request.folder);
+    StopFlag end{false};
+    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    const PreviewPiece piece = RenderPreview(runner, request, end);
+    if (!piece.ok) {
+        QTextStream(stderr) << "lanying-cli: " << piece.status << QStringLiteral("：")
+                            << piece.log.reason << '\n';
+        return 1;
+    }
+    for (const QString& note : piece.notes)
+        QTextStream(stderr) << "lanying-cli: " << note << '\n';
+    QTextStream(stdout) << piece.path << '\n';
+    return 0;
+}
+
 int Edit(const QStringList& arguments)
 {
     SettingsFile settings(SettingsPath());
@@ -404,6 +453,9 @@ int Edit(const QStringList& arguments)
         if (!unbalanced.isEmpty())
             return UsageError(QStringLiteral("自定义命令中这一行的引号不成对：") + unbalanced);
     }
+
+    if (parsed.previewSeconds > 0)
+        return Preview(parsed, edit);
 
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);

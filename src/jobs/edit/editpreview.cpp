@@ -90,7 +90,9 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     piece.sourcePace = 1.0 / SpeedOf(options);
 
     const QString folder = QDir::cleanPath(request.folder) + u'/';
-    const QString work = folder + QStringLiteral("work/");
+    const QString work = request.workFolder.isEmpty()
+                             ? folder + QStringLiteral("work/")
+                             : QDir::cleanPath(request.workFolder) + u'/';
     EnsureFolder(work);
     // The piece of the source, cut losslessly (every picture as the source has it, upright)
     // and named as the source, so the edited piece gets the source's name.

@@ -16,7 +16,8 @@ struct PreviewRequest
     EditSettings settings; // as the job would get them; the save folder is not used
     double seconds = 5;
     double start = -1; // where in the whole output the piece starts; below 0: a third in
-    QString folder;    // where the piece is written (and its work files, removed after)
+    QString folder;     // where the piece is written
+    QString workFolder; // its work files, removed after (empty: "work/" in the folder)
 };
 
 struct PreviewPiece

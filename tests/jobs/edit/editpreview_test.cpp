@@ -144,3 +144,25 @@ TEST(PreviewSpan, WhereThePieceLiesInTheOutputAndInTheSource)
     EXPECT_NEAR(span.sourceStart * 30000 / 1001, std::round(span.sourceStart * 30000 / 1001), 1e-6)
         << "on a picture";
 }
+
+// For scripts: the piece's path on standard output; a wrong line is a usage error.
+class PreviewCommandLineTest : public RunDirectoryFixture
+{
+};
+
+TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
+{
+    const QString clip = path("片 子.mp4");
+    ASSERT_TRUE(MakeClip(clip, 6));
+    ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx6=y\n"));
+    const CliRun run = RunCli({"edit", "--preview", "2@1", "--format", "mkv", "--out",
+                               path("预览"), clip});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString piece = run.out.trimmed();
+    EXPECT_EQ(piece, path("预览/片 子.preview.mkv"));
+    EXPECT_NEAR(SecondsOf(piece), 2.0, 0.15);
+    EXPECT_EQ(QDir(path("预览")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
+        << "only the piece is left";
+    EXPECT_EQ(RunCli({"edit", "--preview", "2", "--out", path("预览"), clip, clip}).exitCode, 2);
+    EXPECT_EQ(RunCli({"edit", "--preview", "two", "--out", path("预览"), clip}).exitCode, 2);
+}
