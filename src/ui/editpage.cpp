@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -79,6 +80,20 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_presets = Named(new QPushButton(QStringLiteral("方案"), heading), QStringLiteral("方案"));
     m_presets->setMenu(new QMenu(m_presets));
     headingLayout->addWidget(m_presets);
+    headingLayout->addSpacing(20);
+    // A few seconds of the selected video with the options below, before the batch.
+    m_preview = Named(new QPushButton(QStringLiteral("预览效果"), heading),
+                      QStringLiteral("预览效果"));
+    m_preview->setToolTip(QStringLiteral(
+        "用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；"
+        "不保存新视频，也不改变表格。"));
+    headingLayout->addWidget(m_preview);
+    m_previewPlace = Named(new QSlider(Qt::Horizontal, heading), QStringLiteral("预览位置"));
+    m_previewPlace->setRange(0, 100);
+    m_previewPlace->setValue(33);
+    m_previewPlace->setFixedWidth(90);
+    m_previewPlace->setToolTip(QStringLiteral("预览位置：从新视频的百分之几处开始预览"));
+    headingLayout->addWidget(m_previewPlace);
     headingLayout->addStretch(1);
     lowerLayout->addWidget(heading);
     m_options = Named(new QGroupBox(this), QStringLiteral("分组框7"));

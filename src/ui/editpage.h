@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class OutputChoices;
 class QPushButton;
+class QSlider;
 class QRadioButton;
 class QSplitter;
 class SourceListView;
@@ -32,6 +33,9 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     QCheckBox* singlePassBox() const { return m_singlePass; }
     QPushButton* presetsButton() const { return m_presets; }
+    QPushButton* previewButton() const { return m_preview; }
+    // Where the preview starts, in % of the new video.
+    QSlider* previewPlace() const { return m_previewPlace; }
 
 private:
     SourceListView* m_list;
@@ -43,6 +47,8 @@ private:
     QList<QWidget*> m_listButtons;
     QSplitter* m_splitter;
     QPushButton* m_presets = nullptr;
+    QPushButton* m_preview = nullptr;
+    QSlider* m_previewPlace = nullptr;
     QCheckBox* m_singlePass;
     OutputChoices* m_outputChoices;
 };

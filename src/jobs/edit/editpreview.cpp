@@ -45,7 +45,7 @@ QSize PictureSizeOfFile(ToolRunner& runner, const QString& globalOptions, const 
 } // namespace
 
 PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, const QString& rate,
-                          double start, double seconds)
+                          double start, double seconds, double startShare)
 {
     const Trim trim = TrimOf(options, sourceSeconds);
     const double skipped = trim.applies ? trim.start : 0;
@@ -54,7 +54,8 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     const double outputLength = kept * pace;
     PreviewSpan span;
     span.seconds = std::max(0.0, std::min(seconds, outputLength));
-    double wanted = start < 0 ? outputLength / 3 : start;
+    const double share = startShare < 0 ? 1.0 / 3 : std::min(startShare, 1.0);
+    double wanted = start < 0 ? outputLength * share : start;
     wanted = std::clamp(wanted, 0.0, std::max(0.0, outputLength - span.seconds));
     // On a picture of the source, so the piece's pictures are the whole output's pictures.
     const double perSecond = PicturesPerSecond(rate);
@@ -83,7 +84,7 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     piece.sourceSize = PictureSizeParse(console);
     const QString rate = facts.firstVideo()->exactFrameRate();
     const PreviewSpan span = PreviewSpanOf(options, TimeTextToSeconds(duration), rate,
-                                           request.start, request.seconds);
+                                           request.start, request.seconds, request.startShare);
     piece.outputStart = span.outputStart;
     piece.seconds = span.seconds;
     piece.sourceStart = span.sourceStart;

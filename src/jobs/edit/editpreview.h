@@ -15,7 +15,8 @@ struct PreviewRequest
     QString source;
     EditSettings settings; // as the job would get them; the save folder is not used
     double seconds = 5;
-    double start = -1; // where in the whole output the piece starts; below 0: a third in
+    double start = -1;      // where in the whole output the piece starts; below 0: by share
+    double startShare = -1; // how far into the whole output it starts; below 0: a third
     QString folder;     // where the piece is written
     QString workFolder; // its work files, removed after (empty: "work/" in the folder)
 };
@@ -46,7 +47,7 @@ struct PreviewSpan
     double sourceSeconds = 0;
 };
 PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, const QString& rate,
-                          double start, double seconds);
+                          double start, double seconds, double startShare = -1);
 
 // Cuts the piece out of the source losslessly and runs the edit job over it. `end` ends a
 // running tool at once (a new preview was asked for, or the window closed).

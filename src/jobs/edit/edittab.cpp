@@ -18,6 +18,7 @@
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 #include "ui/outputchoices.h"
+#include "ui/previewwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace EditControl;
@@ -41,6 +43,7 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
             &EditTab::openDelogoEditor);
     connect(page->findChild<QPushButton*>(kCropEditorButton), &QPushButton::clicked, this,
             &EditTab::openCropEditor);
+    connect(page->previewButton(), &QPushButton::clicked, this, &EditTab::openPreview);
     connect(page->findChild<QPushButton*>(kWatermarkEditorButton), &QPushButton::clicked, this,
             &EditTab::openWatermarkEditor);
     connect(page->findChild<QPushButton*>(kCustomCommandsButton), &QPushButton::clicked, this,
@@ -143,29 +146,9 @@ void EditTab::startOrStop()
 {
     if (stopIfRunning())
         return;
-    m_options->SaveEditOptions(); // takes in what was typed since the last click
     EditSettings settings;
-    settings.options = m_options->options();
-    QString focus;
-    const QString problem = EditStartProblem(settings.options, &focus);
-    m_page->findChild<QComboBox*>(kSubtitleSize)
-        ->setCurrentText(settings.options.value(kSubtitleSize));
-    if (problem.isEmpty() && settings.options.isTicked(kCustomCommandsBox)) {
-        const QString unbalanced =
-            CustomCommands::UnbalancedLine(CustomCommands::Read(CustomCommandsPath()));
-        if (!unbalanced.isEmpty()) {
-            QMessageBox::information(
-                m_window, QStringLiteral("友情提示："),
-                QStringLiteral("自定义命令中这一行的引号不成对，请修改后再开始：\n") + unbalanced);
-            return;
-        }
-    }
-    if (!problem.isEmpty()) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
-        if (QWidget* control = m_page->findChild<QWidget*>(focus))
-            control->setFocus();
+    if (!takeOptions(&settings))
         return;
-    }
     settings.targetFormat = m_page->targetFormat();
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
@@ -173,10 +156,7 @@ void EditTab::startOrStop()
     m_window->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
                                       settings.saveFolder);
     settings.logsFolder = LogsFolder();
-    settings.subtitleFont = m_options->selectedFont();
-    settings.customCommandsFile = CustomCommandsPath();
     settings.scanRoots = m_page->list()->scanRoots();
-    settings.singlePass = m_page->singlePassBox()->isChecked();
     settings.keepTree = m_page->outputChoices()->keepTree();
     settings.existing = m_page->outputChoices()->existing();
 
@@ -184,7 +164,7 @@ void EditTab::startOrStop()
     for (const QString& name :
          {kCustomCommandsBox, kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton})
         locked << m_page->findChild<QWidget*>(name);
-    locked << m_page->optionPanel();
+    locked << m_page->optionPanel() << m_page->previewButton();
     const QStringList sources = m_page->list()->paths();
     const QList<int> rows = rowsToRun(m_page->list());
     m_outputFolder = settings.saveFolder;
@@ -200,6 +180,58 @@ void EditTab::startOrStop()
                EditJob(runner, view, stop)
                    .Run(sources, withWork, rows, PlanEditOutputs(sources, withWork));
            });
+}
+
+bool EditTab::takeOptions(EditSettings* taken)
+{
+    m_options->SaveEditOptions(); // takes in what was typed since the last click
+    EditSettings settings;
+    settings.options = m_options->options();
+    QString focus;
+    const QString problem = EditStartProblem(settings.options, &focus);
+    m_page->findChild<QComboBox*>(kSubtitleSize)
+        ->setCurrentText(settings.options.value(kSubtitleSize));
+    if (problem.isEmpty() && settings.options.isTicked(kCustomCommandsBox)) {
+        const QString unbalanced =
+            CustomCommands::UnbalancedLine(CustomCommands::Read(CustomCommandsPath()));
+        if (!unbalanced.isEmpty()) {
+            QMessageBox::information(
+                m_window, QStringLiteral("友情提示："),
+                QStringLiteral("自定义命令中这一行的引号不成对，请修改后再开始：\n") + unbalanced);
+            return false;
+        }
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
+        if (QWidget* control = m_page->findChild<QWidget*>(focus))
+            control->setFocus();
+        return false;
+    }
+    settings.targetFormat = m_page->targetFormat();
+    settings.subtitleFont = m_options->selectedFont();
+    settings.customCommandsFile = CustomCommandsPath();
+    settings.singlePass = m_page->singlePassBox()->isChecked();
+    *taken = settings;
+    return true;
+}
+
+void EditTab::openPreview()
+{
+    SourceListView* list = m_page->list();
+    if (list->topLevelItemCount() == 0) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+                                 QStringLiteral("请先添加视频，再预览效果。"));
+        return;
+    }
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    const int row = selected.isEmpty() ? 0 : list->indexOfTopLevelItem(selected.first());
+    const QPointer<EditTab> self(this);
+    auto* window = new PreviewWindow(
+        list->cell(row, 1),
+        [self](EditSettings* settings) { return self && self->takeOptions(settings); },
+        m_page->previewPlace()->value() / 100.0, m_window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void EditTab::editCustomCommands()

@@ -3,6 +3,7 @@
 #include "ui/jobtab.h"
 
 class EditOptionsController;
+struct EditSettings;
 class EditPage;
 class QLineEdit;
 
@@ -21,6 +22,8 @@ public slots:
     // The region editors of the mosaic, the crop and the watermark.
     void openDelogoEditor();
     void openCropEditor();
+    // A few seconds of the selected video (else the first) with the ticked options.
+    void openPreview();
     void openWatermarkEditor();
     // The "方案" menu: applying, saving, deleting, importing and exporting named option sets.
     void fillPresetMenu();
@@ -32,6 +35,9 @@ protected:
 
 private:
     QString firstVideo() const;
+    // The options as a job takes them (and the format, font, user lines, single encode); false
+    // when they are refused, with the reason shown.
+    bool takeOptions(EditSettings* settings);
     QList<QLineEdit*> boxes(const QStringList& names) const;
 
     EditPage* m_page;

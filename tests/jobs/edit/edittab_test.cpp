@@ -11,12 +11,14 @@
 #include "support/widgetsupport.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
+#include "ui/previewwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -138,4 +140,49 @@ TEST_F(EditTabTest, ChoosingANamedSetSetsEveryControlAsARestartWould)
     EXPECT_TRUE(page->singlePassBox()->isChecked());
     // The rules ran: the compression's controls follow its box.
     EXPECT_TRUE(page->findChild<QWidget*>(EditControl::kCompressMode)->isEnabled());
+}
+
+// "预览效果": the selected video and its edited piece side by side; "刷新" after an option
+// change shows the new edit; the rows and the save folder are left alone, and the pieces go
+// with the window.
+TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    const QString first = path("一.mp4");
+    const QString second = path("二 号.mp4");
+    ASSERT_TRUE(MakeClip(first, 3));
+    ASSERT_TRUE(MakeClip(second, 6));
+    page->list()->appendPaths({first, second});
+    window.editOptions()->UpdateEditCount();
+    page->saveFolderBox()->setText(path("出 口"));
+    window.findChild<QCheckBox*>("选择框6")->click(); // flip left to right
+    page->list()->topLevelItem(1)->setSelected(true);
+    const QString statusBefore = page->list()->cell(1, 3);
+
+    page->previewButton()->click();
+    PreviewWindow* preview = window.findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isModal());
+    ASSERT_TRUE(WaitFor([&] { return !preview->busy() && preview->editedPicture()->pixmap().isNull() == false; }, 30000));
+    EXPECT_TRUE(preview->piece().ok) << preview->message()->text().toStdString();
+    EXPECT_EQ(QFileInfo(preview->piece().path).fileName(), "二 号.preview.mp4") << "the selected row";
+    EXPECT_FALSE(preview->sourcePicture()->pixmap().isNull());
+    EXPECT_EQ(preview->sourceCaption()->text(), "原视频 320×240");
+    EXPECT_EQ(preview->editedCaption()->text(), "新视频 320×240");
+    const QImage flipped = preview->editedPicture()->pixmap().toImage();
+
+    // The portrait change ticked, then "刷新": a new, taller picture.
+    window.findChild<QCheckBox*>("选择框26")->click();
+    preview->findChild<QPushButton*>("刷新")->click();
+    ASSERT_TRUE(WaitFor([&] { return !preview->busy() && preview->editedCaption()->text() == "新视频 240×320"; }, 30000))
+        << preview->message()->text().toStdString();
+    EXPECT_NE(preview->editedPicture()->pixmap().toImage(), flipped);
+
+    EXPECT_EQ(page->list()->cell(1, 3), statusBefore) << "no row changes";
+    EXPECT_FALSE(QFileInfo::exists(path("出 口/二 号.mp4"))) << "nothing saved";
+    const QString scratch = preview->scratchFolder();
+    EXPECT_TRUE(QFileInfo::exists(scratch));
+    preview->close();
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(scratch); }));
 }
