@@ -221,7 +221,8 @@ QSize FramePreview::roomForFrame() const
 {
     const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     // The window's frame (title bar and borders) is not in its geometry until it is shown.
-    const QMargins decoration(8, 32, 8, 8);
+    // (and a little for what the estimate misses: the frame must not need scrolling).
+    const QMargins decoration(12, 40, 12, 16);
     const QWidget* frameOrWords = m_frameArea->isHidden() ? static_cast<QWidget*>(m_placeholder)
                                                           : m_frameArea;
     const int besides = layout()->sizeHint().height() -

@@ -88,7 +88,7 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* madeLayout = new QVBoxLayout(made);
     m_results = new MergeResultsView(made);
     madeLayout->addWidget(m_results);
-    listsAndResults->addWidget(made, 1);
+    listsAndResults->addWidget(made, 2);
     layout->addLayout(listsAndResults, 1);
 
     auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);

@@ -14,9 +14,12 @@ MergeResultsView::MergeResultsView(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(Output, QHeaderView::Stretch);
     header()->setSectionResizeMode(Number, QHeaderView::ResizeToContents);
-    setColumnWidth(Status, 130);
+    header()->setSectionResizeMode(Output, QHeaderView::Stretch);
+    header()->setSectionResizeMode(Status, QHeaderView::ResizeToContents);
+    // A long name keeps its start and its end ("1_2_…旅行.mp4").
+    setTextElideMode(Qt::ElideMiddle);
+    setMinimumWidth(260);
     setMinimumHeight(40);
 }
 

@@ -39,6 +39,7 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
     row->addStretch(1);
     row->addWidget(m_dropDuplicates);
     m_found = new QLabel(this);
+    m_found->setObjectName(QStringLiteral("找到地址"));
     row->addWidget(m_found);
     row->addWidget(ok);
     layout->addLayout(row);
@@ -53,11 +54,27 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
     });
     connect(clear, &QPushButton::clicked, m_addresses, &QPlainTextEdit::clear);
     connect(ok, &QPushButton::clicked, this, &M3u8Window::transfer);
-    // How many addresses "确定" would take, as the text changes.
-    connect(m_addresses, &QPlainTextEdit::textChanged, this, [this] {
-        const qsizetype count = TransferAddresses({}, m_addresses->toPlainText(), false).size();
-        m_found->setText(count > 0 ? QStringLiteral("找到 %1 个地址").arg(count) : QString());
-    });
+    // How many addresses "确定" would take, as the text or the filter changes.
+    const auto count = [this] {
+        const QString text = m_addresses->toPlainText();
+        const QStringList listed = m_list->paths();
+        const qsizetype found = TransferAddresses({}, text, false).size();
+        const qsizetype fresh = TransferAddresses(listed, text, true).size() - listed.size();
+        if (found == 0)
+            m_found->setText(QString());
+        else if (fresh == found)
+            m_found->setText(QStringLiteral("找到 %1 个地址").arg(found));
+        else if (m_dropDuplicates->isChecked())
+            m_found->setText(QStringLiteral("找到 %1 个地址，加入 %2 个（其余是重复的）")
+                                 .arg(found)
+                                 .arg(fresh));
+        else
+            m_found->setText(QStringLiteral("找到 %1 个地址（其中 %2 个是重复的）")
+                                 .arg(found)
+                                 .arg(found - fresh));
+    };
+    connect(m_addresses, &QPlainTextEdit::textChanged, this, count);
+    connect(m_dropDuplicates, &QCheckBox::toggled, this, count);
     resize(971, 595);
 }
 

@@ -235,7 +235,9 @@ bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QStri
         .set(QStringLiteral("graph"), graph)
         .set(QStringLiteral("out"), joined);
     *seconds = fade.offset + second.seconds;
-    return run(fadeRun, joined, OutputExpectation{true, true, *seconds});
+    // The longest run of an output: the row and the bar follow it.
+    RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(*seconds)));
+    return run(fadeRun, joined, OutputExpectation{true, true, *seconds}, progress.callback());
 }
 
 bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,

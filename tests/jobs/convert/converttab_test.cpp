@@ -158,7 +158,10 @@ TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
     EXPECT_EQ(collector.addressBox()->toPlainText(),
               "http://a.cn/new.m3u8\nhttp://A.CN/old.m3u8\n");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty()) << "the clipboard is emptied";
+    auto* found = collector.findChild<QLabel*>("找到地址");
+    EXPECT_EQ(found->text(), "找到 2 个地址（其中 1 个是重复的）");
     collector.findChild<QCheckBox*>("选择框2")->setChecked(true);
+    EXPECT_EQ(found->text(), "找到 2 个地址，加入 1 个（其余是重复的）");
     collector.findChild<QPushButton*>("超级按钮1")->click();
     EXPECT_EQ(list->paths(), (QStringList{"http://a.cn/old.m3u8", "http://a.cn/new.m3u8"}));
     EXPECT_EQ(list->cell(1, 0), "2");
