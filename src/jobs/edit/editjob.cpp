@@ -621,6 +621,9 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     const QStringList arguments = SplitCommandLine(m_settings.options.GlobalToolOptions()) +
                                   plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
                                   plan.extraInputs + plan.arguments +
+                                  (m_settings.quickEncode
+                                       ? QStringList{QStringLiteral("-preset"), QStringLiteral("veryfast")}
+                                       : QStringList()) +
                                   QStringList{QStringLiteral("-y"), output};
     OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
     expected.sourceGapSeconds = entry.sourceGapSeconds * plan.speedFactor;

@@ -79,6 +79,9 @@ struct EditSettings
     // the colour cycle, the fade in, an added song) carry on from there, so the piece shows
     // what the whole output shows at that moment.
     double outputOffset = 0;
+    // The single encode trades a little compression for speed (a preview is looked at, not
+    // kept).
+    bool quickEncode = false;
 };
 
 using EditEntryResult = EntryResult;

@@ -83,7 +83,10 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     }
     piece.sourceSize = PictureSizeParse(console);
     const QString rate = facts.firstVideo()->exactFrameRate();
-    const PreviewSpan span = PreviewSpanOf(options, TimeTextToSeconds(duration), rate,
+    const double sourceSeconds = std::max(0.0, facts.durationSeconds) > 0
+                                     ? facts.durationSeconds
+                                     : TimeTextToSeconds(duration);
+    const PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate,
                                            request.start, request.seconds, request.startShare);
     piece.outputStart = span.outputStart;
     piece.seconds = span.seconds;
@@ -94,52 +97,43 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const QString work = request.workFolder.isEmpty()
                              ? folder + QStringLiteral("work/")
                              : QDir::cleanPath(request.workFolder) + u'/';
-    EnsureFolder(work);
-    // The piece of the source, cut losslessly (every picture as the source has it, upright)
-    // and named as the source, so the edited piece gets the source's name.
-    const QString cut = work + FileNameOf(request.source, WithExtension::No) +
-                        QStringLiteral(".preview.mkv");
-    QStringList arguments = globalOptions.split(u' ', Qt::SkipEmptyParts);
-    arguments << QStringLiteral("-ss") << NumberText(span.sourceStart) << QStringLiteral("-i")
-              << ToolInputPath(request.source) << QStringLiteral("-t")
-              << NumberText(span.sourceSeconds) << QStringLiteral("-map") << QStringLiteral("0:v:0")
-              << QStringLiteral("-map") << QStringLiteral("0:a:0?") << QStringLiteral("-c:v")
-              << QStringLiteral("libx264") << QStringLiteral("-qp") << QStringLiteral("0")
-              << QStringLiteral("-preset") << QStringLiteral("ultrafast") << QStringLiteral("-c:a")
-              << QStringLiteral("flac") << QStringLiteral("-y") << cut;
-    const RunResult cutRun = runner.RunTool(arguments);
-    if (!cutRun.succeeded() || !FileExists(cut)) {
-        piece.status = EditStatus::TranscodeFailed;
-        piece.log = EntryLog::Of(cutRun, QStringLiteral("没能截取预览片段"));
-        RemoveFolderTree(work);
-        return piece;
-    }
-
     EditSettings settings = request.settings;
-    // The cut is the part of the whole output the piece shows: the trims are in it already.
-    settings.options.setTicked(kTrimHeadBox, false);
-    settings.options.setTicked(kTrimTailBox, false);
+    // The piece is the job's own trim of the source (in the single encode, the input's seek):
+    // the part of the whole output the piece shows, and no extra encode to cut it out.
+    settings.options.setTicked(kTrimHeadBox, span.sourceStart > 0);
+    settings.options.setValue(kTrimHeadSeconds, NumberText(span.sourceStart));
+    const double tail = sourceSeconds - span.sourceStart - span.sourceSeconds;
+    settings.options.setTicked(kTrimTailBox, tail > 0);
+    settings.options.setValue(kTrimTailSeconds, NumberText(std::max(0.0, tail)));
     if (settings.options.isTicked(kRandomTransitionBox)) {
         settings.options.setTicked(kRandomTransitionBox, false);
         piece.notes << QStringLiteral("随机转场的位置每次都不同，预览里不显示");
     }
     settings.outputOffset = span.outputStart;
     settings.singlePass = true;
+    settings.quickEncode = true;
+    // Into the folder itself (a rename there is one step); a file of that name already there
+    // is never replaced, the piece then gets a free name before its own.
     settings.saveFolder = folder;
     settings.workFolder = work + QStringLiteral("passes/");
     settings.logsFolder.clear();
     settings.scanRoots.clear();
     settings.keepTree = false;
-    settings.existing = ExistingFiles::Overwrite;
+    settings.existing = ExistingFiles::Rename;
     PieceView view;
     EditJob job(runner, view, end);
-    const QList<EditEntryResult> results = job.Run({cut}, settings);
-    RemoveFolderTree(work);
-    const EditEntryResult result = results.value(0);
+    const EditEntryResult result = job.Run({request.source}, settings).value(0);
     piece.status = result.status;
     piece.log = result.log;
-    piece.path = result.output;
-    piece.ok = result.succeeded && FileExists(result.output);
+    // Named for what it is, beside any earlier piece of the same source (replaced).
+    const QString named = folder + FileNameOf(request.source, WithExtension::No) +
+                          QStringLiteral(".preview.") + settings.targetFormat;
+    piece.ok = result.succeeded && FileExists(result.output) && ReplaceFile(result.output, named);
+    RemoveFolderTree(work);
+    if (piece.ok)
+        piece.path = named;
+    else if (result.succeeded)
+        piece.log.reason = QStringLiteral("无法把预览片段放到 ") + folder;
     if (piece.ok)
         piece.outputSize = PictureSizeOfFile(runner, globalOptions, piece.path);
     return piece;
