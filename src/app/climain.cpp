@@ -3,6 +3,7 @@
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
 #include "app/startupchoices.h"
+#include "cli/folderwatch.h"
 #include "jobs/convert/convertjob.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editcontrols.h"
@@ -14,11 +15,17 @@
 #include "jobs/merge/transitiontable.h"
 #include "lists/videofiles.h"
 #include "runner/fileops.h"
+#include "runner/mediafacts.h"
+#include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 #include "text/fontcatalogue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -52,6 +59,10 @@ const char* const kUsage =
     "                         [--jobs N]\n"
     "                         FIRST... --second SECOND...\n"
     "       lanying-cli presets [save NAME | delete NAME]\n"
+    "       lanying-cli watch convert|edit [the subcommand's options] --out DIR\n"
+    "                         [--settle SECONDS] [--then keep|delete|move DIR] FOLDER...\n"
+    "       (every video below the folders that is complete and not yet done, and every\n"
+    "        one that comes later; one time-stamped line per file; ends on Ctrl-C)\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n";
 
 int UsageError(const QString& message)
@@ -63,6 +74,12 @@ int UsageError(const QString& message)
 // The lines "{n} / {m}<TAB>{text}" of finished entries on standard output, in list order,
 // whichever entry of those running side by side ends first. Not locked: its owner holds the
 // lock.
+// The watch's lines carry the time they were written; the other subcommands' do not.
+bool g_timeStampLines = false;
+// What each source's entry ended with, for the watch's journal.
+QHash<QString, QString> g_finalStatuses;
+std::mutex g_finalStatusesMutex;
+
 class OrderedLines
 {
 public:
@@ -73,6 +90,9 @@ public:
         m_finished.insert(index, text);
         QTextStream out(stdout);
         while (m_finished.contains(m_next)) {
+            if (g_timeStampLines)
+                out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    << '\t';
             out << m_next + 1 << " / " << m_count << '\t' << m_finished.take(m_next) << '\n';
             ++m_next;
         }
@@ -142,6 +162,10 @@ public:
     void entryFinished(int row, const QString& status) override
     {
         std::lock_guard lock(m_mutex);
+        {
+            std::lock_guard statuses(g_finalStatusesMutex);
+            g_finalStatuses.insert(m_sources.value(row), status);
+        }
         clearProgress();
         m_lines.add(row, status + u'\t' + m_sources.value(row));
     }
@@ -203,6 +227,7 @@ struct JobArguments
     int jobs = 1;
     bool singlePass = false;
     QString preset; // a named set of edit options instead of the saved ones
+    QString root;   // the folder the SOURCE files were found below (for --keep-tree)
     double previewSeconds = 0; // above 0: only a preview piece of this length
     double previewStart = -1;
     QStringList sources;
@@ -258,6 +283,10 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
             if (arguments.isEmpty())
                 return fail(QStringLiteral("--preset needs a name"));
             parsed.preset = arguments.takeFirst();
+        } else if (argument == u"--root") {
+            if (arguments.isEmpty())
+                return fail(QStringLiteral("--root needs a folder"));
+            parsed.root = QFileInfo(arguments.takeFirst()).absoluteFilePath();
         } else if (argument == u"--keep-tree") {
             parsed.keepTree = true;
         } else if (argument == u"--existing") {
@@ -289,7 +318,7 @@ JobArguments ParseJobArguments(QStringList arguments, const QStringList& formats
             }
         } else {
             sources << QFileInfo(source).absoluteFilePath();
-            parsed.scanRoots << QString();
+            parsed.scanRoots << parsed.root;
         }
     }
     parsed.sources = sources;
@@ -457,6 +486,7 @@ int Edit(const QStringList& arguments)
     if (parsed.previewSeconds > 0)
         return Preview(parsed, edit);
 
+    if (!g_timeStampLines) // a watch's lines are one per file
     QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);
     ConsoleJobView view(sources);
@@ -634,6 +664,147 @@ void EndTheJob(int)
     RequestToolShutdown();
 }
 
+// Where a source goes after a checked result with "--then move DIR": the same place below DIR
+// as below the watched folder. Never over a file that is there.
+bool MoveSource(const QString& source, const QString& root, const QString& target)
+{
+    const QString relative = QDir(root).relativeFilePath(source);
+    QString placed = QDir(target).filePath(relative);
+    QDir().mkpath(QFileInfo(placed).absolutePath());
+    for (int n = 2; QFileInfo::exists(placed); ++n) {
+        const QFileInfo info(QDir(target).filePath(relative));
+        placed = info.absolutePath() + u'/' + info.completeBaseName() +
+                 QStringLiteral(" (%1).").arg(n) + info.suffix();
+    }
+    if (QFile::rename(source, placed))
+        return true;
+    // Another file system: a whole copy first, the source removed only after it.
+    return QFile::copy(source, placed) && QFile::remove(source);
+}
+
+// "watch convert|edit": the subcommand over every complete video below the folders, now and as
+// they come, until a signal ends it (exit 130; the entry in work is taken up at the next start).
+int Watch(QStringList arguments)
+{
+    if (arguments.isEmpty() || (arguments.first() != u"convert" && arguments.first() != u"edit"))
+        return UsageError(QStringLiteral("watch needs convert or edit"));
+    const QString job = arguments.takeFirst();
+    const bool convert = job == u"convert";
+    int settle = 5;
+    QString then = QStringLiteral("keep");
+    QString moveTo;
+    QString out;
+    QStringList jobArguments;
+    QStringList folders;
+    const QStringList valued{"--format", "--out", "--jobs", "--existing", "--preset"};
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == u"--settle") {
+            bool ok = false;
+            settle = arguments.isEmpty() ? -1 : arguments.takeFirst().toInt(&ok);
+            if (!ok || settle < 0)
+                return UsageError(QStringLiteral("--settle needs a number of seconds"));
+        } else if (argument == u"--then") {
+            then = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            if (then == u"move")
+                moveTo = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            if ((then != u"keep" && then != u"delete" && then != u"move") ||
+                (then == u"move" && (moveTo.isEmpty() || moveTo.startsWith(u"--"))))
+                return UsageError(QStringLiteral("--then needs keep, delete or move DIR"));
+            moveTo = moveTo.isEmpty() ? QString() : QFileInfo(moveTo).absoluteFilePath();
+        } else if (argument == u"--root" || argument == u"--preview" ||
+                   argument == u"--beside-source" || argument == u"--delete-source") {
+            return UsageError(argument + QStringLiteral(" is not for watch (see --then and --out)"));
+        } else if (valued.contains(argument)) {
+            const QString value = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            jobArguments << argument << value;
+            if (argument == u"--out")
+                out = QFileInfo(value).absoluteFilePath();
+        } else if (argument.startsWith(u"--")) {
+            jobArguments << argument;
+        } else if (QFileInfo(argument).isDir()) {
+            folders << QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
+        } else {
+            return UsageError(argument + QStringLiteral(" is not a folder"));
+        }
+    }
+    if (folders.isEmpty())
+        return UsageError(QStringLiteral("watch needs a FOLDER"));
+    // The outputs must not come back as sources: they go to a folder given here, which is
+    // never watched even when it lies below a watched one.
+    if (out.isEmpty())
+        return UsageError(QStringLiteral("watch needs --out DIR"));
+    const JobArguments checked = ParseJobArguments(
+        jobArguments + QStringList{QStringLiteral("--")} + folders,
+        convert ? QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}
+                : QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv"},
+        convert);
+    if (!checked.error.isEmpty() && checked.error != u"no video found in the SOURCE folders")
+        return UsageError(checked.error);
+
+    g_timeStampLines = true;
+    FolderWatch::Settings settings;
+    settings.folders = folders;
+    settings.journalFolder = RunDirectory() + QStringLiteral("/data/watch");
+    settings.settleSeconds = settle;
+    settings.skipFolders << out;
+    if (!moveTo.isEmpty())
+        settings.skipFolders << moveTo;
+    settings.opens = [](const QString& path) {
+        ProcessToolRunner runner(ToolPath(), ToolFolder());
+        QString console;
+        return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
+               InputFactsOf(console).hasVideo();
+    };
+    FolderWatch* watchRef = nullptr;
+    settings.run = [&](const QStringList& files) {
+        QHash<QString, QString> results;
+        // A run per watched folder, so that --keep-tree knows where the tree starts.
+        QHash<QString, QStringList> byRoot;
+        for (const QString& file : files)
+            byRoot[watchRef->rootOf(file)] << file;
+        for (auto it = byRoot.cbegin(); it != byRoot.cend() && !ToolShutdownRequested(); ++it) {
+            {
+                std::lock_guard lock(g_finalStatusesMutex);
+                g_finalStatuses.clear();
+            }
+            const QStringList line =
+                jobArguments + QStringList{QStringLiteral("--root"), it.key(), QStringLiteral("--")} +
+                it.value();
+            convert ? Convert(line) : Edit(line);
+            std::lock_guard lock(g_finalStatusesMutex);
+            for (const QString& file : it.value()) {
+                if (!g_finalStatuses.contains(file) || ToolShutdownRequested())
+                    continue; // not finished: done again at the next start
+                const QString status = g_finalStatuses.value(file);
+                const bool good = status == u"任务完成" || status == u">任务完成<" ||
+                                  status == u"已跳过";
+                results.insert(file, good ? QString() : status);
+                if (good && then == u"delete")
+                    QFile::remove(file);
+                else if (good && then == u"move" && !MoveSource(file, it.key(), moveTo))
+                    QTextStream(stderr) << "lanying-cli: " << file
+                                        << QStringLiteral("：无法移到 ") << moveTo << '\n';
+            }
+        }
+        return results;
+    };
+    QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：") << folders.join(QStringLiteral("、"))
+                        << '\n';
+    FolderWatch watch(settings);
+    watchRef = &watch;
+    // A signal ends the watch between looks (a running job ends its tool itself).
+    QTimer ending;
+    QObject::connect(&ending, &QTimer::timeout, [] {
+        if (ToolShutdownRequested())
+            QCoreApplication::exit(130);
+    });
+    ending.start(200);
+    QMetaObject::invokeMethod(&watch, &FolderWatch::look, Qt::QueuedConnection);
+    const int status = QCoreApplication::exec();
+    return ToolShutdownRequested() ? 130 : status;
+}
+
 } // namespace
 
 // "presets": lists the named sets of edit options; "presets save NAME" makes one of the options
@@ -686,6 +857,8 @@ int main(int argc, char* argv[])
         return Merge(arguments);
     if (command == u"presets")
         return PresetsCommand(arguments);
+    if (command == u"watch")
+        return Watch(arguments);
     if (command == u"--help" || command == u"-h") {
         std::fputs(kUsage, stdout);
         return 0;

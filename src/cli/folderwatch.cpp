@@ -1,0 +1,191 @@
+#include "folderwatch.h"
+
+#include "lists/videofiles.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+bool Below(const QString& path, const QString& folder)
+{
+    const QString cleanFolder = QDir::cleanPath(folder) + u'/';
+    return QDir::cleanPath(path).startsWith(cleanFolder);
+}
+
+} // namespace
+
+FolderWatch::FolderWatch(Settings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_watcher(new QFileSystemWatcher(this)),
+      m_tick(new QTimer(this))
+{
+    m_clock.start();
+    loadJournals();
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
+    // Once a second: files that settle are taken without waiting for another change.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &FolderWatch::look);
+    m_tick->start();
+}
+
+FolderWatch::~FolderWatch() = default;
+
+QString FolderWatch::journalOf(const QString& folder) const
+{
+    const QByteArray key =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return m_settings.journalFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".tsv");
+}
+
+void FolderWatch::loadJournals()
+{
+    // One line per file: path, size, modification time (ms), result (empty when done).
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        QFile journal(journalOf(folder));
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        QTextStream in(&journal);
+        in.setEncoding(QStringConverter::Utf8);
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(u'\t');
+            if (fields.size() < 4)
+                continue;
+            Done done;
+            done.size = fields[1].toLongLong();
+            done.modified = QDateTime::fromMSecsSinceEpoch(fields[2].toLongLong());
+            done.result = fields.mid(3).join(u' ');
+            m_done.insert(fields[0], done);
+        }
+    }
+}
+
+void FolderWatch::record(const QString& path, const Done& done)
+{
+    m_done.insert(path, done);
+    const QString folder = rootOf(path);
+    QDir().mkpath(m_settings.journalFolder);
+    QSaveFile journal(journalOf(folder));
+    if (!journal.open(QIODevice::WriteOnly))
+        return;
+    QTextStream out(&journal);
+    out.setEncoding(QStringConverter::Utf8);
+    for (auto it = m_done.cbegin(); it != m_done.cend(); ++it) {
+        if (rootOf(it.key()) != folder)
+            continue;
+        QString result = it->result;
+        result.replace(u'\t', u' ').replace(u'\n', u' ');
+        out << it.key() << '\t' << it->size << '\t' << it->modified.toMSecsSinceEpoch() << '\t'
+            << result << '\n';
+    }
+    out.flush();
+    journal.commit();
+}
+
+QString FolderWatch::rootOf(const QString& path) const
+{
+    for (const QString& folder : m_settings.folders) {
+        if (Below(path, folder))
+            return folder;
+    }
+    return {};
+}
+
+void FolderWatch::rewatch(const QStringList& videos)
+{
+    // Every folder that holds something, and the watched folders themselves.
+    QSet<QString> folders(m_settings.folders.cbegin(), m_settings.folders.cend());
+    for (const QString& video : videos)
+        folders.insert(QFileInfo(video).absolutePath());
+    const QStringList watched = m_watcher->directories();
+    for (const QString& folder : std::as_const(folders)) {
+        if (!watched.contains(folder) && QFileInfo(folder).isDir())
+            m_watcher->addPath(folder);
+    }
+}
+
+void FolderWatch::look()
+{
+    if (m_running)
+        return; // the job's own run; the tick after it looks again
+    const qint64 now = m_clock.elapsed();
+    QStringList videos;
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        for (const QString& video : ScanFolderForVideos(folder)) {
+            const QString name = QFileInfo(video).fileName();
+            // Our own temporary files, hidden files and the output folders are not sources.
+            if (name.startsWith(u'.'))
+                continue;
+            if (std::any_of(m_settings.skipFolders.cbegin(), m_settings.skipFolders.cend(),
+                            [&video](const QString& skip) { return Below(video, skip); }))
+                continue;
+            videos << video;
+        }
+    }
+    if (m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL) {
+        rewatch(videos);
+        m_lastRescan = now;
+    }
+    QStringList ready;
+    QSet<QString> present;
+    for (const QString& video : std::as_const(videos)) {
+        present.insert(video);
+        const QFileInfo info(video);
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        if (const auto done = m_done.constFind(video);
+            done != m_done.cend() && done->size == size && done->modified == modified)
+            continue; // done (or failed) as it is now
+        Seen& seen = m_seen[video];
+        if (seen.size != size || seen.modified != modified) {
+            seen = Seen{size, modified, now, false};
+            continue;
+        }
+        const qint64 settled = now - seen.stableSince;
+        if (settled < m_settings.settleSeconds * 1000LL)
+            continue;
+        // A file the probe cannot open is most often still being written; one that stays so
+        // long after it stopped changing goes to the job, which names why it cannot be read
+        // (and it is not tried again until it changes).
+        const qint64 giveUp = std::max(6, m_settings.settleSeconds * 6) * 1000LL;
+        if (seen.refused && settled < giveUp)
+            continue;
+        if (!seen.refused && m_settings.opens && !m_settings.opens(video)) {
+            seen.refused = true;
+            continue;
+        }
+        ready << video;
+    }
+    // What went away is forgotten (its journal line stays: a file put back unchanged is done).
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        if (!present.contains(it.key()))
+            it = m_seen.erase(it);
+        else
+            ++it;
+    }
+    if (ready.isEmpty() || !m_settings.run)
+        return;
+    m_running = true;
+    const QHash<QString, QString> results = m_settings.run(ready);
+    m_running = false;
+    for (const QString& video : std::as_const(ready)) {
+        if (!results.contains(video))
+            continue; // not reached (the watch is ending): taken up at the next start
+        const QFileInfo info(video);
+        Done done;
+        done.size = info.exists() ? info.size() : m_seen.value(video).size;
+        done.modified = info.exists() ? info.lastModified() : m_seen.value(video).modified;
+        done.result = results.value(video);
+        record(video, done);
+        m_seen.remove(video);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QFileSystemWatcher;
+class QTimer;
+
+// Keeps a set of folders under watch and hands over every video below them that is complete
+// and not yet done: one whose size and modification time have stayed the same for the settling
+// time and that the probe can open. A journal per folder (in the run directory) remembers what
+// was done, so a restart does not do it again; a file that changed since is done again, a
+// failed one only once it changes.
+class FolderWatch : public QObject
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QStringList folders;      // absolute
+        QString journalFolder;    // <run dir>/data/watch
+        int settleSeconds = 5;
+        int rescanSeconds = 60;   // the watches of some file systems miss changes
+        QStringList skipFolders;  // never taken from (where the outputs go)
+        // Whether the tool can open the file (a file still being written often cannot).
+        std::function<bool(const QString& path)> opens;
+        // Runs the job over ready files; returns each one's result word ("" on success).
+        std::function<QHash<QString, QString>(const QStringList& files)> run;
+    };
+
+    explicit FolderWatch(Settings settings, QObject* parent = nullptr);
+    ~FolderWatch() override;
+
+    // Looks at the folders now; runs what is ready. Called by the watches and the timers.
+    void look();
+    // The folder a file was found below (for keeping the tree).
+    QString rootOf(const QString& path) const;
+
+private:
+    struct Seen
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        qint64 stableSince = 0; // ms since the watch began
+        bool refused = false;   // the probe could not open it at this size and time
+    };
+    struct Done
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QString result; // "" for a checked result, else why it failed
+    };
+    QString journalOf(const QString& folder) const;
+    void loadJournals();
+    void record(const QString& path, const Done& done);
+    void rewatch(const QStringList& videos);
+
+    Settings m_settings;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_tick;
+    qint64 m_lastRescan = -1;
+    QHash<QString, Seen> m_seen;
+    QHash<QString, Done> m_done;
+    bool m_running = false;
+    QElapsedTimer m_clock;
+};
