@@ -34,6 +34,8 @@ public:
     SettingsFile& settings() { return m_settings; }
     const StartupChoices& startupChoices() const { return m_choices; }
     ConvertPage* convertPage() const { return m_convertPage; }
+    // The job side of the convert tab.
+    ConvertTab* convertTab() const { return m_convertTab; }
     MergePage* mergePage() const { return m_mergePage; }
     EditPage* editPage() const { return m_editPage; }
     ProgressArea* progressArea() const { return m_progress; }

@@ -28,6 +28,7 @@ FolderWatch::FolderWatch(Settings settings, QObject* parent)
       m_tick(new QTimer(this))
 {
     m_clock.start();
+    m_settings.skipFolders.removeAll(QString());
     loadJournals();
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
     // Once a second: files that settle are taken without waiting for another change.
@@ -50,6 +51,8 @@ QString FolderWatch::journalOf(const QString& folder) const
 void FolderWatch::loadJournals()
 {
     // One line per file: path, size, modification time (ms), result (empty when done).
+    if (m_settings.journalFolder.isEmpty())
+        return;
     for (const QString& folder : std::as_const(m_settings.folders)) {
         QFile journal(journalOf(folder));
         if (!journal.open(QIODevice::ReadOnly))
@@ -72,6 +75,8 @@ void FolderWatch::loadJournals()
 void FolderWatch::record(const QString& path, const Done& done)
 {
     m_done.insert(path, done);
+    if (m_settings.journalFolder.isEmpty())
+        return; // remembered for this watch only
     const QString folder = rootOf(path);
     QDir().mkpath(m_settings.journalFolder);
     QSaveFile journal(journalOf(folder));

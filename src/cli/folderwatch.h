@@ -25,7 +25,7 @@ public:
     struct Settings
     {
         QStringList folders;      // absolute
-        QString journalFolder;    // <run dir>/data/watch
+        QString journalFolder;    // <run dir>/data/watch; none: remembered while it runs
         int settleSeconds = 5;
         int rescanSeconds = 60;   // the watches of some file systems miss changes
         QStringList skipFolders;  // never taken from (where the outputs go)

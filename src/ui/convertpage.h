@@ -15,6 +15,8 @@ class ConvertPage : public QWidget
     Q_OBJECT
 public:
     explicit ConvertPage(QWidget* parent = nullptr);
+    // "监视文件夹": new complete videos of a chosen folder join the list and run as they come.
+    QCheckBox* watchBox() const { return m_watchBox; }
 
     SourceListView* list() const { return m_list; }
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
@@ -40,4 +42,5 @@ private:
     QPushButton* m_start;
     QList<QWidget*> m_listButtons;
     OutputChoices* m_outputChoices;
+    QCheckBox* m_watchBox = nullptr;
 };

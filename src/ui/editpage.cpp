@@ -50,6 +50,9 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_count =
         Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
     listButtons->addWidget(m_count);
+    m_watchBox = Named(new QCheckBox(QStringLiteral("监视文件夹"), sources),
+                       QStringLiteral("监视文件夹"));
+    listButtons->addWidget(m_watchBox);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);
     // The list and the option panel share the height as the user drags their border.

@@ -19,6 +19,8 @@ class EditPage : public QWidget
     Q_OBJECT
 public:
     explicit EditPage(QWidget* parent = nullptr);
+    // "监视文件夹": new complete videos of a chosen folder join the list and run as they come.
+    QCheckBox* watchBox() const { return m_watchBox; }
 
     SourceListView* list() const { return m_list; }
     QLabel* countLabel() const { return m_count; }
@@ -51,4 +53,5 @@ private:
     QSlider* m_previewPlace = nullptr;
     QCheckBox* m_singlePass;
     OutputChoices* m_outputChoices;
+    QCheckBox* m_watchBox = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
+#include "cli/folderwatch.h"
 #include "lists/sourcelistview.h"
 #include "ui/openplace.h"
 #include "ui/jobthread.h"
@@ -11,8 +12,11 @@
 #include "app/rundirectory.h"
 
 #include "runner/consoleparser.h"
+#include "runner/mediafacts.h"
+#include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -222,6 +226,101 @@ void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedCon
     m_worker->start();
 }
 
+QString JobTab::watchedFolder() const
+{
+    return m_watch ? m_watch->property("folder").toString() : QString();
+}
+
+void JobTab::setUpWatch(QCheckBox* box, SourceListView* list,
+                        std::function<std::optional<QString>()> saveFolder)
+{
+    m_watchBox = box;
+    m_watchList = list;
+    m_watchSaveFolder = std::move(saveFolder);
+    box->setToolTip(QStringLiteral(
+        "勾选后选择一个文件夹：之后放进这个文件夹（含子文件夹）的视频，一旦完整（不再变化、"
+        "能够打开），就自动加入表格并开始处理。取消勾选后，正在处理的视频照常完成。"));
+    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) {
+            watchFolder(QString());
+            return;
+        }
+        const QString folder = QFileDialog::getExistingDirectory(
+            m_window, QStringLiteral("选择要监视的文件夹"), QDir::homePath());
+        watchFolder(folder);
+    });
+}
+
+void JobTab::watchFolder(const QString& folder)
+{
+    delete m_watch;
+    m_watch = nullptr;
+    m_watched.clear();
+    if (m_watchBox) {
+        m_watchBox->setChecked(!folder.isEmpty());
+        m_watchBox->setText(folder.isEmpty() ? QStringLiteral("监视文件夹")
+                                             : QStringLiteral("正在监视：") + folder);
+    }
+    if (folder.isEmpty())
+        return;
+    const std::optional<QString> saveFolder =
+        m_watchSaveFolder ? m_watchSaveFolder() : std::optional<QString>(QString());
+    if (!saveFolder) {
+        QMessageBox::information(m_window, QStringLiteral("友情提示"),
+                                 QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
+                                                "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
+        watchFolder(QString());
+        return;
+    }
+    FolderWatch::Settings settings;
+    settings.folders = {QDir::cleanPath(folder)};
+    settings.skipFolders = {saveFolder->isEmpty() ? QString() : QDir::cleanPath(*saveFolder)};
+    settings.opens = [](const QString& path) {
+        ProcessToolRunner runner(ToolPath(), ToolFolder());
+        QString console;
+        return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
+               InputFactsOf(console).hasVideo();
+    };
+    // In the window the list is the record: a video is handed over once, whatever its job
+    // then makes of it (its row says).
+    settings.run = [this](const QStringList& files) {
+        QHash<QString, QString> handed;
+        for (const QString& file : files) {
+            if (!m_watched.contains(file))
+                m_watched << file;
+            handed.insert(file, QString());
+        }
+        QMetaObject::invokeMethod(this, &JobTab::takeWatched, Qt::QueuedConnection);
+        return handed;
+    };
+    m_watch = new FolderWatch(settings, this);
+    m_watch->setProperty("folder", QDir::cleanPath(folder));
+    QMetaObject::invokeMethod(m_watch, &FolderWatch::look, Qt::QueuedConnection);
+}
+
+void JobTab::takeWatched()
+{
+    if (m_worker || m_watched.isEmpty() || !m_watchList)
+        return; // taken when the running job has ended
+    if (m_watchSaveFolder && !m_watchSaveFolder()) {
+        // The save place was changed to beside the sources meanwhile.
+        watchFolder(watchedFolder()); // says why, and stops
+        return;
+    }
+    const QStringList listed = m_watchList->paths();
+    QStringList fresh;
+    for (const QString& file : std::as_const(m_watched)) {
+        if (!listed.contains(file))
+            fresh << file;
+    }
+    m_watched.clear();
+    if (fresh.isEmpty() || !m_watchList->appendPaths(fresh))
+        return;
+    emit m_watchList->rowsChanged();
+    // Only the rows not yet done run: those of earlier runs keep their words.
+    continueUnfinished();
+}
+
 void JobTab::finished()
 {
     if (m_endingNow)
@@ -235,5 +334,9 @@ void JobTab::finished()
     m_worker->deleteLater();
     m_worker = nullptr;
     afterJob();
-    showSummary();
+    // A watch starts a run for every few files: no summary to dismiss each time.
+    if (!m_watch)
+        showSummary();
+    else
+        takeWatched();
 }

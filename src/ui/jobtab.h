@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
+class FolderWatch;
 class JobThread;
+class QCheckBox;
 class MainWindow;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +36,11 @@ public:
     void continueUnfinished();
     // Whether a row's status says its entry is done with (made, or kept as asked).
     static bool IsFinishedStatus(const QString& status);
+    // The folder under watch; empty when none.
+    QString watchedFolder() const;
+    // Watches a folder (empty: stops): new complete videos below it join the list and run as
+    // they come; a job running when the watch stops finishes its entry as usual.
+    void watchFolder(const QString& folder);
 
 public slots:
     // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
@@ -61,6 +69,11 @@ protected:
     virtual void afterJob() {}
     // The rows a start runs: all, or when taking up a job, those not yet done.
     QList<int> rowsToRun(SourceListView* list);
+    // The "监视文件夹" box of the tab's list: ticked, it asks for a folder and watches it.
+    // saveFolder: where the outputs go (never taken as sources); none when they would go
+    // beside the sources, which a watch refuses (each output would come back as a source).
+    void setUpWatch(QCheckBox* box, SourceListView* list,
+                    std::function<std::optional<QString>()> saveFolder);
     bool continuing() const { return m_continuing; }
 
     MainWindow* m_window;
@@ -70,6 +83,8 @@ protected:
 private:
     void finished();
     void showSummary();
+    // Videos the watch found join the list and run, once the tab is idle.
+    void takeWatched();
 
     int m_tabIndex;
     QPushButton* m_startButton;
@@ -78,6 +93,11 @@ private:
     JobThread* m_worker = nullptr;
     StopFlag m_stopRequested{false};
     bool m_endingNow = false;
+    FolderWatch* m_watch = nullptr;
+    QCheckBox* m_watchBox = nullptr;
+    SourceListView* m_watchList = nullptr;
+    std::function<std::optional<QString>()> m_watchSaveFolder;
+    QStringList m_watched; // found, not yet in the list
     bool m_continuing = false;
     QList<int> m_rowsToRun;
     int m_done = 0;

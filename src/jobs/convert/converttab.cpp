@@ -23,6 +23,11 @@ ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
+    setUpWatch(page->watchBox(), page->list(), [page]() -> std::optional<QString> {
+        if (!page->intoFolderButton()->isChecked())
+            return std::nullopt;
+        return page->saveFolderBox()->text();
+    });
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮11")), &QPushButton::clicked,
             this, &ConvertTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮12")), &QPushButton::clicked,

@@ -39,6 +39,8 @@ EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* opti
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    setUpWatch(page->watchBox(), page->list(),
+               [page]() -> std::optional<QString> { return page->saveFolderBox()->text(); });
     connect(page->findChild<QPushButton*>(kDelogoEditorButton), &QPushButton::clicked, this,
             &EditTab::openDelogoEditor);
     connect(page->findChild<QPushButton*>(kCropEditorButton), &QPushButton::clicked, this,

@@ -5,6 +5,7 @@
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
+#include "jobs/convert/converttab.h"
 #include "ui/convertpage.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 
 class ConvertTabTest : public RunDirectoryFixture
 {
@@ -210,4 +213,47 @@ TEST_F(ConvertTabTest, AListUnderARunningJobCannotBeChangedAndResultsStayOnTheir
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(list->cell(row, 2), path.endsWith("c4.mp4") ? "源文件不完整" : "任务完成");
     }
+}
+
+// "监视文件夹": a video that lands in the folder joins the list and is converted; one arriving
+// while that runs waits for it; the outputs (in a folder below the watched one) are not taken.
+TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString in = path("监视");
+    QDir().mkpath(in);
+    page->setTargetFormat("mkv");
+    page->intoFolderButton()->setChecked(true);
+    page->saveFolderBox()->setText(in + "/出");
+    window.convertTab()->watchFolder(in);
+    EXPECT_TRUE(page->watchBox()->isChecked());
+    EXPECT_EQ(page->watchBox()->text(), "正在监视：" + in);
+    ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
+    ASSERT_TRUE(MakeClip(path("b.mp4"), 1));
+    ASSERT_TRUE(QFile::copy(path("a.mp4"), in + "/a.mp4"));
+    SourceListView* list = page->list();
+    ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 1; }, 20000));
+    ASSERT_TRUE(QFile::copy(path("b.mp4"), in + "/b.mp4"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return list->topLevelItemCount() == 2 && list->cell(1, 2) == "任务完成" &&
+                   page->startButton()->text() == "开始转换";
+        },
+        30000));
+    EXPECT_EQ(list->cell(0, 2), "任务完成");
+    EXPECT_TRUE(QFileInfo::exists(in + "/出/a.mkv"));
+    EXPECT_TRUE(QFileInfo::exists(in + "/出/b.mkv"));
+    QThread::msleep(1500);
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItemCount(), 2) << "outputs are not taken as sources";
+    window.convertTab()->watchFolder(QString());
+    EXPECT_FALSE(page->watchBox()->isChecked());
+    EXPECT_EQ(page->watchBox()->text(), "监视文件夹");
+    // Beside the sources a watch is refused: the outputs would come back.
+    page->besideSourceButton()->setChecked(true);
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    window.convertTab()->watchFolder(in);
+    EXPECT_TRUE(answered->contains("不能保存在原视频旁边")) << answered->toStdString();
+    EXPECT_FALSE(page->watchBox()->isChecked());
 }
