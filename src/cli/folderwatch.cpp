@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ FolderWatch::FolderWatch(Settings settings, QObject* parent)
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
     // Once a second: files that settle are taken without waiting for another change.
     m_tick->setInterval(1000);
-    connect(m_tick, &QTimer::timeout, this, &FolderWatch::look);
+    connect(m_tick, &QTimer::timeout, this, &FolderWatch::settle);
     m_tick->start();
 }
 
@@ -105,12 +106,23 @@ QString FolderWatch::rootOf(const QString& path) const
     return {};
 }
 
-void FolderWatch::rewatch(const QStringList& videos)
+void FolderWatch::rewatch()
 {
-    // Every folder that holds something, and the watched folders themselves.
+    // The watched folders and every folder below them, empty ones too: a file can land in
+    // any of them.
     QSet<QString> folders(m_settings.folders.cbegin(), m_settings.folders.cend());
-    for (const QString& video : videos)
-        folders.insert(QFileInfo(video).absolutePath());
+    for (const QString& root : std::as_const(m_settings.folders)) {
+        QDirIterator below(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            const QString folder = below.next();
+            if (std::none_of(m_settings.skipFolders.cbegin(), m_settings.skipFolders.cend(),
+                             [&folder](const QString& skip) {
+                                 return Below(folder + u'/', skip) || folder == skip;
+                             }))
+                folders.insert(folder);
+        }
+    }
     const QStringList watched = m_watcher->directories();
     for (const QString& folder : std::as_const(folders)) {
         if (!watched.contains(folder) && QFileInfo(folder).isDir())
@@ -120,8 +132,12 @@ void FolderWatch::rewatch(const QStringList& videos)
 
 void FolderWatch::look()
 {
-    if (m_running)
-        return; // the job's own run; the tick after it looks again
+    m_changed = true;
+    settle();
+}
+
+void FolderWatch::scan()
+{
     const qint64 now = m_clock.elapsed();
     QStringList videos;
     for (const QString& folder : std::as_const(m_settings.folders)) {
@@ -136,21 +152,44 @@ void FolderWatch::look()
             videos << video;
         }
     }
-    if (m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL) {
-        rewatch(videos);
-        m_lastRescan = now;
-    }
-    QStringList ready;
+    rewatch();
+    m_lastRescan = now;
+    m_changed = false;
     QSet<QString> present;
     for (const QString& video : std::as_const(videos)) {
         present.insert(video);
         const QFileInfo info(video);
+        if (const auto done = m_done.constFind(video); done != m_done.cend() &&
+                                                       done->size == info.size() &&
+                                                       done->modified == info.lastModified())
+            continue; // done (or failed) as it is now
+        if (!m_seen.contains(video))
+            m_seen.insert(video, Seen{info.size(), info.lastModified(), now, false});
+    }
+    // What went away is forgotten (its journal line stays: a file put back unchanged is done).
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        if (!present.contains(it.key()))
+            it = m_seen.erase(it);
+        else
+            ++it;
+    }
+}
+
+void FolderWatch::settle()
+{
+    if (m_running)
+        return; // the job's own run; the tick after it looks again
+    const qint64 now = m_clock.elapsed();
+    // The whole tree only when a folder said it changed, and once a minute (some file systems
+    // say nothing); between those, only the files waiting to settle are looked at.
+    if (m_changed || m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL)
+        scan();
+    QStringList ready;
+    for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {
+        const QFileInfo info(it.key());
         const qint64 size = info.size();
         const QDateTime modified = info.lastModified();
-        if (const auto done = m_done.constFind(video);
-            done != m_done.cend() && done->size == size && done->modified == modified)
-            continue; // done (or failed) as it is now
-        Seen& seen = m_seen[video];
+        Seen& seen = it.value();
         if (seen.size != size || seen.modified != modified) {
             seen = Seen{size, modified, now, false};
             continue;
@@ -164,18 +203,11 @@ void FolderWatch::look()
         const qint64 giveUp = std::max(6, m_settings.settleSeconds * 6) * 1000LL;
         if (seen.refused && settled < giveUp)
             continue;
-        if (!seen.refused && m_settings.opens && !m_settings.opens(video)) {
+        if (!seen.refused && m_settings.opens && !m_settings.opens(it.key())) {
             seen.refused = true;
             continue;
         }
-        ready << video;
-    }
-    // What went away is forgotten (its journal line stays: a file put back unchanged is done).
-    for (auto it = m_seen.begin(); it != m_seen.end();) {
-        if (!present.contains(it.key()))
-            it = m_seen.erase(it);
-        else
-            ++it;
+        ready << it.key();
     }
     if (ready.isEmpty() || !m_settings.run)
         return;

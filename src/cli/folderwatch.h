@@ -38,7 +38,7 @@ public:
     explicit FolderWatch(Settings settings, QObject* parent = nullptr);
     ~FolderWatch() override;
 
-    // Looks at the folders now; runs what is ready. Called by the watches and the timers.
+    // Looks through the folders now (and at the files waiting to settle); runs what is ready.
     void look();
     // The folder a file was found below (for keeping the tree).
     QString rootOf(const QString& path) const;
@@ -60,12 +60,17 @@ private:
     QString journalOf(const QString& folder) const;
     void loadJournals();
     void record(const QString& path, const Done& done);
-    void rewatch(const QStringList& videos);
+    void rewatch();
+    // The files that are not done as they are now, from a look through the folders.
+    void scan();
+    // Runs those of the waiting files that have settled.
+    void settle();
 
     Settings m_settings;
     QFileSystemWatcher* m_watcher;
     QTimer* m_tick;
     qint64 m_lastRescan = -1;
+    bool m_changed = true; // a watched folder changed since the last look through
     QHash<QString, Seen> m_seen;
     QHash<QString, Done> m_done;
     bool m_running = false;
