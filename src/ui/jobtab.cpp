@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
-#include "cli/folderwatch.h"
+#include "lists/folderwatch.h"
 #include "lists/sourcelistview.h"
 #include "ui/openplace.h"
 #include "ui/jobthread.h"

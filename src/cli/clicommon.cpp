@@ -1,0 +1,203 @@
+#include "clicommon.h"
+
+#include "app/settingkeys.h"
+#include "app/settingsfile.h"
+#include "lists/videofiles.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+const char* const kUsage =
+    "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
+    "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
+    "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--single-pass]\n"
+    "                        [--preset NAME] SOURCE...\n"
+    "       lanying-cli edit --preview SECONDS[@START] --out DIR [--format F] [--preset NAME]\n"
+    "                        SOURCE    (a piece of SOURCE edited, from START seconds of the\n"
+    "                        output, a third in when not given; prints the piece's path)\n"
+    "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
+    "        [--jobs N], N entries at once;\n"
+    "        a SOURCE that is a folder stands for the videos below it)\n"
+    "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
+    "                         [--join-all-second] [--title-from first|second]\n"
+    "                         [--transition none|random|NAME] [--existing overwrite|rename|skip]\n"
+    "                         [--jobs N]\n"
+    "                         FIRST... --second SECOND...\n"
+    "       lanying-cli presets [save NAME | delete NAME]\n"
+    "       lanying-cli watch convert|edit [the subcommand's options] --out DIR\n"
+    "                         [--settle SECONDS] [--then keep|delete|move DIR] FOLDER...\n"
+    "       (every video below the folders that is complete and not yet done, and every\n"
+    "        one that comes later; one time-stamped line per file; ends on Ctrl-C)\n"
+    "Defaults and the edit options come from data/config.ini of the run directory.\n"
+    "lanying-cli SUBCOMMAND --help shows the options of a subcommand.\n";
+
+int UsageError(const QString& message)
+{
+    std::fprintf(stderr, "lanying-cli: %s\n%s", message.toLocal8Bit().constData(), kUsage);
+    return 2;
+}
+
+bool& TimeStampLines()
+{
+    static bool stamped = false;
+    return stamped;
+}
+
+QHash<QString, QString>& FinalStatuses()
+{
+    static QHash<QString, QString> statuses;
+    return statuses;
+}
+
+std::mutex& FinalStatusesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+JobArguments ParseJobArguments(const QString& command, const QStringList& arguments,
+                               const QStringList& formats, bool convertFlags)
+{
+    JobArguments parsed;
+    const auto fail = [&](const QString& message) {
+        parsed.error = message;
+        return parsed;
+    };
+    QCommandLineParser parser;
+    parser.setApplicationDescription(convertFlags
+                                         ? QStringLiteral("Converts videos to another container or to MP3.")
+                                         : QStringLiteral("Edits videos with the options saved by the window (or a preset)."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows these options."));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
+                                    QStringLiteral("FORMAT"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("The folder the new files go to."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption beside(QStringLiteral("beside-source"),
+                                    QStringLiteral("Each new file beside its source."));
+    const QCommandLineOption deleteSource(
+        QStringLiteral("delete-source"),
+        QStringLiteral("Removes a source once its new file is complete and checked."));
+    const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                  QStringLiteral("Runs N entries at once (lines stay in order)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption singlePass(
+        QStringLiteral("single-pass"), QStringLiteral("One encode for all the filter options."));
+    const QCommandLineOption preset(QStringLiteral("preset"),
+                                    QStringLiteral("A named set of edit options instead of the saved ones."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption preview(
+        QStringLiteral("preview"),
+        QStringLiteral("Only a piece of SECONDS from START seconds of the output (a third in when not given), into --out; prints its path."),
+        QStringLiteral("SECONDS[@START]"));
+    const QCommandLineOption keepTree(QStringLiteral("keep-tree"),
+                                      QStringLiteral("A folder's sub-folders are kept under the save folder."));
+    const QCommandLineOption root(QStringLiteral("root"),
+                                  QStringLiteral("The folder the SOURCE files were found below (for --keep-tree)."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption existing(QStringLiteral("existing"),
+                                      QStringLiteral("An output from before: overwrite, rename or skip."),
+                                      QStringLiteral("WORD"));
+    parser.addOption(help);
+    parser.addOptions({format, out, jobs, keepTree, existing, root});
+    if (convertFlags)
+        parser.addOptions({beside, deleteSource});
+    else
+        parser.addOptions({singlePass, preset, preview});
+    parser.addPositionalArgument(QStringLiteral("SOURCE"),
+                                 QStringLiteral("Videos, folders of videos, stream addresses."),
+                                 QStringLiteral("SOURCE..."));
+    if (!parser.parse(QStringList{QStringLiteral("lanying-cli ") + command} + arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        // The first line names the subcommand, whatever the program was started as.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(u'\n'),
+                     QStringLiteral("Usage: lanying-cli %1 [options] SOURCE...").arg(command));
+        parsed.help = text;
+        return parsed;
+    }
+    if (parser.isSet(format)) {
+        parsed.format = parser.value(format).toLower();
+        if (!formats.contains(parsed.format))
+            return fail(QStringLiteral("--format needs one of ") + formats.join(u' '));
+    }
+    const qsizetype places = parser.values(out).size() + (convertFlags && parser.isSet(beside) ? 1 : 0);
+    if (places > 1)
+        return fail(QStringLiteral("give --beside-source or --out once"));
+    if (parser.isSet(out)) {
+        if (parser.value(out).isEmpty())
+            return fail(QStringLiteral("--out needs a folder"));
+        parsed.outFolder = QFileInfo(parser.value(out)).absoluteFilePath();
+    }
+    parsed.besideSource = convertFlags && parser.isSet(beside);
+    parsed.deleteSource = convertFlags && parser.isSet(deleteSource);
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        parsed.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || parsed.jobs < 1)
+            return fail(QStringLiteral("--jobs needs a number of 1 or more"));
+    }
+    if (!convertFlags) {
+        parsed.singlePass = parser.isSet(singlePass);
+        parsed.preset = parser.value(preset);
+        if (parser.isSet(preset) && parsed.preset.isEmpty())
+            return fail(QStringLiteral("--preset needs a name"));
+        if (parser.isSet(preview)) {
+            const QString value = parser.value(preview);
+            bool secondsOk = false;
+            bool startOk = true;
+            parsed.previewSeconds = value.section(u'@', 0, 0).toDouble(&secondsOk);
+            if (value.contains(u'@'))
+                parsed.previewStart = value.section(u'@', 1).toDouble(&startOk);
+            if (!secondsOk || !startOk || parsed.previewSeconds <= 0 ||
+                (value.contains(u'@') && parsed.previewStart < 0))
+                return fail(QStringLiteral("--preview needs SECONDS or SECONDS@START"));
+        }
+    }
+    if (parser.isSet(root))
+        parsed.root = QFileInfo(parser.value(root)).absoluteFilePath();
+    parsed.keepTree = parser.isSet(keepTree);
+    if (parser.isSet(existing)) {
+        const QString word = parser.value(existing);
+        if (word != u"overwrite" && word != u"rename" && word != u"skip")
+            return fail(QStringLiteral("--existing needs overwrite, rename or skip"));
+        parsed.existing = word;
+    }
+    parsed.sources = parser.positionalArguments();
+    if (parsed.sources.isEmpty())
+        return fail(QStringLiteral("no SOURCE given"));
+    QStringList sources;
+    for (const QString& source : std::as_const(parsed.sources)) {
+        if (source.contains(QStringLiteral("://"))) {
+            sources << source;
+            parsed.scanRoots << QString();
+        } else if (QFileInfo(source).isDir()) {
+            const QString root = QFileInfo(source).absoluteFilePath();
+            for (const QString& video : ScanFolderForVideos(root)) {
+                sources << video;
+                parsed.scanRoots << root;
+            }
+        } else {
+            sources << QFileInfo(source).absoluteFilePath();
+            parsed.scanRoots << parsed.root;
+        }
+    }
+    parsed.sources = sources;
+    if (parsed.sources.isEmpty())
+        return fail(QStringLiteral("no video found in the SOURCE folders"));
+    return parsed;
+}
+
+// What to do with outputs from before: as the command line says, else as the window saved it.
+ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section)
+{
+    if (!word.isEmpty())
+        return ExistingFilesFromWord(word);
+    const QString saved = settings.ReadSetting(section, SettingKeys::ExistingOutputs);
+    return saved == u"b" ? ExistingFiles::Rename
+                         : (saved == u"c" ? ExistingFiles::Skip : ExistingFiles::Overwrite);
+}
+

@@ -1,0 +1,221 @@
+#pragma once
+
+// What the subcommands of lanying-cli share: the usage, the console views that print one line
+// per finished entry, the job options and running shares of a list side by side.
+
+#include "jobs/jobview.h"
+#include "runner/runprogress.h"
+#include "runner/toolrunner.h"
+#include "runner/workspace.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+class SettingsFile;
+
+// The usage of every subcommand, for a usage error and "--help".
+extern const char* const kUsage;
+// Prints the message and the usage on standard error; the exit status of a usage error (2).
+int UsageError(const QString& message);
+
+// The watch's lines carry the time they were written; the other subcommands' do not.
+bool& TimeStampLines();
+// What each source's entry ended with, for the watch's journal (under its mutex).
+QHash<QString, QString>& FinalStatuses();
+std::mutex& FinalStatusesMutex();
+
+// The lines "{n} / {m}<TAB>{text}" of finished entries on standard output, in list order,
+// whichever entry of those running side by side ends first. Not locked: its owner holds the
+// lock.
+class OrderedLines
+{
+public:
+    explicit OrderedLines(qsizetype count) : m_count(count) {}
+
+    void add(int index, const QString& text)
+    {
+        m_finished.insert(index, text);
+        QTextStream out(stdout);
+        while (m_finished.contains(m_next)) {
+            if (TimeStampLines())
+                out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    << '\t';
+            out << m_next + 1 << " / " << m_count << '\t' << m_finished.take(m_next) << '\n';
+            ++m_next;
+        }
+        out.flush();
+    }
+    // After a stop: the lines of the entries that finished after a gap.
+    void flush()
+    {
+        QTextStream out(stdout);
+        for (auto it = m_finished.cbegin(); it != m_finished.cend(); ++it)
+            out << it.key() + 1 << " / " << m_count << '\t' << it.value() << '\n';
+        m_finished.clear();
+    }
+    int next() const { return m_next; }
+
+private:
+    qsizetype m_count;
+    QMap<int, QString> m_finished;
+    int m_next = 0;
+};
+
+// Prints one line per finished entry on standard output, and the progress of the run on
+// standard error when that is a terminal.
+class ConsoleJobView : public JobView
+{
+public:
+    explicit ConsoleJobView(QStringList sources)
+        : m_sources(std::move(sources)), m_lines(m_sources.size())
+    {
+    }
+
+    void setBatch(int entry, int entryCount) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_entry = entry;
+        m_entryCount = entryCount;
+    }
+    void setRowStatus(int, const QString&) override {}
+    void setRunPercent(int percent) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_progressShown)
+            return;
+        if (m_parallel)
+            std::fprintf(stderr, "\r%d / %d", m_lines.next(), m_entryCount);
+        else
+            std::fprintf(stderr, "\r%d / %d  %3d %%  %s", m_entry, m_entryCount, percent,
+                         m_timing.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    void setRunTiming(double speed, int secondsLeft) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_timing = SpeedText(speed) + QStringLiteral("  ") + TimeLeftText(secondsLeft);
+    }
+    void setRowLog(int row, const EntryLog& log) override
+    {
+        std::lock_guard lock(m_mutex);
+        clearProgress();
+        QTextStream err(stderr);
+        err << "lanying-cli: " << row + 1 << " / " << m_sources.size() << ' '
+            << m_sources.value(row) << ": " << log.reason << '\n';
+        if (!log.command.isEmpty())
+            err << "  " << log.command << '\n';
+        err.flush();
+    }
+    void entryFinished(int row, const QString& status) override
+    {
+        std::lock_guard lock(m_mutex);
+        {
+            std::lock_guard statuses(FinalStatusesMutex());
+            FinalStatuses().insert(m_sources.value(row), status);
+        }
+        clearProgress();
+        m_lines.add(row, status + u'\t' + m_sources.value(row));
+    }
+    void flush()
+    {
+        std::lock_guard lock(m_mutex);
+        m_lines.flush();
+    }
+    void setParallel(bool parallel) { m_parallel = parallel; }
+
+private:
+    void clearProgress()
+    {
+        if (m_progressShown)
+            std::fprintf(stderr, "\r\033[K");
+    }
+
+    QStringList m_sources;
+    std::mutex m_mutex;
+    OrderedLines m_lines;
+    int m_entry = 0;
+    int m_entryCount = 0;
+    bool m_parallel = false;
+    QString m_timing;
+    bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
+};
+
+// Runs the rows of a list on several threads at once, each with a share of the rows (every
+// n-th); one thread runs them all in order.
+// Runs the rows of a list on several threads at once, each with a share of the rows (every
+// n-th); one thread runs them all in order.
+template <typename Result>
+QList<Result> RunSideBySide(int jobs, int count,
+                            const std::function<QList<Result>(const QList<int>& rows)>& runRows)
+{
+    jobs = std::clamp(jobs, 1, std::max(1, count));
+    std::vector<QList<int>> shares(jobs);
+    for (int row = 0; row < count; ++row)
+        shares[row % jobs] << row;
+    std::vector<QList<Result>> results(jobs);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < jobs; ++k)
+        threads.emplace_back([&, k] { results[k] = runRows(shares[k]); });
+    for (std::thread& thread : threads)
+        thread.join();
+    QList<Result> all;
+    for (const QList<Result>& some : results)
+        all += some;
+    return all;
+}
+
+// What a command line of a job says; flags a job does not know are refused.
+struct JobArguments
+{
+    QString format;
+    QString outFolder;
+    bool besideSource = false;
+    bool deleteSource = false;
+    bool keepTree = false;
+    QString existing; // empty: as the settings say
+    int jobs = 1;
+    bool singlePass = false;
+    QString preset; // a named set of edit options instead of the saved ones
+    QString root;   // the folder the SOURCE files were found below (for --keep-tree)
+    double previewSeconds = 0; // above 0: only a preview piece of this length
+    double previewStart = -1;
+    QStringList sources;
+    QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
+    QString error;         // set when the command line is not usable
+    QString help;          // the subcommand's help, when --help was given
+};
+
+// Reads the options of "convert" or "edit" (convertFlags: those of convert) and their SOURCEs;
+// a folder given as SOURCE stands for the videos below it. With --help, `help` holds the
+// subcommand's help text.
+JobArguments ParseJobArguments(const QString& command, const QStringList& arguments,
+                               const QStringList& formats, bool convertFlags);
+
+// What to do with outputs from before: as the command line says, else as the window saved it.
+ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section);
+
+// 0 when every entry succeeded, 1 when any failed, 130 when a signal ended the job.
+template <typename Result> int ExitStatus(const QList<Result>& results)
+{
+    if (ToolShutdownRequested())
+        return 130;
+    for (const Result& result : results) {
+        if (!result.succeeded)
+            return 1;
+    }
+    return 0;
+}
+

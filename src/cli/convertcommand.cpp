@@ -1,0 +1,70 @@
+// lanying-cli convert: the convert job over the SOURCEs.
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+
+#include "app/rundirectory.h"
+#include "app/settingkeys.h"
+#include "app/settingsfile.h"
+#include "app/startupchoices.h"
+#include "jobs/convert/convertjob.h"
+#include "jobs/edit/editoptions.h"
+#include "runner/fileops.h"
+#include "runner/toolrunner.h"
+
+int ConvertCommand(const QStringList& arguments)
+{
+    SettingsFile settings(SettingsPath());
+    const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    ConvertOptions options;
+    options.savePlace =
+        choices.convertSaveBesideSource ? SavePlace::BesideSource : SavePlace::IntoFolder;
+    options.saveFolder = choices.convertSaveFolder;
+    options.toolFolder = ToolFolder();
+    options.logsFolder = LogsFolder();
+    EditOptions editOptions; // the "多线程" and "GPU加速" choices live among them
+    editOptions.Restore(settings);
+    options.globalToolOptions = editOptions.GlobalToolOptions();
+    options.rewrite.hostSuffix =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
+    options.rewrite.replacementLabel =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
+
+    const JobArguments parsed =
+        ParseJobArguments(QStringLiteral("convert"), arguments,
+                          {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}, true);
+    if (!parsed.error.isEmpty())
+        return UsageError(parsed.error);
+    if (!parsed.help.isEmpty()) {
+        QTextStream(stdout) << parsed.help;
+        return 0;
+    }
+    if (!parsed.format.isEmpty())
+        options.targetFormat = parsed.format;
+    if (parsed.besideSource)
+        options.savePlace = SavePlace::BesideSource;
+    if (!parsed.outFolder.isEmpty()) {
+        options.savePlace = SavePlace::IntoFolder;
+        options.saveFolder = parsed.outFolder;
+    }
+    options.deleteSource = parsed.deleteSource;
+    options.scanRoots = parsed.scanRoots;
+    options.keepTree = parsed.keepTree || settings.ReadSetting(SettingKeys::ConvertSection,
+                                                               SettingKeys::KeepTree) == u"y";
+    options.existing = ExistingOf(parsed.existing, settings, SettingKeys::ConvertSection);
+    const QStringList& sources = parsed.sources;
+
+    if (options.savePlace == SavePlace::IntoFolder)
+        EnsureFolder(options.saveFolder);
+    const PlannedOutputs planned = PlanOutputs(sources, options);
+    ConsoleJobView view(sources);
+    view.setParallel(parsed.jobs > 1);
+    StopFlag stop{false};
+    const QList<ConvertEntryResult> results = RunSideBySide<ConvertEntryResult>(
+        parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return ConvertJob(runner, view, stop).Run(sources, options, rows, planned);
+        });
+    view.flush();
+    return ExitStatus(results);
+}
+

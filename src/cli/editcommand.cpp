@@ -1,0 +1,142 @@
+// lanying-cli edit: the edit job over the SOURCEs with the saved options (or a preset), or a
+// preview piece of one.
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+
+#include "app/rundirectory.h"
+#include "app/settingkeys.h"
+#include "app/settingsfile.h"
+#include "app/startupchoices.h"
+#include "jobs/edit/customcommands.h"
+#include "jobs/edit/editcontrols.h"
+#include "jobs/edit/editjob.h"
+#include "jobs/edit/editoptions.h"
+#include "jobs/edit/editpreview.h"
+#include "jobs/edit/presets.h"
+#include "runner/fileops.h"
+#include "runner/toolrunner.h"
+#include "runner/workspace.h"
+#include "text/fontcatalogue.h"
+
+#include <QFileInfo>
+
+using namespace EditControl;
+
+// "edit --preview": one piece of one video, edited, into the folder given; its path printed.
+namespace {
+
+int Preview(const JobArguments& parsed, const EditSettings& edit)
+{
+    if (parsed.sources.size() != 1 || parsed.outFolder.isEmpty())
+        return UsageError(QStringLiteral("--preview takes one SOURCE and --out DIR"));
+    WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
+                     RunDirectory().toLocal8Bit().constData());
+        return 1;
+    }
+    PreviewRequest request;
+    request.source = parsed.sources.first();
+    request.settings = edit;
+    request.seconds = parsed.previewSeconds;
+    request.start = parsed.previewStart;
+    request.folder = parsed.outFolder;
+    request.workFolder = work.path() + QStringLiteral("preview/");
+    EnsureFolder(request.folder);
+    StopFlag end{false};
+    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    const PreviewPiece piece = RenderPreview(runner, request, end);
+    if (!piece.ok) {
+        QTextStream(stderr) << "lanying-cli: " << piece.status << QStringLiteral("：")
+                            << piece.log.reason << '\n';
+        return 1;
+    }
+    for (const QString& note : piece.notes)
+        QTextStream(stderr) << "lanying-cli: " << note << '\n';
+    QTextStream(stdout) << piece.path << '\n';
+    return 0;
+}
+
+} // namespace
+
+int EditCommand(const QStringList& arguments)
+{
+    SettingsFile settings(SettingsPath());
+    const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    const JobArguments parsed =
+        ParseJobArguments(QStringLiteral("edit"), arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"},
+                          false);
+    if (!parsed.error.isEmpty())
+        return UsageError(parsed.error);
+    if (!parsed.help.isEmpty()) {
+        QTextStream(stdout) << parsed.help;
+        return 0;
+    }
+    // The options come from a named set when one is given, else as the window saved them.
+    const QString presetPath =
+        parsed.preset.isEmpty() ? QString() : Presets::PathOf(RunDirectory(), parsed.preset);
+    if (!presetPath.isEmpty() && !QFileInfo::exists(presetPath))
+        return UsageError(QStringLiteral("no preset named ") + parsed.preset);
+    const SettingsFile optionSource(presetPath.isEmpty() ? SettingsPath() : presetPath);
+    EditSettings edit;
+    edit.options.Restore(optionSource);
+    edit.saveFolder = choices.editSaveFolder;
+    edit.logsFolder = LogsFolder();
+    edit.customCommandsFile = CustomCommandsPath();
+    // The font the window chose for the scrolling text, or one for Chinese.
+    if (edit.options.isTicked(kSubtitleBox)) {
+        const QList<FontEntry> fonts = ScanFonts(FontFolders());
+        edit.subtitleFont = fonts.value(FontSelection(fonts, choices.subtitleFontName));
+    }
+
+    if (!parsed.format.isEmpty())
+        edit.targetFormat = parsed.format;
+    if (!parsed.outFolder.isEmpty())
+        edit.saveFolder = parsed.outFolder;
+    edit.scanRoots = parsed.scanRoots;
+    edit.singlePass =
+        parsed.singlePass ||
+        optionSource.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y";
+    edit.keepTree = parsed.keepTree ||
+                    settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
+    edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);
+    const QStringList& sources = parsed.sources;
+    const QStringList ticked = edit.options.TickedCaptions();
+    if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
+        return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
+    if (const QString problem = EditStartProblem(edit.options); !problem.isEmpty())
+        return UsageError(problem);
+    if (edit.options.isTicked(kCustomCommandsBox)) {
+        const QString unbalanced =
+            CustomCommands::UnbalancedLine(CustomCommands::Read(edit.customCommandsFile));
+        if (!unbalanced.isEmpty())
+            return UsageError(QStringLiteral("自定义命令中这一行的引号不成对：") + unbalanced);
+    }
+
+    if (parsed.previewSeconds > 0)
+        return Preview(parsed, edit);
+
+    if (!TimeStampLines()) // a watch's lines are one per file
+    QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
+    const PlannedOutputs planned = PlanEditOutputs(sources, edit);
+    ConsoleJobView view(sources);
+    view.setParallel(parsed.jobs > 1);
+    StopFlag stop{false};
+    const QList<EditEntryResult> results = RunSideBySide<EditEntryResult>(
+        parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
+            // Each share of the rows works in a folder of its own.
+            WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
+            if (!work.isValid()) {
+                std::fprintf(stderr, "lanying-cli: cannot make a work folder in %s\n",
+                             RunDirectory().toLocal8Bit().constData());
+                return QList<EditEntryResult>{EditEntryResult{}};
+            }
+            EditSettings own = edit;
+            own.workFolder = work.path();
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return EditJob(runner, view, stop).Run(sources, own, rows, planned);
+        });
+    view.flush();
+    return ExitStatus(results);
+}
+

@@ -1,0 +1,55 @@
+// lanying-cli: the batch jobs for scripts, on the same core as the window.
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+
+#include "app/rundirectory.h"
+#include "runner/toolrunner.h"
+#include "runner/workspace.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+// Ctrl-C or a stop from outside: the running tool is ended (the runner watches the flag), the
+// entry's partial file removed, and the job returns.
+namespace {
+
+void EndTheJob(int)
+{
+    RequestToolShutdown();
+}
+
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    struct sigaction action = {};
+    action.sa_handler = EndTheJob;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    WorkFolder::RemoveLeftovers(RunDirectory());
+    const TemporaryRecord temporaries(RunDirectory());
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return UsageError(QStringLiteral("no command given"));
+    const QString command = arguments.takeFirst();
+    if (command == u"convert")
+        return ConvertCommand(arguments);
+    if (command == u"edit")
+        return EditCommand(arguments);
+    if (command == u"merge")
+        return MergeCommand(arguments);
+    if (command == u"presets")
+        return PresetsCommand(arguments);
+    if (command == u"watch")
+        return WatchCommand(arguments);
+    if (command == u"--help" || command == u"-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    return UsageError(QStringLiteral("unknown command ") + command);
+}

@@ -1,0 +1,214 @@
+// lanying-cli merge: every FIRST video joined with every SECOND one.
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+
+#include "app/rundirectory.h"
+#include "app/settingkeys.h"
+#include "app/settingsfile.h"
+#include "app/startupchoices.h"
+#include "jobs/edit/editcontrols.h"
+#include "jobs/edit/editoptions.h"
+#include "jobs/merge/mergejob.h"
+#include "jobs/merge/transitiontable.h"
+#include "runner/toolrunner.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+using namespace EditControl;
+
+namespace {
+
+// Prints one line per output, and the reasons of those that failed.
+class ConsoleMergeView : public MergeView
+{
+public:
+    explicit ConsoleMergeView(int outputs) : m_outputs(outputs), m_lines(outputs) {}
+
+    void setBatch(int entry, int) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_entry = entry;
+    }
+    void setRunPercent(int percent) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_progressShown)
+            return;
+        std::fprintf(stderr, "\r%d / %d  %3d %%", m_entry, m_outputs, percent);
+        std::fflush(stderr);
+    }
+    void setDuration(List, int, const QString&) override {}
+    // Lines come out in output order, whichever of those made side by side ends first.
+    void outputFinished(const MergeOutputResult& result) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_progressShown)
+            std::fprintf(stderr, "\r\033[K");
+        if (!result.succeeded) {
+            QTextStream err(stderr);
+            err << "lanying-cli: " << result.output << ": " << result.log.reason << '\n';
+            if (!result.log.command.isEmpty())
+                err << "  " << result.log.command << '\n';
+        } else if (!result.note.isEmpty()) {
+            QTextStream(stderr) << "lanying-cli: " << result.output << ": " << result.note << '\n';
+        }
+        m_lines.add(result.index, result.status + u'\t' + result.output);
+    }
+    void flush()
+    {
+        std::lock_guard lock(m_mutex);
+        m_lines.flush();
+    }
+
+private:
+    std::mutex m_mutex;
+    int m_outputs = 0;
+    OrderedLines m_lines;
+    int m_entry = 0;
+    bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
+};
+
+} // namespace
+
+int MergeCommand(const QStringList& arguments)
+{
+    SettingsFile settings(SettingsPath());
+    const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
+    EditOptions editOptions;
+    editOptions.Restore(settings);
+    MergeSettings merge;
+    merge.saveFolder = choices.mergeSaveFolder;
+    merge.globalToolOptions = editOptions.GlobalToolOptions();
+    merge.titleFrom = editOptions.isTicked(kMergeTitleFromSecondButton)
+                          ? MergeSettings::TitleFrom::Second
+                          : MergeSettings::TitleFrom::First;
+    merge.transition = editOptions.isTicked(kMergeTransitionBox);
+    merge.transitionIndex = editOptions.value(kMergeTransition).toInt();
+    merge.runDirectory = RunDirectory();
+    merge.logsFolder = LogsFolder();
+    merge.existing = ExistingOf({}, settings, SettingKeys::MergeSection);
+    // FIRST videos, then --second and SECOND videos; the options may stand in either part.
+    const qsizetype split = arguments.indexOf(QStringLiteral("--second"));
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"));
+    const bool twoParts = split >= 0 && (end < 0 || split < end);
+    const QStringList parts[] = {twoParts ? arguments.mid(0, split) : arguments,
+                                 twoParts ? arguments.mid(split + 1) : QStringList()};
+    const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows these options."));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
+                                    QStringLiteral("FORMAT"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("The folder the new files go to."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption joinFirst(QStringLiteral("join-all-first"),
+                                       QStringLiteral("The FIRST videos joined into one first."));
+    const QCommandLineOption joinSecond(QStringLiteral("join-all-second"),
+                                        QStringLiteral("The SECOND videos joined into one first."));
+    const QCommandLineOption titleFrom(QStringLiteral("title-from"),
+                                       QStringLiteral("Whose name the new title takes: first or second."),
+                                       QStringLiteral("WHICH"));
+    const QCommandLineOption transition(
+        QStringLiteral("transition"),
+        QStringLiteral("none, random or a transition's name."), QStringLiteral("NAME"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                  QStringLiteral("Makes the outputs of N first videos at once."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption existing(QStringLiteral("existing"),
+                                      QStringLiteral("An output from before: overwrite, rename or skip."),
+                                      QStringLiteral("WORD"));
+    parser.addOption(help);
+    parser.addOptions({format, out, joinFirst, joinSecond, titleFrom, transition, jobs, existing});
+    parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
+                                 QStringLiteral("FIRST..."));
+    parser.addPositionalArgument(QStringLiteral("--second"),
+                                 QStringLiteral("Then the second videos."),
+                                 QStringLiteral("--second SECOND..."));
+    QStringList first;
+    QStringList second;
+    int jobCount = 1;
+    for (int part = 0; part < 2; ++part) {
+        if (part == 1 && !twoParts)
+            break;
+        if (!parser.parse(QStringList{QStringLiteral("lanying-cli merge")} + parts[part]))
+            return UsageError(parser.errorText());
+        if (parser.isSet(help)) {
+            QString text = parser.helpText();
+            text.replace(0, text.indexOf(u'\n'),
+                         QStringLiteral("Usage: lanying-cli merge [options] FIRST... --second SECOND..."));
+            QTextStream(stdout) << text;
+            return 0;
+        }
+        for (const QString& video : parser.positionalArguments())
+            (part == 0 ? first : second) << QFileInfo(video).absoluteFilePath();
+        if (parser.isSet(format)) {
+            merge.targetFormat = parser.value(format).toLower();
+            if (!formats.contains(merge.targetFormat))
+                return UsageError(QStringLiteral("--format needs one of ") + formats.join(u' '));
+        }
+        if (parser.isSet(out)) {
+            if (parser.value(out).isEmpty())
+                return UsageError(QStringLiteral("--out needs a folder"));
+            merge.saveFolder = QFileInfo(parser.value(out)).absoluteFilePath();
+        }
+        merge.joinAllFirst = merge.joinAllFirst || parser.isSet(joinFirst);
+        merge.joinAllSecond = merge.joinAllSecond || parser.isSet(joinSecond);
+        if (parser.isSet(titleFrom)) {
+            const QString from = parser.value(titleFrom);
+            if (from != u"first" && from != u"second")
+                return UsageError(QStringLiteral("--title-from needs first or second"));
+            merge.titleFrom = from == u"first" ? MergeSettings::TitleFrom::First
+                                               : MergeSettings::TitleFrom::Second;
+        }
+        if (parser.isSet(transition)) {
+            const QString name = parser.value(transition);
+            merge.transition = name != u"none";
+            merge.transitionIndex = 0;
+            if (name != u"none" && name != u"random") {
+                const QList<Transition>& table = TransitionTable();
+                const auto found =
+                    std::find_if(table.begin(), table.end(), [&](const Transition& transition) {
+                        return transition.name == name || transition.displayName == name;
+                    });
+                if (found == table.end())
+                    return UsageError(QStringLiteral("unknown transition ") + name);
+                merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
+            }
+        }
+        if (parser.isSet(jobs)) {
+            bool ok = false;
+            jobCount = parser.value(jobs).toInt(&ok);
+            if (!ok || jobCount < 1)
+                return UsageError(QStringLiteral("--jobs needs a number of 1 or more"));
+        }
+        if (parser.isSet(existing)) {
+            const QString word = parser.value(existing);
+            if (word != u"overwrite" && word != u"rename" && word != u"skip")
+                return UsageError(QStringLiteral("--existing needs overwrite, rename or skip"));
+            merge.existing = ExistingFilesFromWord(word);
+        }
+    }
+    if (first.isEmpty() || second.isEmpty())
+        return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));
+    const PlannedOutputs planned = PlanMergeOutputs(first, second, merge);
+    const int firstUnits = merge.joinAllFirst ? 1 : static_cast<int>(first.size());
+    ConsoleMergeView view(static_cast<int>(planned.paths.size()));
+    StopFlag stop{false};
+    // Side by side, each thread makes the outputs of its share of the first units.
+    const QList<MergeOutputResult> results =
+        RunSideBySide<MergeOutputResult>(jobCount, firstUnits, [&](const QList<int>& rows) {
+            QList<int> units;
+            for (const int row : rows)
+                units << row + 1;
+            ProcessToolRunner runner(ToolPath(), ToolFolder());
+            return MergeJob(runner, view, stop).Run(first, second, merge, units, planned);
+        });
+    view.flush();
+    return ExitStatus(results);
+}
+

@@ -1,0 +1,35 @@
+#include "support/testsupport.h"
+
+class CommandLineTest : public RunDirectoryFixture
+{
+};
+
+// Each subcommand's --help lists its own options; a wrong option is named in the error.
+TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
+{
+    const struct
+    {
+        QStringList arguments;
+        QStringList shown;
+        QStringList notShown;
+    } helps[] = {
+        {{"convert", "--help"}, {"lanying-cli convert", "--delete-source", "--beside-source"}, {"--preview"}},
+        {{"edit", "-h"}, {"lanying-cli edit", "--preview", "--preset", "--single-pass"}, {"--delete-source"}},
+        {{"merge", "--help"}, {"lanying-cli merge", "--title-from", "--transition", "--second"}, {}},
+    };
+    for (const auto& help : helps) {
+        SCOPED_TRACE(help.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(help.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        for (const QString& text : help.shown)
+            EXPECT_TRUE(run.out.contains(text)) << text.toStdString();
+        for (const QString& text : help.notShown)
+            EXPECT_FALSE(run.out.contains(text)) << text.toStdString();
+    }
+    const CliRun unknown = RunCli({"convert", "--fromat", "mkv", "x.mp4"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("fromat")) << unknown.err.toStdString();
+    const CliRun missing = RunCli({"merge", "a.mp4", "--second", "b.mp4", "--jobs"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("jobs")) << missing.err.toStdString();
+}
