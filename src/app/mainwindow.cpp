@@ -14,12 +14,12 @@
 #include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 #include "text/fontcatalogue.h"
-#include "ui/openplace.h"
 #include "ui/convertpage.h"
 #include "ui/editoptionscontroller.h"
 #include "ui/editpage.h"
 #include "ui/jobtab.h"
 #include "ui/mergepage.h"
+#include "ui/openplace.h"
 #include "ui/outputchoices.h"
 #include "ui/progressarea.h"
 #include "ui/widgetnames.h"
@@ -67,8 +67,7 @@ QIcon ProgramIcon()
 // the program, and nothing is fetched from the network.
 void OpenUserGuide(QWidget* parent, const QString& section = QString())
 {
-    OpenOrSay(section.isEmpty() ? UserGuidePath() : UserGuidePath() + u'#' + section,
-                    parent);
+    OpenOrSay(section.isEmpty() ? UserGuidePath() : UserGuidePath() + u'#' + section, parent);
 }
 
 // Each tutorial link opens the guide at its own section.

@@ -64,14 +64,15 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         return parsed;
     };
     QCommandLineParser parser;
-    parser.setApplicationDescription(convertFlags
-                                         ? QStringLiteral("Converts videos to another container or to MP3.")
-                                         : QStringLiteral("Edits videos with the options saved by the window (or a preset)."));
+    parser.setApplicationDescription(
+        convertFlags
+            ? QStringLiteral("Converts videos to another container or to MP3.")
+            : QStringLiteral("Edits videos with the options saved by the window (or a preset)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows these options."));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
-                                    QStringLiteral("FORMAT"));
+    const QCommandLineOption format(
+        QStringLiteral("format"), QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
+        QStringLiteral("FORMAT"));
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("The folder the new files go to."),
                                  QStringLiteral("DIR"));
@@ -83,23 +84,28 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
     const QCommandLineOption jobs(QStringLiteral("jobs"),
                                   QStringLiteral("Runs N entries at once (lines stay in order)."),
                                   QStringLiteral("N"));
-    const QCommandLineOption singlePass(
-        QStringLiteral("single-pass"), QStringLiteral("One encode for all the filter options."));
-    const QCommandLineOption preset(QStringLiteral("preset"),
-                                    QStringLiteral("A named set of edit options instead of the saved ones."),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption singlePass(QStringLiteral("single-pass"),
+                                        QStringLiteral("One encode for all the filter options."));
+    const QCommandLineOption preset(
+        QStringLiteral("preset"),
+        QStringLiteral("A named set of edit options instead of the saved ones."),
+        QStringLiteral("NAME"));
     const QCommandLineOption preview(
         QStringLiteral("preview"),
-        QStringLiteral("Only a piece of SECONDS from START seconds of the output (a third in when not given), into --out; prints its path."),
+        QStringLiteral("Only a piece of SECONDS from START seconds of the output (a third in when "
+                       "not given), into --out; prints its path."),
         QStringLiteral("SECONDS[@START]"));
-    const QCommandLineOption keepTree(QStringLiteral("keep-tree"),
-                                      QStringLiteral("A folder's sub-folders are kept under the save folder."));
-    const QCommandLineOption root(QStringLiteral("root"),
-                                  QStringLiteral("The folder the SOURCE files were found below (for --keep-tree)."),
-                                  QStringLiteral("DIR"));
-    const QCommandLineOption existing(QStringLiteral("existing"),
-                                      QStringLiteral("An output from before: overwrite, rename or skip."),
-                                      QStringLiteral("WORD"));
+    const QCommandLineOption keepTree(
+        QStringLiteral("keep-tree"),
+        QStringLiteral("A folder's sub-folders are kept under the save folder."));
+    const QCommandLineOption root(
+        QStringLiteral("root"),
+        QStringLiteral("The folder the SOURCE files were found below (for --keep-tree)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption existing(
+        QStringLiteral("existing"),
+        QStringLiteral("An output from before: overwrite, rename or skip."),
+        QStringLiteral("WORD"));
     parser.addOption(help);
     parser.addOptions({format, out, jobs, keepTree, existing, root});
     if (convertFlags)
@@ -124,7 +130,8 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         if (!formats.contains(parsed.format))
             return fail(QStringLiteral("--format needs one of ") + formats.join(u' '));
     }
-    const qsizetype places = parser.values(out).size() + (convertFlags && parser.isSet(beside) ? 1 : 0);
+    const qsizetype places =
+        parser.values(out).size() + (convertFlags && parser.isSet(beside) ? 1 : 0);
     if (places > 1)
         return fail(QStringLiteral("give --beside-source or --out once"));
     if (parser.isSet(out)) {
@@ -200,4 +207,3 @@ ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, cons
     return saved == u"b" ? ExistingFiles::Rename
                          : (saved == u"c" ? ExistingFiles::Skip : ExistingFiles::Overwrite);
 }
-

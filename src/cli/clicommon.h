@@ -188,8 +188,8 @@ struct JobArguments
     QString existing; // empty: as the settings say
     int jobs = 1;
     bool singlePass = false;
-    QString preset; // a named set of edit options instead of the saved ones
-    QString root;   // the folder the SOURCE files were found below (for --keep-tree)
+    QString preset;            // a named set of edit options instead of the saved ones
+    QString root;              // the folder the SOURCE files were found below (for --keep-tree)
     double previewSeconds = 0; // above 0: only a preview piece of this length
     double previewStart = -1;
     QStringList sources;
@@ -218,4 +218,3 @@ template <typename Result> int ExitStatus(const QList<Result>& results)
     }
     return 0;
 }
-

@@ -67,4 +67,3 @@ int ConvertCommand(const QStringList& arguments)
     view.flush();
     return ExitStatus(results);
 }
-

@@ -63,9 +63,8 @@ int EditCommand(const QStringList& arguments)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
-    const JobArguments parsed =
-        ParseJobArguments(QStringLiteral("edit"), arguments, {"mp4", "flv", "mov", "mkv", "ts", "wmv"},
-                          false);
+    const JobArguments parsed = ParseJobArguments(QStringLiteral("edit"), arguments,
+                                                  {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
     if (!parsed.error.isEmpty())
         return UsageError(parsed.error);
     if (!parsed.help.isEmpty()) {
@@ -117,7 +116,8 @@ int EditCommand(const QStringList& arguments)
         return Preview(parsed, edit);
 
     if (!TimeStampLines()) // a watch's lines are one per file
-    QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、")) << '\n';
+        QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、"))
+                            << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);
     ConsoleJobView view(sources);
     view.setParallel(parsed.jobs > 1);
@@ -139,4 +139,3 @@ int EditCommand(const QStringList& arguments)
     view.flush();
     return ExitStatus(results);
 }
-

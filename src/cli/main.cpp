@@ -20,7 +20,6 @@ void EndTheJob(int)
     RequestToolShutdown();
 }
 
-
 } // namespace
 
 int main(int argc, char* argv[])

@@ -96,13 +96,13 @@ int MergeCommand(const QStringList& arguments)
                                  twoParts ? arguments.mid(split + 1) : QStringList()};
     const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows these options."));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
-                                    QStringLiteral("FORMAT"));
+    const QCommandLineOption format(
+        QStringLiteral("format"), QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
+        QStringLiteral("FORMAT"));
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("The folder the new files go to."),
                                  QStringLiteral("DIR"));
@@ -110,18 +110,20 @@ int MergeCommand(const QStringList& arguments)
                                        QStringLiteral("The FIRST videos joined into one first."));
     const QCommandLineOption joinSecond(QStringLiteral("join-all-second"),
                                         QStringLiteral("The SECOND videos joined into one first."));
-    const QCommandLineOption titleFrom(QStringLiteral("title-from"),
-                                       QStringLiteral("Whose name the new title takes: first or second."),
-                                       QStringLiteral("WHICH"));
-    const QCommandLineOption transition(
-        QStringLiteral("transition"),
-        QStringLiteral("none, random or a transition's name."), QStringLiteral("NAME"));
+    const QCommandLineOption titleFrom(
+        QStringLiteral("title-from"),
+        QStringLiteral("Whose name the new title takes: first or second."),
+        QStringLiteral("WHICH"));
+    const QCommandLineOption transition(QStringLiteral("transition"),
+                                        QStringLiteral("none, random or a transition's name."),
+                                        QStringLiteral("NAME"));
     const QCommandLineOption jobs(QStringLiteral("jobs"),
                                   QStringLiteral("Makes the outputs of N first videos at once."),
                                   QStringLiteral("N"));
-    const QCommandLineOption existing(QStringLiteral("existing"),
-                                      QStringLiteral("An output from before: overwrite, rename or skip."),
-                                      QStringLiteral("WORD"));
+    const QCommandLineOption existing(
+        QStringLiteral("existing"),
+        QStringLiteral("An output from before: overwrite, rename or skip."),
+        QStringLiteral("WORD"));
     parser.addOption(help);
     parser.addOptions({format, out, joinFirst, joinSecond, titleFrom, transition, jobs, existing});
     parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
@@ -139,8 +141,9 @@ int MergeCommand(const QStringList& arguments)
             return UsageError(parser.errorText());
         if (parser.isSet(help)) {
             QString text = parser.helpText();
-            text.replace(0, text.indexOf(u'\n'),
-                         QStringLiteral("Usage: lanying-cli merge [options] FIRST... --second SECOND..."));
+            text.replace(
+                0, text.indexOf(u'\n'),
+                QStringLiteral("Usage: lanying-cli merge [options] FIRST... --second SECOND..."));
             QTextStream(stdout) << text;
             return 0;
         }
@@ -211,4 +214,3 @@ int MergeCommand(const QStringList& arguments)
     view.flush();
     return ExitStatus(results);
 }
-

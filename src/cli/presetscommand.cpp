@@ -32,4 +32,3 @@ int PresetsCommand(const QStringList& arguments)
     }
     return 0;
 }
-

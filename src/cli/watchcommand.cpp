@@ -70,7 +70,8 @@ int WatchCommand(const QStringList& given)
             moveTo = moveTo.isEmpty() ? QString() : QFileInfo(moveTo).absoluteFilePath();
         } else if (argument == u"--root" || argument == u"--preview" ||
                    argument == u"--beside-source" || argument == u"--delete-source") {
-            return UsageError(argument + QStringLiteral(" is not for watch (see --then and --out)"));
+            return UsageError(argument +
+                              QStringLiteral(" is not for watch (see --then and --out)"));
         } else if (valued.contains(argument)) {
             const QString value = arguments.isEmpty() ? QString() : arguments.takeFirst();
             jobArguments << argument << value;
@@ -90,11 +91,11 @@ int WatchCommand(const QStringList& given)
     // never watched even when it lies below a watched one.
     if (out.isEmpty())
         return UsageError(QStringLiteral("watch needs --out DIR"));
-    const JobArguments checked = ParseJobArguments(
-        job, jobArguments + QStringList{QStringLiteral("--")} + folders,
-        convert ? QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}
-                : QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv"},
-        convert);
+    const JobArguments checked =
+        ParseJobArguments(job, jobArguments + QStringList{QStringLiteral("--")} + folders,
+                          convert ? QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}
+                                  : QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv"},
+                          convert);
     if (!checked.error.isEmpty() && checked.error != u"no video found in the SOURCE folders")
         return UsageError(checked.error);
 
@@ -125,28 +126,28 @@ int WatchCommand(const QStringList& given)
                 FinalStatuses().clear();
             }
             const QStringList line =
-                jobArguments + QStringList{QStringLiteral("--root"), it.key(), QStringLiteral("--")} +
-                it.value();
+                jobArguments +
+                QStringList{QStringLiteral("--root"), it.key(), QStringLiteral("--")} + it.value();
             convert ? ConvertCommand(line) : EditCommand(line);
             std::lock_guard lock(FinalStatusesMutex());
             for (const QString& file : it.value()) {
                 if (!FinalStatuses().contains(file) || ToolShutdownRequested())
                     continue; // not finished: done again at the next start
                 const QString status = FinalStatuses().value(file);
-                const bool good = status == u"任务完成" || status == u">任务完成<" ||
-                                  status == u"已跳过";
+                const bool good =
+                    status == u"任务完成" || status == u">任务完成<" || status == u"已跳过";
                 results.insert(file, good ? QString() : status);
                 if (good && then == u"delete")
                     QFile::remove(file);
                 else if (good && then == u"move" && !MoveSource(file, it.key(), moveTo))
-                    QTextStream(stderr) << "lanying-cli: " << file
-                                        << QStringLiteral("：无法移到 ") << moveTo << '\n';
+                    QTextStream(stderr) << "lanying-cli: " << file << QStringLiteral("：无法移到 ")
+                                        << moveTo << '\n';
             }
         }
         return results;
     };
-    QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：") << folders.join(QStringLiteral("、"))
-                        << '\n';
+    QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：")
+                        << folders.join(QStringLiteral("、")) << '\n';
     FolderWatch watch(settings);
     watchRef = &watch;
     // A signal ends the watch between looks (a running job ends its tool itself).
@@ -160,4 +161,3 @@ int WatchCommand(const QStringList& given)
     const int status = QCoreApplication::exec();
     return ToolShutdownRequested() ? 130 : status;
 }
-

@@ -219,12 +219,13 @@ void FramePreview::startChain()
 
 QSize FramePreview::roomForFrame() const
 {
-    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect screenArea =
+        (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     // The window's frame (title bar and borders) is not in its geometry until it is shown.
     // (and a little for what the estimate misses: the frame must not need scrolling).
     const QMargins decoration(12, 40, 12, 16);
-    const QWidget* frameOrWords = m_frameArea->isHidden() ? static_cast<QWidget*>(m_placeholder)
-                                                          : m_frameArea;
+    const QWidget* frameOrWords =
+        m_frameArea->isHidden() ? static_cast<QWidget*>(m_placeholder) : m_frameArea;
     const int besides = layout()->sizeHint().height() -
                         frameOrWords->sizeHint().expandedTo(frameOrWords->minimumSize()).height();
     const QMargins margins = layout()->contentsMargins();
@@ -235,7 +236,8 @@ QSize FramePreview::roomForFrame() const
 
 void FramePreview::fitWindowToFrame()
 {
-    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect screenArea =
+        (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const QSize room = roomForFrame();
     const QSize chrome(screenArea.width() - room.width(), screenArea.height() - room.height());
     // Grows to show the frame, never past the screen; the user can make it smaller.

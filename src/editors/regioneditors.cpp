@@ -459,9 +459,9 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
         // that place it there, counted from the chosen corner.
         const QPoint moved = m_picture->movedBy();
         const WatermarkPlacement now = placement();
-        const QPoint at = PlacedAt(now, pictureSize(), m_pictureSize) +
-                          QPoint(ToWholeVideo(moved.x(), shownScale()),
-                                 ToWholeVideo(moved.y(), shownScale()));
+        const QPoint at =
+            PlacedAt(now, pictureSize(), m_pictureSize) +
+            QPoint(ToWholeVideo(moved.x(), shownScale()), ToWholeVideo(moved.y(), shownScale()));
         const QPointF values = ValuesPlacing(now, at, pictureSize(), m_pictureSize);
         valueBox(QStringLiteral("编辑框13"))->setText(NumberText(values.x()));
         valueBox(QStringLiteral("编辑框14"))->setText(NumberText(values.y()));

@@ -3,7 +3,6 @@
 #include "lists/videofiles.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,6 +12,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 

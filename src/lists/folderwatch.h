@@ -24,11 +24,11 @@ class FolderWatch : public QObject
 public:
     struct Settings
     {
-        QStringList folders;      // absolute
-        QString journalFolder;    // <run dir>/data/watch; none: remembered while it runs
+        QStringList folders;   // absolute
+        QString journalFolder; // <run dir>/data/watch; none: remembered while it runs
         int settleSeconds = 5;
-        int rescanSeconds = 60;   // the watches of some file systems miss changes
-        QStringList skipFolders;  // never taken from (where the outputs go)
+        int rescanSeconds = 60;  // the watches of some file systems miss changes
+        QStringList skipFolders; // never taken from (where the outputs go)
         // Whether the tool can open the file (a file still being written often cannot).
         std::function<bool(const QString& path)> opens;
         // Runs the job over ready files; returns each one's result word ("" on success).

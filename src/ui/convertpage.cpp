@@ -43,8 +43,8 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
         if (name != u"超级按钮9" && name != u"超级按钮10")
             m_listButtons << button;
     }
-    m_watchBox = Named(new QCheckBox(QStringLiteral("监视文件夹"), sources),
-                       QStringLiteral("监视文件夹"));
+    m_watchBox =
+        Named(new QCheckBox(QStringLiteral("监视文件夹"), sources), QStringLiteral("监视文件夹"));
     listButtons->addWidget(m_watchBox);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);

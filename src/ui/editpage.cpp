@@ -50,8 +50,8 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_count =
         Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
     listButtons->addWidget(m_count);
-    m_watchBox = Named(new QCheckBox(QStringLiteral("监视文件夹"), sources),
-                       QStringLiteral("监视文件夹"));
+    m_watchBox =
+        Named(new QCheckBox(QStringLiteral("监视文件夹"), sources), QStringLiteral("监视文件夹"));
     listButtons->addWidget(m_watchBox);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);
@@ -85,11 +85,11 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     headingLayout->addWidget(m_presets);
     headingLayout->addSpacing(20);
     // A few seconds of the selected video with the options below, before the batch.
-    m_preview = Named(new QPushButton(QStringLiteral("预览效果"), heading),
-                      QStringLiteral("预览效果"));
-    m_preview->setToolTip(QStringLiteral(
-        "用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；"
-        "不保存新视频，也不改变表格。"));
+    m_preview =
+        Named(new QPushButton(QStringLiteral("预览效果"), heading), QStringLiteral("预览效果"));
+    m_preview->setToolTip(
+        QStringLiteral("用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；"
+                       "不保存新视频，也不改变表格。"));
     headingLayout->addWidget(m_preview);
     m_previewPlace = Named(new QSlider(Qt::Horizontal, heading), QStringLiteral("预览位置"));
     m_previewPlace->setRange(0, 100);

@@ -4,8 +4,8 @@
 #include "app/settingkeys.h"
 #include "lists/folderwatch.h"
 #include "lists/sourcelistview.h"
-#include "ui/openplace.h"
 #include "ui/jobthread.h"
+#include "ui/openplace.h"
 #include "ui/progressarea.h"
 #include "ui/queuedjobview.h"
 
@@ -266,9 +266,10 @@ void JobTab::watchFolder(const QString& folder)
     const std::optional<QString> saveFolder =
         m_watchSaveFolder ? m_watchSaveFolder() : std::optional<QString>(QString());
     if (!saveFolder) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示"),
-                                 QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
-                                                "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
+        QMessageBox::information(
+            m_window, QStringLiteral("友情提示"),
+            QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
+                           "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
         watchFolder(QString());
         return;
     }

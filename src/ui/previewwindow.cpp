@@ -31,10 +31,9 @@ QByteArray PictureAt(ToolRunner& runner, const QString& file, double seconds,
                      const QString& scratch)
 {
     const QString picture = ReserveTemporaryFile(scratch, QStringLiteral("jpg"));
-    runner.RunTool({QStringLiteral("-ss"), NumberText(std::max(0.0, seconds)),
-                    QStringLiteral("-i"), ToolInputPath(file), QStringLiteral("-frames:v"),
-                    QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("image2"),
-                    QStringLiteral("-y"), picture});
+    runner.RunTool({QStringLiteral("-ss"), NumberText(std::max(0.0, seconds)), QStringLiteral("-i"),
+                    ToolInputPath(file), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                    QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-y"), picture});
     QFile read(picture);
     const QByteArray bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
     read.close();
@@ -47,8 +46,8 @@ QByteArray PictureAt(ToolRunner& runner, const QString& file, double seconds,
 PreviewWindow::PreviewWindow(QString source, SettingsNow settings, double startShare,
                              QWidget* parent)
     : QDialog(parent), m_source(std::move(source)), m_settings(std::move(settings)),
-      m_startShare(startShare), m_scratch(std::make_unique<WorkFolder>(RunDirectory(),
-                                                                         QStringLiteral("v_temppreview"))),
+      m_startShare(startShare),
+      m_scratch(std::make_unique<WorkFolder>(RunDirectory(), QStringLiteral("v_temppreview"))),
       m_end(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
@@ -203,7 +202,8 @@ void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
         return;
     }
     m_title->setText(QStringLiteral("预览：%1，新视频第 %2 秒起的 %3 秒")
-                         .arg(QFileInfo(m_source).fileName(), NumberText(std::round(piece.outputStart * 10) / 10),
+                         .arg(QFileInfo(m_source).fileName(),
+                              NumberText(std::round(piece.outputStart * 10) / 10),
                               NumberText(std::round(piece.seconds * 10) / 10)));
     m_editedCaption->setText(QStringLiteral("新视频 ") + SizeText(piece.outputSize));
     m_message->setText(piece.notes.join(u'\n'));

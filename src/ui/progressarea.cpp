@@ -31,8 +31,8 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
     m_runLabel->setMinimumWidth(60);
     // Room for "0.7× 剩余 00:00:02（全部 00:00:16）" from the start, so the bars keep their
     // widths when the timing appears and goes.
-    m_timeLabel->setMinimumWidth(
-        m_timeLabel->fontMetrics().horizontalAdvance(QStringLiteral("10.0× 剩余 00:00:00（全部 00:00:00）")));
+    m_timeLabel->setMinimumWidth(m_timeLabel->fontMetrics().horizontalAdvance(
+        QStringLiteral("10.0× 剩余 00:00:00（全部 00:00:00）")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_batchBar, 1);

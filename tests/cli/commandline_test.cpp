@@ -13,9 +13,15 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
         QStringList shown;
         QStringList notShown;
     } helps[] = {
-        {{"convert", "--help"}, {"lanying-cli convert", "--delete-source", "--beside-source"}, {"--preview"}},
-        {{"edit", "-h"}, {"lanying-cli edit", "--preview", "--preset", "--single-pass"}, {"--delete-source"}},
-        {{"merge", "--help"}, {"lanying-cli merge", "--title-from", "--transition", "--second"}, {}},
+        {{"convert", "--help"},
+         {"lanying-cli convert", "--delete-source", "--beside-source"},
+         {"--preview"}},
+        {{"edit", "-h"},
+         {"lanying-cli edit", "--preview", "--preset", "--single-pass"},
+         {"--delete-source"}},
+        {{"merge", "--help"},
+         {"lanying-cli merge", "--title-from", "--transition", "--second"},
+         {}},
     };
     for (const auto& help : helps) {
         SCOPED_TRACE(help.arguments.join(' ').toStdString());

@@ -68,8 +68,8 @@ TEST_F(WatchTest, EveryCompleteVideoIsDoneOnceAndARestartCarriesOn)
     const QString clip = path("clip.mp4");
     ASSERT_TRUE(MakeClip(clip, 2));
     ASSERT_TRUE(QFile::copy(clip, in + "/早.mp4"));
-    const QStringList arguments{"convert", "--format", "mkv",    "--settle", "1",
-                                "--keep-tree", "--out", path("出"), in};
+    const QStringList arguments{"convert",     "--format", "mkv",      "--settle", "1",
+                                "--keep-tree", "--out",    path("出"), in};
     {
         RunningWatch watch(arguments);
         ASSERT_EQ(watch.linesWhen(1).size(), 1);
@@ -87,7 +87,8 @@ TEST_F(WatchTest, EveryCompleteVideoIsDoneOnceAndARestartCarriesOn)
         const QStringList lines = watch.linesWhen(2);
         ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines[0].contains("\t任务完成\t" + in + "/早.mp4")) << lines[0].toStdString();
-        EXPECT_TRUE(lines[1].contains("\t任务完成\t" + in + "/子/晚.mp4")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains("\t任务完成\t" + in + "/子/晚.mp4"))
+            << lines[1].toStdString();
         EXPECT_TRUE(lines[1].startsWith("2")) << "a time stamp first";
         QThread::msleep(2500);
         EXPECT_EQ(watch.lines().size(), 2) << "nothing is done twice";
@@ -116,6 +117,6 @@ TEST_F(WatchTest, AWatchNeedsAnOutputFolderAndFolders)
     EXPECT_EQ(RunCli({"watch", "convert", path("in")}).exitCode, 2) << "no --out";
     EXPECT_EQ(RunCli({"watch", "convert", "--out", path("o")}).exitCode, 2) << "no folder";
     EXPECT_EQ(RunCli({"watch", "merge", "--out", path("o"), path("in")}).exitCode, 2);
-    EXPECT_EQ(RunCli({"watch", "convert", "--then", "move", "--out", path("o"), path("in")}).exitCode,
-              2);
+    EXPECT_EQ(
+        RunCli({"watch", "convert", "--then", "move", "--out", path("o"), path("in")}).exitCode, 2);
 }

@@ -8,10 +8,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 

@@ -7,8 +7,8 @@
 #include "jobs/convert/m3u8window.h"
 #include "lists/sourcelistview.h"
 #include "runner/fileops.h"
-#include "ui/openplace.h"
 #include "ui/convertpage.h"
+#include "ui/openplace.h"
 #include "ui/outputchoices.h"
 
 #include <QCheckBox>

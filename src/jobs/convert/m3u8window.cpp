@@ -65,9 +65,8 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
         else if (fresh == found)
             m_found->setText(QStringLiteral("找到 %1 个地址").arg(found));
         else if (m_dropDuplicates->isChecked())
-            m_found->setText(QStringLiteral("找到 %1 个地址，加入 %2 个（其余是重复的）")
-                                 .arg(found)
-                                 .arg(fresh));
+            m_found->setText(
+                QStringLiteral("找到 %1 个地址，加入 %2 个（其余是重复的）").arg(found).arg(fresh));
         else
             m_found->setText(QStringLiteral("找到 %1 个地址（其中 %2 个是重复的）")
                                  .arg(found)

@@ -1,7 +1,7 @@
 #include "customcommandwindow.h"
 
-#include "ui/openplace.h"
 #include "jobs/edit/customcommands.h"
+#include "ui/openplace.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -618,13 +618,12 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     // From the source into the first slot, or from the current slot into the other.
     const bool fromSource = input == entry.source;
     const QString output = fromSource ? entry.slotA : entry.other();
-    const QStringList arguments = SplitCommandLine(m_settings.options.GlobalToolOptions()) +
-                                  plan.inputArguments + QStringList{QStringLiteral("-i"), input} +
-                                  plan.extraInputs + plan.arguments +
-                                  (m_settings.quickEncode
-                                       ? QStringList{QStringLiteral("-preset"), QStringLiteral("veryfast")}
-                                       : QStringList()) +
-                                  QStringList{QStringLiteral("-y"), output};
+    const QStringList arguments =
+        SplitCommandLine(m_settings.options.GlobalToolOptions()) + plan.inputArguments +
+        QStringList{QStringLiteral("-i"), input} + plan.extraInputs + plan.arguments +
+        (m_settings.quickEncode ? QStringList{QStringLiteral("-preset"), QStringLiteral("veryfast")}
+                                : QStringList()) +
+        QStringList{QStringLiteral("-y"), output};
     OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
     expected.sourceGapSeconds = entry.sourceGapSeconds * plan.speedFactor;
     // The one long run of the entry shows its progress.

@@ -86,17 +86,16 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const double sourceSeconds = std::max(0.0, facts.durationSeconds) > 0
                                      ? facts.durationSeconds
                                      : TimeTextToSeconds(duration);
-    const PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate,
-                                           request.start, request.seconds, request.startShare);
+    const PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate, request.start,
+                                           request.seconds, request.startShare);
     piece.outputStart = span.outputStart;
     piece.seconds = span.seconds;
     piece.sourceStart = span.sourceStart;
     piece.sourcePace = 1.0 / SpeedOf(options);
 
     const QString folder = QDir::cleanPath(request.folder) + u'/';
-    const QString work = request.workFolder.isEmpty()
-                             ? folder + QStringLiteral("work/")
-                             : QDir::cleanPath(request.workFolder) + u'/';
+    const QString work = request.workFolder.isEmpty() ? folder + QStringLiteral("work/")
+                                                      : QDir::cleanPath(request.workFolder) + u'/';
     EditSettings settings = request.settings;
     // The piece is the job's own trim of the source (in the single encode, the input's seek):
     // the part of the whole output the piece shows, and no extra encode to cut it out.

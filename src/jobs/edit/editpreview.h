@@ -17,23 +17,23 @@ struct PreviewRequest
     double seconds = 5;
     double start = -1;      // where in the whole output the piece starts; below 0: by share
     double startShare = -1; // how far into the whole output it starts; below 0: a third
-    QString folder;     // where the piece is written
-    QString workFolder; // its work files, removed after (empty: "work/" in the folder)
+    QString folder;         // where the piece is written
+    QString workFolder;     // its work files, removed after (empty: "work/" in the folder)
 };
 
 struct PreviewPiece
 {
     bool ok = false;
-    QString path;            // the edited piece: "{source name}.preview.{format}"
-    QString status;          // the word a row would show
-    EntryLog log;            // why it failed
-    double outputStart = 0;  // where in the whole output the piece starts
-    double seconds = 0;      // how long it is
-    double sourceStart = 0;  // the source's time at its first picture
-    double sourcePace = 1;   // source seconds per second of the piece (the speed option)
-    QSize sourceSize;        // as shown
+    QString path;           // the edited piece: "{source name}.preview.{format}"
+    QString status;         // the word a row would show
+    EntryLog log;           // why it failed
+    double outputStart = 0; // where in the whole output the piece starts
+    double seconds = 0;     // how long it is
+    double sourceStart = 0; // the source's time at its first picture
+    double sourcePace = 1;  // source seconds per second of the piece (the speed option)
+    QSize sourceSize;       // as shown
     QSize outputSize;
-    QStringList notes;       // what the piece cannot show
+    QStringList notes; // what the piece cannot show
 };
 
 // Where a piece of `seconds` starting at `start` (output time; below 0: a third in) lies in
@@ -51,5 +51,4 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
 
 // Cuts the piece out of the source losslessly and runs the edit job over it. `end` ends a
 // running tool at once (a new preview was asked for, or the window closed).
-PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request,
-                           const StopFlag& end);
+PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopFlag& end);

@@ -99,8 +99,8 @@ double OffsetBeforeSpeed(const EditOptions& options, double outputOffset)
 
 QString HueCycleFilter(double secondsOffset)
 {
-    const QString t =
-        secondsOffset == 0 ? QStringLiteral("t") : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
+    const QString t = secondsOffset == 0 ? QStringLiteral("t")
+                                         : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
     return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
 }
 
@@ -140,7 +140,8 @@ QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const 
     return QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
                           "fontcolor=#%6:shadowy=%7")
         .arg(face, FilterValue(textFile), number(kSubtitleBottom),
-             ScrollExpression(options.value(kSubtitleDirection), number(kSubtitleSpeed), frameOffset),
+             ScrollExpression(options.value(kSubtitleDirection), number(kSubtitleSpeed),
+                              frameOffset),
              number(kSubtitleSize),
              ColourHex(static_cast<quint32>(options.value(kSubtitleColour).toLongLong())),
              number(kSubtitleShadow));
@@ -271,9 +272,8 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
         // A gif the tool draws no picture from is laid on as a still picture.
     }
     ToolCommand still = job.Pass(
-        entry,
-        QStringLiteral(
-            R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={place}" -y "{out}")"));
+        entry, QStringLiteral(
+                   R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={place}" -y "{out}")"));
     still.set(QStringLiteral("pic"), picture).set(QStringLiteral("place"), place);
     return job.GuardedPass(entry, still);
 }

@@ -145,9 +145,8 @@ QPointF ValuesPlacing(const WatermarkPlacement& placement, QPoint at, QSize pict
     if (!Anchored(placement))
         return QPointF(at);
     const Sides sides = SidesOf(placement.anchor);
-    return QPointF(
-        AxisValue(sides.horizontal, placement.left, at.x(), placement.percent, picture.width(),
-                  logo.width()),
-        AxisValue(sides.vertical, placement.top, at.y(), placement.percent, picture.height(),
-                  logo.height()));
+    return QPointF(AxisValue(sides.horizontal, placement.left, at.x(), placement.percent,
+                             picture.width(), logo.width()),
+                   AxisValue(sides.vertical, placement.top, at.y(), placement.percent,
+                             picture.height(), logo.height()));
 }

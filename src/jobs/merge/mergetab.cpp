@@ -7,9 +7,9 @@
 #include "lists/sourcelistview.h"
 #include "lists/videofiles.h"
 #include "runner/toolrunner.h"
-#include "ui/openplace.h"
 #include "ui/mergepage.h"
 #include "ui/mergeresultsview.h"
+#include "ui/openplace.h"
 #include "ui/outputchoices.h"
 
 #include <QCheckBox>

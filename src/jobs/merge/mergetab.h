@@ -26,10 +26,7 @@ public:
     {
         emit outputFailed(list == List::First ? 0 : 1, row, status, log.reason, log.text());
     }
-    void outputStarted(int index, const QString& output) override
-    {
-        emit started(index, output);
-    }
+    void outputStarted(int index, const QString& output) override { emit started(index, output); }
     void outputFinished(const MergeOutputResult& result) override
     {
         emit finished(result.index, result.output, result.status,

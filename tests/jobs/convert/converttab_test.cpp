@@ -1,11 +1,11 @@
 #include "app/mainwindow.h"
 #include "app/settingkeys.h"
+#include "jobs/convert/converttab.h"
 #include "jobs/convert/m3u8window.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
-#include "jobs/convert/converttab.h"
 #include "ui/convertpage.h"
 
 #include <QApplication>

@@ -731,7 +731,8 @@ TEST_F(EditPassesTest, AWatermarkAnchoredToACornerFitsEveryPictureSize)
         std::function<QPoint(int, int)> centre;
     };
     const Case cases[] = {
-        {"右下角", "像素", "10", "10", [](int w, int h) { return QPoint(w - 10 - 20, h - 10 - 15); }},
+        {"右下角", "像素", "10", "10",
+         [](int w, int h) { return QPoint(w - 10 - 20, h - 10 - 15); }},
         {"右上角", "画面%", "5", "10",
          [](int w, int h) { return QPoint(w - w / 20 - 20, h / 10 + 15); }},
     };
@@ -739,7 +740,8 @@ TEST_F(EditPassesTest, AWatermarkAnchoredToACornerFitsEveryPictureSize)
         for (const bool single : {false, true}) {
             for (const auto& [source, width, height] :
                  {std::tuple{m_clip, 320, 240}, std::tuple{wide, 640, 360}}) {
-                SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.anchor).arg(single).arg(width).toStdString());
+                SCOPED_TRACE(
+                    QString("%1 %2 %3 %4").arg(c.anchor).arg(single).arg(width).toStdString());
                 m_singlePass = single;
                 const QString output = edit({"选择框18"},
                                             {{"编辑框8", logo},
@@ -750,7 +752,8 @@ TEST_F(EditPassesTest, AWatermarkAnchoredToACornerFitsEveryPictureSize)
                                             source);
                 const QByteArray frame = FirstFrame(output, "rgb24", "1");
                 const QPoint centre = c.centre(width, height);
-                for (const QPoint inside : {centre, centre + QPoint(18, 13), centre - QPoint(19, 14)}) {
+                for (const QPoint inside :
+                     {centre, centre + QPoint(18, 13), centre - QPoint(19, 14)}) {
                     const Rgb at = PixelAt(frame, width, inside.x(), inside.y());
                     EXPECT_GT(at.red(), 200) << inside.x() << "," << inside.y();
                     EXPECT_LT(at.green() + at.blue(), 80) << inside.x() << "," << inside.y();

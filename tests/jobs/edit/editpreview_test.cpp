@@ -41,7 +41,9 @@ const PreviewCase kCases[] = {
     {"flip", {kFlipLeftRightBox}, {}},
     {"grey", {kGreyBox}, {}},
     {"subtitle", {kSubtitleBox}, {{kSubtitleText, "预览 ABC 滚动字幕"}, {kSubtitleSpeed, "4"}}},
-    {"watermark", {kWatermarkBox}, {{kWatermarkFile, "{logo}"}, {kWatermarkLeft, "200"}, {kWatermarkTop, "40"}}},
+    {"watermark",
+     {kWatermarkBox},
+     {{kWatermarkFile, "{logo}"}, {kWatermarkLeft, "200"}, {kWatermarkTop, "40"}}},
     {"portrait", {kToPortraitBox}, {}},
     {"speed", {kSpeedBox}, {{kSpeedFactor, "2.0"}}},
     {"trim_head", {kTrimHeadBox}, {{kTrimHeadSeconds, "3"}}},
@@ -155,8 +157,8 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     const QString clip = path("片 子.mp4");
     ASSERT_TRUE(MakeClip(clip, 6));
     ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx6=y\n"));
-    const CliRun run = RunCli({"edit", "--preview", "2@1", "--format", "mkv", "--out",
-                               path("预览"), clip});
+    const CliRun run =
+        RunCli({"edit", "--preview", "2@1", "--format", "mkv", "--out", path("预览"), clip});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString piece = run.out.trimmed();
     EXPECT_EQ(piece, path("预览/片 子.preview.mkv"));

@@ -164,9 +164,12 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
     PreviewWindow* preview = window.findChild<PreviewWindow*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isModal());
-    ASSERT_TRUE(WaitFor([&] { return !preview->busy() && preview->editedPicture()->pixmap().isNull() == false; }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return !preview->busy() && preview->editedPicture()->pixmap().isNull() == false; },
+        30000));
     EXPECT_TRUE(preview->piece().ok) << preview->message()->text().toStdString();
-    EXPECT_EQ(QFileInfo(preview->piece().path).fileName(), "二 号.preview.mp4") << "the selected row";
+    EXPECT_EQ(QFileInfo(preview->piece().path).fileName(), "二 号.preview.mp4")
+        << "the selected row";
     EXPECT_FALSE(preview->sourcePicture()->pixmap().isNull());
     EXPECT_EQ(preview->sourceCaption()->text(), "原视频 320×240");
     EXPECT_EQ(preview->editedCaption()->text(), "新视频 320×240");
@@ -175,7 +178,9 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
     // The portrait change ticked, then "刷新": a new, taller picture.
     window.findChild<QCheckBox*>("选择框26")->click();
     preview->findChild<QPushButton*>("刷新")->click();
-    ASSERT_TRUE(WaitFor([&] { return !preview->busy() && preview->editedCaption()->text() == "新视频 240×320"; }, 30000))
+    ASSERT_TRUE(WaitFor(
+        [&] { return !preview->busy() && preview->editedCaption()->text() == "新视频 240×320"; },
+        30000))
         << preview->message()->text().toStdString();
     EXPECT_NE(preview->editedPicture()->pixmap().toImage(), flipped);
 
