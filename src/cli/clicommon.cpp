@@ -55,6 +55,61 @@ std::mutex& FinalStatusesMutex()
     return mutex;
 }
 
+SharedOptions::SharedOptions(const QStringList& formats, const QString& jobsMeaning)
+    : formats(formats),
+      help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows these options.")),
+      format(QStringLiteral("format"),
+             QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
+             QStringLiteral("FORMAT")),
+      out(QStringLiteral("out"), QStringLiteral("The folder the new files go to."),
+          QStringLiteral("DIR")),
+      jobs(QStringLiteral("jobs"), jobsMeaning, QStringLiteral("N")),
+      existing(QStringLiteral("existing"),
+               QStringLiteral("An output from before: overwrite, rename or skip."),
+               QStringLiteral("WORD"))
+{
+}
+
+void SharedOptions::addTo(QCommandLineParser& parser) const
+{
+    parser.addOption(help);
+    parser.addOptions({format, out, jobs, existing});
+}
+
+QString SharedOptions::HelpOf(const QCommandLineParser& parser, const QString& usage)
+{
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: ") + usage);
+    return text;
+}
+
+QString SharedOptions::read(const QCommandLineParser& parser, QString* formatName,
+                            QString* outFolder, int* jobCount, QString* existingWord) const
+{
+    if (parser.isSet(format)) {
+        *formatName = parser.value(format).toLower();
+        if (!formats.contains(*formatName))
+            return QStringLiteral("--format needs one of ") + formats.join(u' ');
+    }
+    if (parser.isSet(out)) {
+        if (parser.value(out).isEmpty())
+            return QStringLiteral("--out needs a folder");
+        *outFolder = QFileInfo(parser.value(out)).absoluteFilePath();
+    }
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        *jobCount = parser.value(jobs).toInt(&ok);
+        if (!ok || *jobCount < 1)
+            return QStringLiteral("--jobs needs a number of 1 or more");
+    }
+    if (parser.isSet(existing)) {
+        *existingWord = parser.value(existing);
+        if (*existingWord != u"overwrite" && *existingWord != u"rename" && *existingWord != u"skip")
+            return QStringLiteral("--existing needs overwrite, rename or skip");
+    }
+    return {};
+}
+
 JobArguments ParseJobArguments(const QString& command, const QStringList& arguments,
                                const QStringList& formats, bool convertFlags)
 {
@@ -68,22 +123,13 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         convertFlags
             ? QStringLiteral("Converts videos to another container or to MP3.")
             : QStringLiteral("Edits videos with the options saved by the window (or a preset)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows these options."));
-    const QCommandLineOption format(
-        QStringLiteral("format"), QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
-        QStringLiteral("FORMAT"));
-    const QCommandLineOption out(QStringLiteral("out"),
-                                 QStringLiteral("The folder the new files go to."),
-                                 QStringLiteral("DIR"));
+    const SharedOptions shared(formats,
+                               QStringLiteral("Runs N entries at once (lines stay in order)."));
     const QCommandLineOption beside(QStringLiteral("beside-source"),
                                     QStringLiteral("Each new file beside its source."));
     const QCommandLineOption deleteSource(
         QStringLiteral("delete-source"),
         QStringLiteral("Removes a source once its new file is complete and checked."));
-    const QCommandLineOption jobs(QStringLiteral("jobs"),
-                                  QStringLiteral("Runs N entries at once (lines stay in order)."),
-                                  QStringLiteral("N"));
     const QCommandLineOption singlePass(QStringLiteral("single-pass"),
                                         QStringLiteral("One encode for all the filter options."));
     const QCommandLineOption preset(
@@ -102,12 +148,8 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         QStringLiteral("root"),
         QStringLiteral("The folder the SOURCE files were found below (for --keep-tree)."),
         QStringLiteral("DIR"));
-    const QCommandLineOption existing(
-        QStringLiteral("existing"),
-        QStringLiteral("An output from before: overwrite, rename or skip."),
-        QStringLiteral("WORD"));
-    parser.addOption(help);
-    parser.addOptions({format, out, jobs, keepTree, existing, root});
+    shared.addTo(parser);
+    parser.addOptions({keepTree, root});
     if (convertFlags)
         parser.addOptions({beside, deleteSource});
     else
@@ -117,36 +159,21 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
                                  QStringLiteral("SOURCE..."));
     if (!parser.parse(QStringList{QStringLiteral("lanying-cli ") + command} + arguments))
         return fail(parser.errorText());
-    if (parser.isSet(help)) {
-        // The first line names the subcommand, whatever the program was started as.
-        QString text = parser.helpText();
-        text.replace(0, text.indexOf(u'\n'),
-                     QStringLiteral("Usage: lanying-cli %1 [options] SOURCE...").arg(command));
-        parsed.help = text;
+    if (parser.isSet(shared.help)) {
+        parsed.help = SharedOptions::HelpOf(
+            parser, QStringLiteral("lanying-cli %1 [options] SOURCE...").arg(command));
         return parsed;
     }
-    if (parser.isSet(format)) {
-        parsed.format = parser.value(format).toLower();
-        if (!formats.contains(parsed.format))
-            return fail(QStringLiteral("--format needs one of ") + formats.join(u' '));
-    }
     const qsizetype places =
-        parser.values(out).size() + (convertFlags && parser.isSet(beside) ? 1 : 0);
+        parser.values(shared.out).size() + (convertFlags && parser.isSet(beside) ? 1 : 0);
     if (places > 1)
         return fail(QStringLiteral("give --beside-source or --out once"));
-    if (parser.isSet(out)) {
-        if (parser.value(out).isEmpty())
-            return fail(QStringLiteral("--out needs a folder"));
-        parsed.outFolder = QFileInfo(parser.value(out)).absoluteFilePath();
-    }
+    if (const QString problem =
+            shared.read(parser, &parsed.format, &parsed.outFolder, &parsed.jobs, &parsed.existing);
+        !problem.isEmpty())
+        return fail(problem);
     parsed.besideSource = convertFlags && parser.isSet(beside);
     parsed.deleteSource = convertFlags && parser.isSet(deleteSource);
-    if (parser.isSet(jobs)) {
-        bool ok = false;
-        parsed.jobs = parser.value(jobs).toInt(&ok);
-        if (!ok || parsed.jobs < 1)
-            return fail(QStringLiteral("--jobs needs a number of 1 or more"));
-    }
     if (!convertFlags) {
         parsed.singlePass = parser.isSet(singlePass);
         parsed.preset = parser.value(preset);
@@ -167,12 +194,6 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
     if (parser.isSet(root))
         parsed.root = QFileInfo(parser.value(root)).absoluteFilePath();
     parsed.keepTree = parser.isSet(keepTree);
-    if (parser.isSet(existing)) {
-        const QString word = parser.value(existing);
-        if (word != u"overwrite" && word != u"rename" && word != u"skip")
-            return fail(QStringLiteral("--existing needs overwrite, rename or skip"));
-        parsed.existing = word;
-    }
     parsed.sources = parser.positionalArguments();
     if (parsed.sources.isEmpty())
         return fail(QStringLiteral("no SOURCE given"));

@@ -8,6 +8,7 @@
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 
+#include <QCommandLineOption>
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+class QCommandLineParser;
 class SettingsFile;
 
 // The usage of every subcommand, for a usage error and "--help".
@@ -196,6 +198,25 @@ struct JobArguments
     QStringList scanRoots; // for each source, the folder it was found in by a scan, or empty
     QString error;         // set when the command line is not usable
     QString help;          // the subcommand's help, when --help was given
+};
+
+// The options convert, edit and merge share, and what their values must be.
+struct SharedOptions
+{
+    SharedOptions(const QStringList& formats, const QString& jobsMeaning);
+    void addTo(QCommandLineParser& parser) const;
+    // The first line of the help names the subcommand, whatever the program was started as.
+    static QString HelpOf(const QCommandLineParser& parser, const QString& usage);
+    // Takes the values given (each stays as it is when not given); the usage error, or empty.
+    QString read(const QCommandLineParser& parser, QString* format, QString* out, int* jobs,
+                 QString* existing) const;
+
+    QStringList formats;
+    QCommandLineOption help;
+    QCommandLineOption format;
+    QCommandLineOption out;
+    QCommandLineOption jobs;
+    QCommandLineOption existing;
 };
 
 // Reads the options of "convert" or "edit" (convertFlags: those of convert) and their SOURCEs;

@@ -98,14 +98,8 @@ int MergeCommand(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows these options."));
-    const QCommandLineOption format(
-        QStringLiteral("format"), QStringLiteral("The target format: ") + formats.join(u'|') + u'.',
-        QStringLiteral("FORMAT"));
-    const QCommandLineOption out(QStringLiteral("out"),
-                                 QStringLiteral("The folder the new files go to."),
-                                 QStringLiteral("DIR"));
+    const SharedOptions shared(formats,
+                               QStringLiteral("Makes the outputs of N first videos at once."));
     const QCommandLineOption joinFirst(QStringLiteral("join-all-first"),
                                        QStringLiteral("The FIRST videos joined into one first."));
     const QCommandLineOption joinSecond(QStringLiteral("join-all-second"),
@@ -117,15 +111,8 @@ int MergeCommand(const QStringList& arguments)
     const QCommandLineOption transition(QStringLiteral("transition"),
                                         QStringLiteral("none, random or a transition's name."),
                                         QStringLiteral("NAME"));
-    const QCommandLineOption jobs(QStringLiteral("jobs"),
-                                  QStringLiteral("Makes the outputs of N first videos at once."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption existing(
-        QStringLiteral("existing"),
-        QStringLiteral("An output from before: overwrite, rename or skip."),
-        QStringLiteral("WORD"));
-    parser.addOption(help);
-    parser.addOptions({format, out, joinFirst, joinSecond, titleFrom, transition, jobs, existing});
+    shared.addTo(parser);
+    parser.addOptions({joinFirst, joinSecond, titleFrom, transition});
     parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
                                  QStringLiteral("FIRST..."));
     parser.addPositionalArgument(QStringLiteral("--second"),
@@ -139,26 +126,20 @@ int MergeCommand(const QStringList& arguments)
             break;
         if (!parser.parse(QStringList{QStringLiteral("lanying-cli merge")} + parts[part]))
             return UsageError(parser.errorText());
-        if (parser.isSet(help)) {
-            QString text = parser.helpText();
-            text.replace(
-                0, text.indexOf(u'\n'),
-                QStringLiteral("Usage: lanying-cli merge [options] FIRST... --second SECOND..."));
-            QTextStream(stdout) << text;
+        if (parser.isSet(shared.help)) {
+            QTextStream(stdout) << SharedOptions::HelpOf(
+                parser, QStringLiteral("lanying-cli merge [options] FIRST... --second SECOND..."));
             return 0;
         }
         for (const QString& video : parser.positionalArguments())
             (part == 0 ? first : second) << QFileInfo(video).absoluteFilePath();
-        if (parser.isSet(format)) {
-            merge.targetFormat = parser.value(format).toLower();
-            if (!formats.contains(merge.targetFormat))
-                return UsageError(QStringLiteral("--format needs one of ") + formats.join(u' '));
-        }
-        if (parser.isSet(out)) {
-            if (parser.value(out).isEmpty())
-                return UsageError(QStringLiteral("--out needs a folder"));
-            merge.saveFolder = QFileInfo(parser.value(out)).absoluteFilePath();
-        }
+        QString existingWord;
+        if (const QString problem = shared.read(parser, &merge.targetFormat, &merge.saveFolder,
+                                                &jobCount, &existingWord);
+            !problem.isEmpty())
+            return UsageError(problem);
+        if (!existingWord.isEmpty())
+            merge.existing = ExistingFilesFromWord(existingWord);
         merge.joinAllFirst = merge.joinAllFirst || parser.isSet(joinFirst);
         merge.joinAllSecond = merge.joinAllSecond || parser.isSet(joinSecond);
         if (parser.isSet(titleFrom)) {
@@ -182,18 +163,6 @@ int MergeCommand(const QStringList& arguments)
                     return UsageError(QStringLiteral("unknown transition ") + name);
                 merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
             }
-        }
-        if (parser.isSet(jobs)) {
-            bool ok = false;
-            jobCount = parser.value(jobs).toInt(&ok);
-            if (!ok || jobCount < 1)
-                return UsageError(QStringLiteral("--jobs needs a number of 1 or more"));
-        }
-        if (parser.isSet(existing)) {
-            const QString word = parser.value(existing);
-            if (word != u"overwrite" && word != u"rename" && word != u"skip")
-                return UsageError(QStringLiteral("--existing needs overwrite, rename or skip"));
-            merge.existing = ExistingFilesFromWord(word);
         }
     }
     if (first.isEmpty() || second.isEmpty())
