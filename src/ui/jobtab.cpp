@@ -198,7 +198,7 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
                [view, work](const StopFlag& stop) { work(*view, stop); });
 }
 
-void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedControls,
+void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
                         std::function<void(const StopFlag&)> work)
 {
     m_stopRequested = false;
@@ -214,9 +214,9 @@ void JobTab::launchWith(QObject* view, int entryCount, QList<QWidget*> lockedCon
 
     ProgressArea* progress = m_window->progressArea();
     progress->start(entryCount);
-    connect(view, SIGNAL(batchChanged(int, int)), progress, SLOT(setBatch(int, int)));
-    connect(view, SIGNAL(runPercentChanged(int)), progress, SLOT(setRunPercent(int)));
-    connect(view, SIGNAL(runTimingChanged(double, int)), progress, SLOT(setRunTiming(double, int)));
+    connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
+    connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
+    connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
     m_worker = new JobThread([work, this] { work(m_stopRequested); });
     connect(m_worker, &QThread::finished, this, [this, view] {
         view->deleteLater();

@@ -10,6 +10,7 @@
 class FolderWatch;
 class JobThread;
 class QCheckBox;
+class QueuedProgress;
 class MainWindow;
 class QLineEdit;
 class QPushButton;
@@ -56,9 +57,8 @@ protected:
     // and the progress area as queued signals.
     void launch(SourceListView* list, QList<QWidget*> lockedControls,
                 std::function<void(JobView&, const StopFlag&)> work);
-    // The same for a job with a view of its own, which has the signals batchChanged(int, int)
-    // and runPercentChanged(int); the view is deleted when the worker has ended.
-    void launchWith(QObject* view, int entryCount, QList<QWidget*> lockedControls,
+    // The same for a job with a view of its own; the view is deleted when the worker has ended.
+    void launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
                     std::function<void(const StopFlag&)> work);
     // The "浏览" button of a save folder: a chosen folder goes into the box and the settings.
     void chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section);

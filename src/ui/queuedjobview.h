@@ -4,13 +4,26 @@
 
 #include <QObject>
 
-// The window's side of a running job: the job calls it on its worker thread, and it passes
-// everything on as signals, which Qt queues to the window thread. No widget is touched here.
-class QueuedJobView : public QObject, public JobView
+// What every job's view tells the progress area, as signals Qt queues to the window thread.
+class QueuedProgress : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+signals:
+    void batchChanged(int entry, int entryCount);
+    void runPercentChanged(int percent);
+    void runTimingChanged(double speed, int secondsLeft);
+};
+
+// The window's side of a running job: the job calls it on its worker thread, and it passes
+// everything on as signals, which Qt queues to the window thread. No widget is touched here.
+class QueuedJobView : public QueuedProgress, public JobView
+{
+    Q_OBJECT
+public:
+    using QueuedProgress::QueuedProgress;
 
     void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
     void setRowStatus(int row, const QString& status) override
@@ -39,11 +52,8 @@ public:
     }
 
 signals:
-    void batchChanged(int entry, int entryCount);
     void rowStatusChanged(int row, const QString& status);
     void rowDurationChanged(int row, const QString& duration);
-    void runPercentChanged(int percent);
-    void runTimingChanged(double speed, int secondsLeft);
     void rowLogChanged(int row, const QString& reason, const QString& text);
     void entryDone(const QString& status, const QString& note);
     void noted(const QString& note);

@@ -53,9 +53,9 @@ bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
 const QList<EditStep>& EditSteps()
 {
     static const QList<EditStep> steps{
-        {"1", kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+        {kUserLinesFirst, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsBefore, CustomCommandsPass},
-        {"2", kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
+        {kTrimStep, kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
         {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
          FrameRatePass},
         {"4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败", Ticked(kSharpenBox),
@@ -130,7 +130,7 @@ const QList<EditStep>& EditSteps()
                     entry.pictureHeight > 0;
          },
          BlurredBorderPass},
-        {"28", kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+        {kUserLinesLast, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsAfter, CustomCommandsPass},
     };
     return steps;
@@ -524,13 +524,13 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     }
     if (!single && m_settings.singlePass && customFirst) {
         if (const QString failure =
-                runSteps(entry, [](const QString& step) { return step == u"1"; });
+                runSteps(entry, [](const QString& step) { return step == kUserLinesFirst; });
             !failure.isEmpty())
             return failedWith(result, failure);
         single = singlePass(entry, entry.current());
         if (!single) {
             if (const QString failure =
-                    runSteps(entry, [](const QString& step) { return step != u"1"; });
+                    runSteps(entry, [](const QString& step) { return step != kUserLinesFirst; });
                 !failure.isEmpty())
                 return failedWith(result, failure);
         }
@@ -541,7 +541,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     }
     if (single && customLast) {
         if (const QString failure =
-                runSteps(entry, [](const QString& step) { return step == u"28"; });
+                runSteps(entry, [](const QString& step) { return step == kUserLinesLast; });
             !failure.isEmpty())
             return failedWith(result, failure);
     }
@@ -572,9 +572,9 @@ QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QStri
             break;
         if (!which(step.number))
             continue;
-        if (step.number != u"1")
+        if (step.number != kUserLinesFirst)
             DeleteFileAt(entry.other());
-        if (step.number == u"2")
+        if (step.number == kTrimStep)
             ComputeTrim(*this, entry);
         if (!step.run || !step.applies(*this, entry))
             continue;
@@ -720,7 +720,7 @@ bool EditJob::CoverSave(const EditEntry& entry, const QString& output)
     const QString input = entry.current();
     // One cover per entry: a picture left from an earlier entry must not be taken for this one.
     const QString cover =
-        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("vk3q.jpg");
+        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("_cover.jpg");
     DeleteFileAt(cover);
     const auto make = [&](const QString& pattern) {
         ToolCommand command(pattern);

@@ -103,6 +103,12 @@ struct EditStep
     std::function<bool(EditJob&, EditEntry&)> run;
 };
 
+// The steps other code names: the user's lines before the options and after them, and the trim
+// (whose values later steps use).
+inline const QString kUserLinesFirst = QStringLiteral("1");
+inline const QString kTrimStep = QStringLiteral("2");
+inline const QString kUserLinesLast = QStringLiteral("28");
+
 // The order of the steps, as one table.
 const QList<EditStep>& EditSteps();
 

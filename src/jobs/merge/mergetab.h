@@ -2,15 +2,16 @@
 
 #include "jobs/merge/mergejob.h"
 #include "ui/jobtab.h"
+#include "ui/queuedjobview.h"
 
 class MergePage;
 
 // The window's side of a running merge: everything the job reports goes out as queued signals.
-class QueuedMergeView : public QObject, public MergeView
+class QueuedMergeView : public QueuedProgress, public MergeView
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using QueuedProgress::QueuedProgress;
 
     void setBatch(int entry, int entryCount) override { emit batchChanged(entry, entryCount); }
     void setRunPercent(int percent) override { emit runPercentChanged(percent); }
@@ -37,9 +38,6 @@ public:
     }
 
 signals:
-    void batchChanged(int entry, int entryCount);
-    void runPercentChanged(int percent);
-    void runTimingChanged(double speed, int secondsLeft);
     void durationChanged(int list, int row, const QString& duration);
     void outputFailed(int list, int row, const QString& status, const QString& reason,
                       const QString& text);

@@ -266,7 +266,7 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
     m_settings.options.setTicked("选择框29", true);
     run({source("a.mp4")});
     const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
-    const QString cover = slot("1vk3q.jpg");
+    const QString cover = slot("1_cover.jpg");
     // The random transition's result (the other slot) is what gets the cover.
     EXPECT_EQ(texts[0], Rendered(" -ss 1 -i \"" + slot("1a.mp4") +
                                  "\" -frames:v 1 -f image2 -y \"" + cover + "\""));
