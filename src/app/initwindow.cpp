@@ -29,6 +29,8 @@ InitWindow::InitWindow(QWidget* parent) : QDialog(parent)
     how->setTextInteractionFlags(Qt::TextSelectableByMouse);
     how->setWordWrap(true);
     layout->addWidget(how);
+    // The words together at the top, the buttons at the bottom: no gap between the lines.
+    layout->addStretch(1);
     m_poll = Named(new QTimer(this), QStringLiteral("时钟1"));
     m_poll->setInterval(1000);
     connect(m_poll, &QTimer::timeout, this, [this] {
