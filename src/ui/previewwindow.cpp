@@ -184,13 +184,18 @@ void PreviewWindow::refresh()
 void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
 {
     --m_running;
+    // Each render has a folder of its own, named by its number.
+    const auto folderOf = [this](int number) {
+        return m_scratch->path() + QString::number(number);
+    };
     if (serial != m_serial) {
         // A piece nobody waits for any more.
-        RemoveFolderTree(QFileInfo(piece.path).absolutePath());
+        RemoveFolderTree(folderOf(serial));
         return;
     }
-    if (!m_piece.path.isEmpty())
-        RemoveFolderTree(QFileInfo(m_piece.path).absolutePath());
+    if (m_shownSerial > 0)
+        RemoveFolderTree(folderOf(m_shownSerial));
+    m_shownSerial = serial;
     m_piece = piece;
     m_sourceCaption->setText(QStringLiteral("原视频 ") + SizeText(piece.sourceSize));
     if (!piece.ok) {

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<WorkFolder> m_scratch;
     PreviewPiece m_piece;
     int m_serial = 0;
+    int m_shownSerial = 0; // the render whose piece is shown
     int m_running = 0;
     std::shared_ptr<std::atomic<bool>> m_end;
     QList<QPointer<QThread>> m_workers;

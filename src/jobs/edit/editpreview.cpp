@@ -69,6 +69,12 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
 PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopFlag& end)
 {
     PreviewPiece piece;
+    if (request.folder.isEmpty() || QDir::isRelativePath(request.folder)) {
+        // Its work files are removed afterwards: only ever below a whole path.
+        piece.status = EditStatus::TranscodeFailed;
+        piece.log.reason = QStringLiteral("预览片段没有可以保存的位置");
+        return piece;
+    }
     const EditOptions& options = request.settings.options;
     const QString globalOptions = options.GlobalToolOptions();
     QString console;
