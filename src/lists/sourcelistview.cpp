@@ -1,18 +1,17 @@
 #include "sourcelistview.h"
 
+#include "ui/logwindow.h"
+#include "ui/openplace.h"
+
 #include <QContextMenuEvent>
-#include <QDesktopServices>
-#include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "videofiles.h"
 
@@ -246,11 +245,9 @@ void SourceListView::playSelected()
     const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
     if (path.isEmpty())
         return;
-    // An address (a playlist among them) goes to the desktop's handler for it.
-    if (path.contains(QStringLiteral("://")))
-        QDesktopServices::openUrl(QUrl(path));
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // An address (a playlist among them) goes to the desktop's handler for it; what cannot be
+    // opened is said.
+    OpenOrSay(path, this);
 }
 
 void SourceListView::openSelectedFolder()
@@ -259,7 +256,7 @@ void SourceListView::openSelectedFolder()
     const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
     if (path.isEmpty() || path.contains(QStringLiteral("://")))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    OpenOrSay(QFileInfo(path).absolutePath(), this);
 }
 
 void SourceListView::keyPressEvent(QKeyEvent* event)
@@ -454,18 +451,7 @@ void SourceListView::clearRowLogs()
 
 void SourceListView::showRowLog(int row)
 {
-    auto* window = new QDialog(this);
-    window->setObjectName(QStringLiteral("日志窗口"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("日志 - ") + cell(row, 1));
-    auto* text = new QPlainTextEdit(window);
-    text->setReadOnly(true);
-    text->setPlainText(rowLog(row));
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(text);
-    window->resize(760, 480);
-    window->show();
+    ShowLogWindow(this, cell(row, 1), rowLog(row));
 }
 
 void SourceListView::contextMenuEvent(QContextMenuEvent* event)
