@@ -8,7 +8,12 @@
 
 #include "support/widgetsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +23,19 @@
 #include <QTemporaryDir>
 
 namespace {
+// Files and folders dropped from a file manager: a real drop event with their addresses.
 void DropFiles(SourceListView* list, const QStringList& paths)
 {
-    list->addDropped(paths);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
 }
 } // namespace
 
@@ -69,6 +84,15 @@ TEST_F(SourceListsTest, DropAddsOnlyVideosAndUpdatesTheCounts)
     ASSERT_EQ(edit->list()->topLevelItemCount(), 1);
     EXPECT_EQ(edit->list()->cell(0, 1), path("a.MP4"));
     EXPECT_EQ(edit->countLabel()->text(), "共 1 个视频");
+    // A dropped folder is scanned as "添加视频文件夹" does.
+    QDir().mkpath(path("投放/子"));
+    for (const char* name : {"投放/x.mp4", "投放/子/y.mkv"}) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DropFiles(edit->list(), {path("投放")});
+    ASSERT_TRUE(WaitFor([&] { return edit->list()->topLevelItemCount() == 3; }));
+    EXPECT_TRUE(edit->list()->paths().contains(path("投放/子/y.mkv")));
 
     MergePage* merge = window.mergePage();
     DropFiles(merge->listA(), {path("1.mp4")});

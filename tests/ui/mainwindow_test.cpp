@@ -140,8 +140,13 @@ TEST_F(MainWindowTest, TrayQuitDoesNotAskAndToggleShowsAgain)
 
 TEST_F(MainWindowTest, WithoutTheToolTheInitWindowSaysHowToGetItAndClosesWhenItIsThere)
 {
-    const QByteArray searchPath = qgetenv("PATH");
     const QString tool = TestToolPath();
+    // The search path comes back however the test ends.
+    struct SearchPathBack
+    {
+        QByteArray kept = qgetenv("PATH");
+        ~SearchPathBack() { qputenv("PATH", kept); }
+    } searchPathBack;
     qputenv("PATH", "");
     MainWindow window;
     window.show();
@@ -157,7 +162,6 @@ TEST_F(MainWindowTest, WithoutTheToolTheInitWindowSaysHowToGetItAndClosesWhenItI
     QDir().mkpath(path("bin"));
     ASSERT_TRUE(QFile::link(tool, path("bin/ffmpeg")));
     EXPECT_TRUE(WaitFor([&] { return window.findChild<InitWindow*>() == nullptr; }, 5000));
-    qputenv("PATH", searchPath);
 }
 
 TEST_F(MainWindowTest, TheWholeWindowFitsA1366By768Screen)
