@@ -2,6 +2,7 @@
 #include "runner/consoleparser.h"
 #include "runner/mediaprobe.h"
 #include "runner/outputcheck.h"
+#include "runner/textops.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
 
@@ -92,21 +93,40 @@ TEST_F(ToolRunnerTest, BundledToolIsPreferred)
 TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
 {
     const QString output = path("long.mkv");
-    RunResult result;
-    std::thread worker([&] {
-        // Real-time reading keeps the tool busy far longer than the test waits.
-        result =
-            runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t",
-                              "60", "-c:v", "libx264", "-preset", "ultrafast", "-y", output});
-    });
-    QThread::msleep(1500);
-    RequestToolShutdown();
-    worker.join();
+    // Real-time reading keeps the tool busy far longer than the test runs; the shutdown comes
+    // once it has written a second.
+    const RunResult result = runner().RunTool(
+        {"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60", "-c:v",
+         "libx264", "-preset", "ultrafast", "-y", output},
+        [](const QString&, const QString& elapsed) {
+            if (TimeTextToSeconds(elapsed) >= 1)
+                RequestToolShutdown();
+        });
     ResetToolShutdown();
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
     // The tool closed its file properly: it has a duration.
     const QString duration = ProbeWithFfprobe(output, "format=duration").trimmed();
     EXPECT_GT(duration.section('=', 1).toDouble(), 0.0) << duration.toStdString();
+}
+
+// A runner's own end flag ends its tool (a preview thrown away) and nothing else.
+TEST_F(ToolRunnerTest, ARunnersOwnEndFlagEndsOnlyItsTool)
+{
+    std::atomic<bool> end{false};
+    ProcessToolRunner own = runner();
+    own.setEndFlag(&end);
+    const RunResult result = own.RunTool(
+        {"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60", "-c:v",
+         "libx264", "-preset", "ultrafast", "-y", path("own.mkv")},
+        [&end](const QString&, const QString& elapsed) {
+            if (TimeTextToSeconds(elapsed) >= 1)
+                end = true;
+        });
+    EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
+    EXPECT_FALSE(ToolShutdownRequested());
+    EXPECT_TRUE(runner().RunTool({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "1",
+                                  "-y", path("other.mkv")})
+                    .succeeded());
 }
 
 TEST_F(ToolRunnerTest, AToolThatHangsIsEndedAndOneThatMovesOnIsNot)
@@ -117,7 +137,8 @@ TEST_F(ToolRunnerTest, AToolThatHangsIsEndedAndOneThatMovesOnIsNot)
                          clip}),
               0);
     ProcessToolRunner watched = runner();
-    watched.setStallLimit(1500);
+    // Whole-second clocks sampled every half second: a limit well above both.
+    watched.setStallLimit(4000);
     // A cross-fade whose second input is shorter than what is left of the first waits forever.
     const RunResult hung = watched.RunTool(
         {"-i", clip, "-filter_complex",
