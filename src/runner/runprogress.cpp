@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-RunProgress::RunProgress(RunProgressView* view, QString totalDurationText)
-    : m_view(view), m_totalDurationText(std::move(totalDurationText))
+RunProgress::RunProgress(RunProgressView* view, QString totalDurationText,
+                         std::function<qint64()> wallClock)
+    : m_view(view), m_totalDurationText(std::move(totalDurationText)),
+      m_wallClock(std::move(wallClock))
 {
     m_clock.start();
 }
@@ -47,7 +49,7 @@ void RunProgress::ShowRunProgress(const QString& status, const QString& elapsed)
     const int percent = RunPercent(elapsedSeconds, totalSeconds);
     m_lastRunStatus = status;
     // The speed is the media time done against the wall time taken, which any tool reports.
-    const qint64 wallMs = m_clock.elapsed();
+    const qint64 wallMs = m_wallClock ? m_wallClock() : m_clock.elapsed();
     if (m_view && elapsedSeconds > 0 && totalSeconds > 0 && wallMs - m_lastTimingMs >= 1000) {
         m_lastTimingMs = wallMs;
         const double speed = elapsedSeconds / std::max(0.001, wallMs / 1000.0);

@@ -3,7 +3,9 @@
 #include "toolrunner.h"
 
 #include <QElapsedTimer>
+
 #include <QString>
+#include <functional>
 
 // Where the percent of the current run is shown (the run half of the progress area).
 class RunProgressView
@@ -25,7 +27,9 @@ public:
 class RunProgress
 {
 public:
-    RunProgress(RunProgressView* view, QString totalDurationText);
+    // wallClock: milliseconds since the run began (a test's own clock); the real one when empty.
+    RunProgress(RunProgressView* view, QString totalDurationText,
+                std::function<qint64()> wallClock = {});
 
     void ShowRunProgress(const QString& status, const QString& elapsed);
     ProgressCallback callback();
@@ -43,6 +47,7 @@ private:
     QString m_lastRunStatus;
     int m_shownPercent = -1;
     QElapsedTimer m_clock;
+    std::function<qint64()> m_wallClock;
     qint64 m_lastTimingMs = -1000;
 };
 

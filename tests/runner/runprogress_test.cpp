@@ -56,11 +56,12 @@ TEST(RunProgress, SpeedAndTimeLeft)
             left = l;
         }
     } view;
-    RunProgress progress(&view, "00:01:40");
-    QThread::msleep(1100);
+    qint64 wallMs = 0;
+    RunProgress progress(&view, "00:01:40", [&wallMs] { return wallMs; });
+    wallMs = 1000;
     progress.ShowRunProgress("正常运行", "00:00:20");
-    EXPECT_GT(view.speed, 10.0) << "20 s of media in about a second";
-    EXPECT_LE(view.left, 8);
+    EXPECT_DOUBLE_EQ(view.speed, 20.0) << "20 s of media in a second";
+    EXPECT_EQ(view.left, 4);
     EXPECT_EQ(TimeLeftText(192), "剩余 00:03:12");
     EXPECT_EQ(SpeedText(2.31), "2.3×");
     EXPECT_EQ(BatchSecondsLeft(60000, 2, 5, 10), 10 + 2 * 30);

@@ -95,13 +95,13 @@ TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
     const QString output = path("long.mkv");
     // Real-time reading keeps the tool busy far longer than the test runs; the shutdown comes
     // once it has written a second.
-    const RunResult result = runner().RunTool(
-        {"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60", "-c:v",
-         "libx264", "-preset", "ultrafast", "-y", output},
-        [](const QString&, const QString& elapsed) {
-            if (TimeTextToSeconds(elapsed) >= 1)
-                RequestToolShutdown();
-        });
+    const RunResult result =
+        runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60",
+                          "-c:v", "libx264", "-preset", "ultrafast", "-y", output},
+                         [](const QString&, const QString& elapsed) {
+                             if (TimeTextToSeconds(elapsed) >= 1)
+                                 RequestToolShutdown();
+                         });
     ResetToolShutdown();
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
     // The tool closed its file properly: it has a duration.
@@ -115,17 +115,18 @@ TEST_F(ToolRunnerTest, ARunnersOwnEndFlagEndsOnlyItsTool)
     std::atomic<bool> end{false};
     ProcessToolRunner own = runner();
     own.setEndFlag(&end);
-    const RunResult result = own.RunTool(
-        {"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60", "-c:v",
-         "libx264", "-preset", "ultrafast", "-y", path("own.mkv")},
-        [&end](const QString&, const QString& elapsed) {
-            if (TimeTextToSeconds(elapsed) >= 1)
-                end = true;
-        });
+    const RunResult result =
+        own.RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60",
+                     "-c:v", "libx264", "-preset", "ultrafast", "-y", path("own.mkv")},
+                    [&end](const QString&, const QString& elapsed) {
+                        if (TimeTextToSeconds(elapsed) >= 1)
+                            end = true;
+                    });
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
     EXPECT_FALSE(ToolShutdownRequested());
-    EXPECT_TRUE(runner().RunTool({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "1",
-                                  "-y", path("other.mkv")})
+    EXPECT_TRUE(runner()
+                    .RunTool({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "1", "-y",
+                              path("other.mkv")})
                     .succeeded());
 }
 
