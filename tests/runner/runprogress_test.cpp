@@ -2,7 +2,6 @@
 #include "runner/runprogress.h"
 
 #include "support/testsupport.h"
-#include <QThread>
 
 namespace {
 struct RecordingView : RunProgressView

@@ -12,16 +12,15 @@
 class CliTest : public RunDirectoryFixture
 {
 protected:
+    // The support's run, with its two outputs where a check wants them.
     int runCli(const QStringList& arguments, QString* out = nullptr, QString* err = nullptr)
     {
-        QProcess cli;
-        cli.start(LANYING_CLI_PATH, arguments);
-        cli.waitForFinished(-1);
+        const CliRun run = RunCli(arguments);
         if (out)
-            *out = QString::fromUtf8(cli.readAllStandardOutput());
+            *out = run.out;
         if (err)
-            *err = QString::fromUtf8(cli.readAllStandardError());
-        return cli.exitCode();
+            *err = run.err;
+        return run.exitCode;
     }
 };
 
