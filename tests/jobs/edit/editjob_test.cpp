@@ -1,3 +1,4 @@
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+using namespace EditControl;
 
 namespace {
 
@@ -131,7 +134,7 @@ protected:
         RunDirectoryFixture::SetUp();
         m_settings.workFolder = path("v_tempx/");
         m_settings.saveFolder = path("出 口");
-        m_settings.options.setTicked("选择框35", false);
+        m_settings.options.setTicked(kMergeTransitionBox, false);
     }
     QString source(const QString& name)
     {
@@ -175,10 +178,11 @@ protected:
 TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
 {
     EditOptions& options = m_settings.options;
-    for (const char* box : {"选择框7", "选择框14", "选择框4", "选择框5", "选择框30", "选择框34"})
+    for (const QString& box :
+         {kFlipUpDownBox, kSharpenBox, kTrimHeadBox, kTrimTailBox, kSpeedBox, kSampleRateBox})
         options.setTicked(box, true);
-    options.setValue("组合框12", "0.5");
-    options.setValue("编辑框35", "0");
+    options.setValue(kSpeedFactor, "0.5");
+    options.setValue(kSampleRateKilohertz, "0");
     const QList<EditEntryResult> results = run({source("源.mp4")});
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0].status, ">任务完成<");
@@ -210,8 +214,8 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
 
 TEST_F(EditDriverTest, AFailedPassEndsTheEntryWithItsNameAndAFallbackCanMendIt)
 {
-    m_settings.options.setTicked("选择框6", true);  // fails
-    m_settings.options.setTicked("选择框19", true); // would succeed, after it
+    m_settings.options.setTicked(kFlipLeftRightBox, true); // fails
+    m_settings.options.setTicked(kVignetteBox, true);      // would succeed, after it
     m_runner.failing = {"hflip"};
     const QList<EditEntryResult> results = run({source("a.mkv"), source("b.mkv")});
     ASSERT_EQ(results.size(), 2);
@@ -230,8 +234,8 @@ TEST_F(EditDriverTest, AFailedPassEndsTheEntryWithItsNameAndAFallbackCanMendIt)
 
     m_runner.runs.clear();
     m_settings.options = EditOptions();
-    m_settings.options.setTicked("选择框20", true);
-    m_settings.options.setTicked("选择框14", true);
+    m_settings.options.setTicked(kFrameRateBox, true);
+    m_settings.options.setTicked(kSharpenBox, true);
     m_runner.failing = {"-r 25 -vcodec h264"};
     EXPECT_EQ(run({source("c.mkv")}).value(0).status, ">任务完成<");
     const QStringList rate = passes();
@@ -244,7 +248,7 @@ TEST_F(EditDriverTest, AFailedPassEndsTheEntryWithItsNameAndAFallbackCanMendIt)
 
 TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
 {
-    m_settings.options.setTicked("选择框20", true);
+    m_settings.options.setTicked(kFrameRateBox, true);
     run({source("a.avi")});
     EXPECT_TRUE(
         saveRun().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -y")));
@@ -252,9 +256,9 @@ TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
               Rendered(" -i \"" + path("a.avi") + "\" -vcodec h264 -y \"" + slot("1.mkv") + "\""));
 
     m_runner.runs.clear();
-    m_settings.options.setTicked("选择框29", true);
-    m_settings.options.setValue("组合框11", "模式一");
-    m_settings.options.setValue("滑块条1", "5");
+    m_settings.options.setTicked(kCompressBox, true);
+    m_settings.options.setValue(kCompressMode, "模式一");
+    m_settings.options.setValue(kCompressStrength, "5");
     run({source("b.mkv")});
     EXPECT_TRUE(saveRun().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -y "));
     EXPECT_TRUE(m_view.statuses[0].contains("压缩并保存中"));
@@ -262,8 +266,8 @@ TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
 
 TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
 {
-    m_settings.options.setTicked("选择框36", true);
-    m_settings.options.setTicked("选择框29", true);
+    m_settings.options.setTicked(kRandomTransitionBox, true);
+    m_settings.options.setTicked(kCompressBox, true);
     run({source("a.mp4")});
     const QStringList texts = m_runner.runs.mid(m_runner.runs.size() - 2);
     const QString cover = slot("1_cover.jpg");
@@ -280,7 +284,7 @@ TEST_F(EditDriverTest, CoverSaveForMp4WithTheRandomTransition)
 
 TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
 {
-    m_settings.options.setTicked("选择框14", true);
+    m_settings.options.setTicked(kSharpenBox, true);
     m_runner.failing = {Rendered("-i \"" + slot("2a.mp4") + "\" -vcodec copy")};
     const QList<EditEntryResult> results = run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
     ASSERT_EQ(results.size(), 3);
@@ -295,7 +299,7 @@ TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
 
 TEST_F(EditDriverTest, OrientationChanges)
 {
-    m_settings.options.setTicked("选择框26", true);
+    m_settings.options.setTicked(kToPortraitBox, true);
     m_runner.probeSize = "1920x1080";
     run({source("wide.mp4")});
     const QStringList portrait = m_runner.with("setsar=1");
@@ -306,7 +310,7 @@ TEST_F(EditDriverTest, OrientationChanges)
     EXPECT_TRUE(portrait[0].endsWith(slot("1a.mp4")));
 
     m_runner.runs.clear();
-    m_settings.options.setTicked("选择框25", true);
+    m_settings.options.setTicked(kToLandscapeBox, true);
     m_runner.probeSize = "720x1280";
     run({source("tall.mp4")});
     EXPECT_EQ(m_runner.with("scale=ih:iw").size(), 1);
@@ -322,24 +326,24 @@ TEST(EditStartProblem, MessagesInTheirOrder)
 {
     EditOptions options;
     EXPECT_EQ(EditStartProblem(options), "");
-    options.setTicked("选择框16", true);
+    options.setTicked(kSubtitleBox, true);
     QString focus;
     EXPECT_EQ(EditStartProblem(options, &focus), "请先输入字幕文字！");
-    EXPECT_EQ(focus, "编辑框6");
-    options.setValue("编辑框6", "字幕");
-    options.setValue("组合框2", "0");
+    EXPECT_EQ(focus, kSubtitleText);
+    options.setValue(kSubtitleText, "字幕");
+    options.setValue(kSubtitleSize, "0");
     EXPECT_EQ(EditStartProblem(options), "");
-    EXPECT_EQ(options.value("组合框2"), "35");
-    options.setTicked("选择框16", false);
-    options.setTicked("选择框17", true);
+    EXPECT_EQ(options.value(kSubtitleSize), "35");
+    options.setTicked(kSubtitleBox, false);
+    options.setTicked(kAudioBox, true);
     EXPECT_EQ(EditStartProblem(options), "请先选择一个音频文件。");
-    options.setValue("编辑框7", "/no/such.mp3");
+    options.setValue(kAudioFile, "/no/such.mp3");
     EXPECT_EQ(EditStartProblem(options), "请重新选择一个音频文件。");
-    options.setTicked("选择框17", false);
-    options.setTicked("选择框24", true);
-    options.setValue("编辑框25", "/no/top.png");
+    options.setTicked(kAudioBox, false);
+    options.setTicked(kTopBottomBox, true);
+    options.setValue(kTopPicture, "/no/top.png");
     EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
-    options.setValue("编辑框26", "/no/bottom.png");
+    options.setValue(kBottomPicture, "/no/bottom.png");
     EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
 }
 
@@ -347,37 +351,37 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
 {
     struct Case
     {
-        const char* box;
-        const char* value;
+        QString box;
+        QString value;
         const char* text;
         bool refused;
     };
     const Case cases[] = {
-        {"选择框20", "编辑框12", "30 /1", false},
-        {"选择框20", "编辑框12", "30000/1001", false},
-        {"选择框20", "编辑框12", " 25 ", false},
-        {"选择框20", "编辑框12", "0", true},
-        {"选择框22", "编辑框17", "120,vflip", true},
-        {"选择框22", "编辑框18", "719", false},
-        {"选择框4", "编辑框4", "0.5", false},
-        {"选择框4", "编辑框4", "1s", true},
-        {"选择框5", "编辑框5", "-2", true},
-        {"选择框30", "组合框12", "abc", true},
-        {"选择框34", "编辑框35", "44.1", false},
+        {kFrameRateBox, kFrameRate, "30 /1", false},
+        {kFrameRateBox, kFrameRate, "30000/1001", false},
+        {kFrameRateBox, kFrameRate, " 25 ", false},
+        {kFrameRateBox, kFrameRate, "0", true},
+        {kResizeBox, kResizeWidth, "120,vflip", true},
+        {kResizeBox, kResizeHeight, "719", false},
+        {kTrimHeadBox, kTrimHeadSeconds, "0.5", false},
+        {kTrimHeadBox, kTrimHeadSeconds, "1s", true},
+        {kTrimTailBox, kTrimTailSeconds, "-2", true},
+        {kSpeedBox, kSpeedFactor, "abc", true},
+        {kSampleRateBox, kSampleRateKilohertz, "44.1", false},
         // What the shadow list and the watermark editor offer below zero.
-        {"选择框18", "编辑框9", "-12", false},
-        {"选择框18", "编辑框9", "左", true},
-        {"选择框16", "组合框4", "-2", false},
+        {kWatermarkBox, kWatermarkLeft, "-12", false},
+        {kWatermarkBox, kWatermarkLeft, "左", true},
+        {kSubtitleBox, kSubtitleShadow, "-2", false},
     };
     QTemporaryFile logo(QDir::tempPath() + "/logo-XXXXXX.png");
     ASSERT_TRUE(logo.open());
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.value) + " = " + c.text);
+        SCOPED_TRACE((c.value + " = " + c.text).toStdString());
         EditOptions options;
         options.setTicked(c.box, true);
         options.setValue(c.value, c.text);
-        options.setValue("编辑框8", logo.fileName());
-        options.setValue("编辑框6", "字幕");
+        options.setValue(kWatermarkFile, logo.fileName());
+        options.setValue(kSubtitleText, "字幕");
         QString focus;
         const QString problem = EditStartProblem(options, &focus);
         EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
@@ -396,8 +400,8 @@ TEST(EditStartProblem, TypedNumbersMustBeNumbers)
 TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
 {
     m_settings.singlePass = true;
-    m_settings.options.setTicked("选择框6", true);
-    m_settings.options.setTicked("选择框15", true);
+    m_settings.options.setTicked(kFlipLeftRightBox, true);
+    m_settings.options.setTicked(kGreyBox, true);
     m_runner.failing = {"/2,hflip"}; // the single encode: grey, then flip, in one graph
     const QList<EditEntryResult> results = run({source("a.avi")});
     EXPECT_EQ(results.value(0).status, ">任务完成<");
@@ -410,8 +414,8 @@ TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
     run({source("b.avi")});
     EXPECT_TRUE(m_runner.with("-vf hflip -y").isEmpty()) << "one encode, no chain";
     // A mosaic outside the picture keeps the chain, which names the failure.
-    m_settings.options.setTicked("选择框21", true);
-    m_settings.options.setValue("编辑框13", "5000");
+    m_settings.options.setTicked(kDelogoBox, true);
+    m_settings.options.setValue(kDelogoLeft, "5000");
     m_runner.runs.clear();
     run({source("c.avi")});
     EXPECT_TRUE(m_runner.with("/2,hflip").isEmpty());

@@ -1,4 +1,5 @@
 #include "jobs/edit/customcommands.h"
+#include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/watermarkplace.h"
@@ -13,6 +14,8 @@
 #include <QRect>
 
 #include <cmath>
+
+using namespace EditControl;
 
 namespace {
 
@@ -137,57 +140,60 @@ protected:
 
 TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
 {
-    EXPECT_NEAR(Probe(edit({"选择框4", "选择框5"}, {{"编辑框4", "1"}, {"编辑框5", "1"}}),
+    EXPECT_NEAR(Probe(edit({kTrimHeadBox, kTrimTailBox},
+                           {{kTrimHeadSeconds, "1"}, {kTrimTailSeconds, "1"}}),
                       "format=duration"),
                 2.0, 0.3);
-    EXPECT_NEAR(Probe(edit({"选择框30"}, {{"组合框12", "0.5"}}), "format=duration"), 2.0, 0.3);
-    EXPECT_EQ(ProbeText(edit({"选择框20"}, {{"编辑框12", "15"}}), "stream=r_frame_rate"), "15/1");
+    EXPECT_NEAR(Probe(edit({kSpeedBox}, {{kSpeedFactor, "0.5"}}), "format=duration"), 2.0, 0.3);
+    EXPECT_EQ(ProbeText(edit({kFrameRateBox}, {{kFrameRate, "15"}}), "stream=r_frame_rate"),
+              "15/1");
 
-    const QString mute = edit({"选择框10"});
+    const QString mute = edit({kMuteBox});
     EXPECT_FALSE(ProbeWithFfprobe(mute, "stream=codec_type").contains("audio"));
-    const QString resampled = edit({"选择框34"}, {{"编辑框35", "22.05"}});
+    const QString resampled = edit({kSampleRateBox}, {{kSampleRateKilohertz, "22.05"}});
     EXPECT_EQ(ProbeText(resampled, "stream=sample_rate"), "22050");
     EXPECT_EQ(ProbeText(resampled, "stream=channels"), "1");
 
-    const QString resized = edit({"选择框22"}, {{"编辑框17", "160"}, {"编辑框18", "90"}});
+    const QString resized = edit({kResizeBox}, {{kResizeWidth, "160"}, {kResizeHeight, "90"}});
     EXPECT_EQ(ProbeWithFfprobe(resized, "stream=width,height").simplified(), "width=160 height=90");
-    for (const char* rotation : {"选择框8", "选择框9", "选择框26"}) {
-        SCOPED_TRACE(rotation);
+    for (const QString& rotation : {kTurnRightBox, kTurnLeftBox, kToPortraitBox}) {
+        SCOPED_TRACE(rotation.toStdString());
         EXPECT_EQ(ProbeWithFfprobe(edit({rotation}), "stream=width,height").simplified(),
                   "width=240 height=320");
     }
     const QString tall = path("竖 屏.mp4");
     ASSERT_TRUE(MakeClip(tall, 2, {"-vf", "transpose=1", "-c:v", "libx264", "-c:a", "aac"}));
-    EXPECT_EQ(ProbeWithFfprobe(edit({"选择框25"}, {}, tall), "stream=width,height").simplified(),
-              "width=320 height=240");
+    EXPECT_EQ(
+        ProbeWithFfprobe(edit({kToLandscapeBox}, {}, tall), "stream=width,height").simplified(),
+        "width=320 height=240");
 }
 
 TEST_F(EditPassesTest, PictureEffects)
 {
     const QByteArray source = FirstFrame(m_clip, "rgb24");
-    const QByteArray flipped = FirstFrame(edit({"选择框6"}), "rgb24");
+    const QByteArray flipped = FirstFrame(edit({kFlipLeftRightBox}), "rgb24");
     EXPECT_LT(Difference(flipped, source, 320, 240, Mirror::LeftRight), 12);
     EXPECT_GT(Difference(flipped, source, 320, 240, Mirror::None), 30);
-    const QByteArray upsideDown = FirstFrame(edit({"选择框7"}), "rgb24");
+    const QByteArray upsideDown = FirstFrame(edit({kFlipUpDownBox}), "rgb24");
     EXPECT_LT(Difference(upsideDown, source, 320, 240, Mirror::UpDown), 12);
     EXPECT_GT(Difference(upsideDown, source, 320, 240, Mirror::None), 15);
 
-    const QByteArray grey = FirstFrame(edit({"选择框15"}), "yuv420p");
+    const QByteArray grey = FirstFrame(edit({kGreyBox}), "yuv420p");
     const qsizetype luma = 320 * 240;
     ASSERT_EQ(grey.size(), luma * 3 / 2);
     EXPECT_LT(Mean(grey, luma, luma / 2, 128), 2.0) << "no colour left in the chroma planes";
     const QByteArray coloured = FirstFrame(m_clip, "yuv420p");
     EXPECT_GT(Mean(coloured, luma, luma / 2, 128), 10.0);
 
-    const QByteArray faded = FirstFrame(edit({"选择框12"}), "yuv420p");
+    const QByteArray faded = FirstFrame(edit({kFadeInBox}), "yuv420p");
     EXPECT_LT(Mean(faded, 0, luma), 25) << "the fade-in starts from black";
     EXPECT_GT(Mean(coloured, 0, luma), 60);
 
-    const QByteArray halo = FirstFrame(edit({"选择框19"}), "yuv420p");
+    const QByteArray halo = FirstFrame(edit({kVignetteBox}), "yuv420p");
     EXPECT_LT(Mean(halo, 0, 320 * 10), Mean(coloured, 0, 320 * 10)) << "darker corners";
     // The colour change leaves the very first picture alone; a quarter second in it has moved.
-    for (const char* effect : {"选择框14", "选择框11", "选择框13"}) {
-        SCOPED_TRACE(effect);
+    for (const QString& effect : {kSharpenBox, kFlickerBox, kHueCycleBox}) {
+        SCOPED_TRACE(effect.toStdString());
         const QByteArray changed = FirstFrame(edit({effect}), "rgb24", "0.25");
         EXPECT_GT(Difference(changed, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None),
                   1.0);
@@ -196,16 +202,17 @@ TEST_F(EditPassesTest, PictureEffects)
 
 TEST_F(EditPassesTest, EveryOptionTickedGivesAPlayableVideo)
 {
-    const QString all = edit({"选择框4", "选择框5", "选择框20", "选择框14", "选择框15", "选择框11",
-                              "选择框26", "选择框6", "选择框7", "选择框8", "选择框12", "选择框13",
-                              "选择框19", "选择框30", "选择框34", "选择框22"},
-                             {{"编辑框4", "1"},
-                              {"编辑框5", "1"},
-                              {"编辑框12", "20"},
-                              {"组合框12", "1.5"},
-                              {"编辑框35", "44.1"},
-                              {"编辑框17", "360"},
-                              {"编辑框18", "640"}});
+    const QString all =
+        edit({kTrimHeadBox, kTrimTailBox, kFrameRateBox, kSharpenBox, kGreyBox, kFlickerBox,
+              kToPortraitBox, kFlipLeftRightBox, kFlipUpDownBox, kTurnRightBox, kFadeInBox,
+              kHueCycleBox, kVignetteBox, kSpeedBox, kSampleRateBox, kResizeBox},
+             {{kTrimHeadSeconds, "1"},
+              {kTrimTailSeconds, "1"},
+              {kFrameRate, "20"},
+              {kSpeedFactor, "1.5"},
+              {kSampleRateKilohertz, "44.1"},
+              {kResizeWidth, "360"},
+              {kResizeHeight, "640"}});
     EXPECT_EQ(RunFfmpeg({"-v", "error", "-i", all, "-f", "null", "-"}), 0);
     EXPECT_EQ(ProbeWithFfprobe(all, "stream=width,height").simplified(), "width=360 height=640");
     EXPECT_NEAR(Probe(all, "format=duration"), 3.0, 0.4);
@@ -216,7 +223,7 @@ TEST_F(EditPassesTest, MissingSourceAndStopBetweenEntries)
     EditSettings settings;
     settings.workFolder = path("v_tempx/");
     settings.saveFolder = path("出 口");
-    settings.options.setTicked("选择框6", true);
+    settings.options.setTicked(kFlipLeftRightBox, true);
     ProcessToolRunner runner(TestToolPath(), path("bin"));
     QuietView view;
     StopFlag stop{false};
@@ -241,7 +248,7 @@ TEST_F(EditPassesTest, SavingIntoTheSourceFolderNeverReplacesTheSource)
     EditSettings settings;
     settings.workFolder = path("v_tempx/");
     settings.saveFolder = runDirectory();
-    settings.options.setTicked("选择框6", true);
+    settings.options.setTicked(kFlipLeftRightBox, true);
     ProcessToolRunner runner(TestToolPath(), path("bin"));
     QuietView view;
     StopFlag stop{false};
@@ -349,8 +356,8 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
     };
     const Case cases[] = {
         {"watermark at its place",
-         {"选择框18"},
-         {{"编辑框8", watermark}, {"编辑框9", "200"}, {"编辑框10", "100"}},
+         {kWatermarkBox},
+         {{kWatermarkFile, watermark}, {kWatermarkLeft, "200"}, {kWatermarkTop, "100"}},
          [&](const QString& output) {
              const QByteArray frame = FirstFrame(output, "rgb24", "1");
              const Rgb at = PixelAt(frame, 320, 220, 115);
@@ -359,16 +366,16 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_LT(DifferenceInAndOut(frame, source, 320, QRect(200, 100, 40, 30)).second, 6.0);
          }},
         {"an animated gif watermark",
-         {"选择框18"},
-         {{"编辑框8", gif}, {"编辑框9", "10"}, {"编辑框10", "10"}},
+         {kWatermarkBox},
+         {{kWatermarkFile, gif}, {kWatermarkLeft, "10"}, {kWatermarkTop, "10"}},
          [&](const QString& output) {
              EXPECT_GT(PixelAt(FirstFrame(output, "rgb24", "3"), 320, 20, 20).red(), 200)
                  << "the animation repeats to the end";
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
          }},
         {"the mosaic changes its rectangle only",
-         {"选择框21"},
-         {{"编辑框13", "100"}, {"编辑框14", "60"}, {"编辑框15", "80"}, {"编辑框16", "60"}},
+         {kDelogoBox},
+         {{kDelogoLeft, "100"}, {kDelogoTop, "60"}, {kDelogoWidth, "80"}, {kDelogoHeight, "60"}},
          [&](const QString& output) {
              const auto [in, out] = DifferenceInAndOut(FirstFrame(output, "rgb24", "1"), source,
                                                        320, QRect(100, 60, 80, 60));
@@ -376,8 +383,8 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_LT(out, 6.0);
          }},
         {"top and bottom pictures",
-         {"选择框24"},
-         {{"编辑框25", top}, {"编辑框26", bottom}},
+         {kTopBottomBox},
+         {{kTopPicture, top}, {kBottomPicture, bottom}},
          [&](const QString& output) {
              const QByteArray frame = FirstFrame(output, "rgb24", "1");
              EXPECT_GT(PixelAt(frame, 320, 100, 5).blue(), 200);
@@ -385,8 +392,10 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_LT(PixelAt(frame, 320, 100, 230).red(), 60);
          }},
         {"the background's canvas",
-         {"选择框27"},
-         {{"编辑框27", background}, {"组合框10", "背景图"}, {"组合框6", "50%"}},
+         {kBackgroundBox},
+         {{kBackgroundPicture, background},
+          {kBackgroundCanvas, "背景图"},
+          {kBackgroundPercent, "50%"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=400 height=300");
@@ -399,15 +408,15 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              EXPECT_NEAR(PicturesIn(output), 100, 3);
          }},
         {"crop to an odd size gives the even size below it",
-         {"选择框28"},
-         {{"编辑框30", "201"}, {"编辑框31", "101"}, {"编辑框32", "10"}, {"编辑框33", "20"}},
+         {kCropBox},
+         {{kCropWidth, "201"}, {kCropHeight, "101"}, {kCropLeft, "10"}, {kCropTop, "20"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=200 height=100");
          }},
         {"the blurred border keeps the size",
-         {"选择框23"},
-         {{"组合框8", "80%"}},
+         {kBlurredBorderBox},
+         {{kBlurredBorderPercent, "80%"}},
          [&](const QString& output) {
              EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(),
                        "width=320 height=240");
@@ -417,15 +426,15 @@ TEST_F(EditPassesTest, OverlayAudioAndLayoutPassesShowTheirEffect)
              Q_UNUSED(in);
          }},
         {"a second sound under the first",
-         {"选择框17"},
-         {{"编辑框7", music}},
+         {kAudioBox},
+         {{kAudioFile, music}},
          [&](const QString& output) {
              EXPECT_GT(std::abs(MeanVolume(output) - MeanVolume(m_clip)), 0.5);
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
          }},
         {"a new sound in place of the taken one",
-         {"选择框10", "选择框17"},
-         {{"编辑框7", music}},
+         {kMuteBox, kAudioBox},
+         {{kAudioFile, music}},
          [&](const QString& output) {
              EXPECT_TRUE(ProbeWithFfprobe(output, "stream=codec_type").contains("audio"));
              EXPECT_NEAR(Probe(output, "format=duration"), 4.0, 0.3);
@@ -446,11 +455,11 @@ TEST_F(EditPassesTest, ScrollingTextShowsAnyCharacters)
          {QStringLiteral("it's"), QStringLiteral("a:b"), QStringLiteral("back\\slash"),
           QStringLiteral("100%{pts}"), QStringLiteral("x,y;[z]"), QStringLiteral("中文字幕")}) {
         SCOPED_TRACE(text.toStdString());
-        const QString output = edit({"选择框16"}, {{"编辑框6", text},
-                                                   {"组合框3", "向右"},
-                                                   {"组合框5", "10"},
-                                                   {"组合框2", "40"},
-                                                   {"编辑框11", "30"}});
+        const QString output = edit({kSubtitleBox}, {{kSubtitleText, text},
+                                                     {kSubtitleDirection, "向右"},
+                                                     {kSubtitleSpeed, "10"},
+                                                     {kSubtitleSize, "40"},
+                                                     {kSubtitleBottom, "30"}});
         const auto [band, rest] = DifferenceInAndOut(FirstFrame(output, "rgb24", "3"), plain, 320,
                                                      QRect(0, 150, 320, 70));
         EXPECT_GT(band, 3.0) << "the text is drawn near the bottom";
@@ -465,17 +474,17 @@ TEST_F(EditPassesTest, ScrollingTextShowsAnyCharacters)
 TEST_F(EditPassesTest, RectanglesOutsideThePictureAreNamedFailures)
 {
     const EditEntryResult mosaic = editEntry(
-        {"选择框21"},
-        {{"编辑框13", "300"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+        {kDelogoBox},
+        {{kDelogoLeft, "300"}, {kDelogoTop, "10"}, {kDelogoWidth, "100"}, {kDelogoHeight, "50"}});
     EXPECT_EQ(mosaic.status, "去水印失败");
     EXPECT_TRUE(mosaic.log.reason.contains("320×240")) << mosaic.log.reason.toStdString();
     const EditEntryResult edge = editEntry(
-        {"选择框21"},
-        {{"编辑框13", "220"}, {"编辑框14", "10"}, {"编辑框15", "100"}, {"编辑框16", "50"}});
+        {kDelogoBox},
+        {{kDelogoLeft, "220"}, {kDelogoTop, "10"}, {kDelogoWidth, "100"}, {kDelogoHeight, "50"}});
     EXPECT_EQ(edge.status, ">任务完成<") << "a rectangle ending on the edge is inside";
-    EXPECT_EQ(editEntry({"选择框28"}, {{"编辑框30", "320"}, {"编辑框31", "100"}, {"编辑框32", "1"}})
-                  .status,
-              "画面裁切失败");
+    EXPECT_EQ(
+        editEntry({kCropBox}, {{kCropWidth, "320"}, {kCropHeight, "100"}, {kCropLeft, "1"}}).status,
+        "画面裁切失败");
 }
 
 TEST(CustomCommands, LinesBecomeArgumentsWithPathsWhole)
@@ -525,7 +534,7 @@ TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
     ASSERT_TRUE(CustomCommands::Write(
         path("data/ffmpeg.txt"), "-i [input] -vf hflip [output]\r\n\r\nno placeholders\r\n"
                                  "ffmpeg -i [input] -metadata title=\"[title]\" [output]\r\n"));
-    const QString output = edit({"选择框33", "单选框27"});
+    const QString output = edit({kCustomCommandsBox, kCustomAfterButton});
     EXPECT_EQ(ProbeWithFfprobe(output, "format_tags=title").trimmed(), "TAG:title=源 片段");
     EXPECT_LT(Difference(FirstFrame(output, "rgb24", "1"), FirstFrame(m_clip, "rgb24", "1"), 320,
                          240, Mirror::LeftRight),
@@ -534,11 +543,11 @@ TEST_F(EditPassesTest, CustomLinesRunAsAChainAndAFailingLineIsNamed)
 
     ASSERT_TRUE(
         CustomCommands::Write(path("data/ffmpeg.txt"), "-i [input] -vf nosuchfilter [output]\r\n"));
-    const EditEntryResult failed = editEntry({"选择框33", "单选框26"});
+    const EditEntryResult failed = editEntry({kCustomCommandsBox, kCustomBeforeButton});
     EXPECT_EQ(failed.status, "自定命令失败");
     EXPECT_TRUE(failed.log.command.contains("nosuchfilter"));
     ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"), ""));
-    EXPECT_EQ(editEntry({"选择框33", "单选框26"}).status, "自定命令失败");
+    EXPECT_EQ(editEntry({kCustomCommandsBox, kCustomBeforeButton}).status, "自定命令失败");
 
     // A file carried over from Windows, in GBK, reads the same.
     QFile gbk(path("data/ffmpeg.txt"));
@@ -585,46 +594,50 @@ struct SingleEncodeCase
 };
 
 const SingleEncodeCase kSingleEncodeCases[] = {
-    {"flip", {"选择框6"}, {}},
-    {"flip_grey_speed", {"选择框6", "选择框15", "选择框30"}, {{"组合框12", "1.5"}}},
+    {"flip", {kFlipLeftRightBox}, {}},
+    {"flip_grey_speed", {kFlipLeftRightBox, kGreyBox, kSpeedBox}, {{kSpeedFactor, "1.5"}}},
     {"trim_turn_resize",
-     {"选择框4", "选择框8", "选择框22"},
-     {{"编辑框4", "1"}, {"编辑框17", "120"}, {"编辑框18", "160"}}},
+     {kTrimHeadBox, kTurnRightBox, kResizeBox},
+     {{kTrimHeadSeconds, "1"}, {kResizeWidth, "120"}, {kResizeHeight, "160"}}},
     // The chain's save copies with "-r" and so stamps its pictures anew: compared by rate and
     // count, not picture by picture.
-    {"rate", {"选择框20"}, {{"编辑框12", "15"}}},
+    {"rate", {kFrameRateBox}, {{kFrameRate, "15"}}},
     {"six_together_sound_away",
-     {"选择框7", "选择框12", "选择框13", "选择框10", "选择框14", "选择框28"},
-     {{"编辑框30", "200"}, {"编辑框31", "100"}, {"编辑框32", "10"}, {"编辑框33", "20"}}},
-    {"to_portrait", {"选择框26"}, {}},
-    {"phone_video_to_landscape_flipped", {"选择框25", "选择框6"}, {}, Compare::Pictures, "{phone}"},
+     {kFlipUpDownBox, kFadeInBox, kHueCycleBox, kMuteBox, kSharpenBox, kCropBox},
+     {{kCropWidth, "200"}, {kCropHeight, "100"}, {kCropLeft, "10"}, {kCropTop, "20"}}},
+    {"to_portrait", {kToPortraitBox}, {}},
+    {"phone_video_to_landscape_flipped",
+     {kToLandscapeBox, kFlipLeftRightBox},
+     {},
+     Compare::Pictures,
+     "{phone}"},
     {"watermark_top_bottom_blurred_border",
-     {"选择框18", "选择框24", "选择框23"},
-     {{"编辑框8", "{picture}"},
-      {"编辑框9", "20"},
-      {"编辑框10", "30"},
-      {"编辑框25", "{picture}"},
-      {"编辑框26", "{picture}"},
-      {"组合框8", "80%"}}},
+     {kWatermarkBox, kTopBottomBox, kBlurredBorderBox},
+     {{kWatermarkFile, "{picture}"},
+      {kWatermarkLeft, "20"},
+      {kWatermarkTop, "30"},
+      {kTopPicture, "{picture}"},
+      {kBottomPicture, "{picture}"},
+      {kBlurredBorderPercent, "80%"}}},
     {"background_after_resize",
-     {"选择框22", "选择框27"},
-     {{"编辑框17", "200"},
-      {"编辑框18", "150"},
-      {"编辑框27", "{background}"},
-      {"组合框10", "背景图"},
-      {"组合框6", "50%"}},
+     {kResizeBox, kBackgroundBox},
+     {{kResizeWidth, "200"},
+      {kResizeHeight, "150"},
+      {kBackgroundPicture, "{background}"},
+      {kBackgroundCanvas, "背景图"},
+      {kBackgroundPercent, "50%"}},
      Compare::Pictures,
      {},
      0.15},
     {"second_sound_under_the_sped_up_first",
-     {"选择框17", "选择框30", "选择框6"},
-     {{"编辑框7", "{music}"}, {"组合框12", "0.5"}}},
+     {kAudioBox, kSpeedBox, kFlipLeftRightBox},
+     {{kAudioFile, "{music}"}, {kSpeedFactor, "0.5"}}},
     {"new_sound_in_place_of_the_taken_one",
-     {"选择框10", "选择框17", "选择框15"},
-     {{"编辑框7", "{music}"}}},
+     {kMuteBox, kAudioBox, kGreyBox},
+     {{kAudioFile, "{music}"}}},
     {"random_transition_flicker_background",
-     {"选择框36", "选择框11", "选择框27"},
-     {{"编辑框27", "{background}"}, {"组合框10", "原视频"}},
+     {kRandomTransitionBox, kFlickerBox, kBackgroundBox},
+     {{kBackgroundPicture, "{background}"}, {kBackgroundCanvas, "原视频"}},
      Compare::SizeAndLength,
      {},
      0.15},
@@ -677,7 +690,7 @@ TEST_P(SingleEncodeTest, GivesWhatTheChainGives)
     EXPECT_NEAR(PicturesIn(single), PicturesIn(chainCopy), 1 + 25 * c.chainPadding);
     EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"),
               ProbeText(chainCopy, "stream=r_frame_rate"));
-    if (c.ticked.contains("选择框20")) {
+    if (c.ticked.contains(kFrameRateBox)) {
         EXPECT_EQ(ProbeText(single, "stream=r_frame_rate"), "15/1");
         EXPECT_NEAR(Probe(single, "stream=nb_frames"), Probe(chainCopy, "stream=nb_frames"), 1);
     } else if (c.compare == Compare::Pictures) {
@@ -696,16 +709,16 @@ TEST_F(EditPassesTest, SingleEncodeWithTheUsersLinesAroundIt)
     QDir().mkpath(path("data"));
     ASSERT_TRUE(CustomCommands::Write(path("data/ffmpeg.txt"),
                                       "-i [input] -metadata title=\"[title]\" [output]\r\n"));
-    for (const char* when : {"单选框26", "单选框27"}) {
-        SCOPED_TRACE(when);
+    for (const QString& when : {kCustomBeforeButton, kCustomAfterButton}) {
+        SCOPED_TRACE(when.toStdString());
         m_singlePass = true;
-        const QString single = edit({"选择框6", "选择框15", "选择框33", when});
+        const QString single = edit({kFlipLeftRightBox, kGreyBox, kCustomCommandsBox, when});
         m_singlePass = false;
         EXPECT_EQ(ProbeWithFfprobe(single, "format_tags=title").trimmed(), "TAG:title=源 片段");
         EXPECT_TRUE(m_lastStatuses.contains("一次编码中")) << "one encode, not the chain";
         EXPECT_LT(Difference(FirstFrame(single, "rgb24", "1"),
-                             FirstFrame(edit({"选择框6", "选择框15"}), "rgb24", "1"), 320, 240,
-                             Mirror::None),
+                             FirstFrame(edit({kFlipLeftRightBox, kGreyBox}), "rgb24", "1"), 320,
+                             240, Mirror::None),
                   6.0)
             << "the same picture as the chain's";
     }
@@ -743,12 +756,12 @@ TEST_F(EditPassesTest, AWatermarkAnchoredToACornerFitsEveryPictureSize)
                 SCOPED_TRACE(
                     QString("%1 %2 %3 %4").arg(c.anchor).arg(single).arg(width).toStdString());
                 m_singlePass = single;
-                const QString output = edit({"选择框18"},
-                                            {{"编辑框8", logo},
-                                             {"编辑框9", c.left},
-                                             {"编辑框10", c.top},
-                                             {"组合框14", c.anchor},
-                                             {"组合框15", c.unit}},
+                const QString output = edit({kWatermarkBox},
+                                            {{kWatermarkFile, logo},
+                                             {kWatermarkLeft, c.left},
+                                             {kWatermarkTop, c.top},
+                                             {kWatermarkAnchor, c.anchor},
+                                             {kWatermarkMarginUnit, c.unit}},
                                             source);
                 const QByteArray frame = FirstFrame(output, "rgb24", "1");
                 const QPoint centre = c.centre(width, height);

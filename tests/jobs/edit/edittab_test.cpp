@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace EditControl;
+
 class EditTabTest : public RunDirectoryFixture
 {
 protected:
@@ -44,8 +46,8 @@ TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
     ASSERT_TRUE(MakeClip(clip));
     page->list()->appendPaths({clip, path("无.mp4")});
     window.editOptions()->UpdateEditCount();
-    window.findChild<QCheckBox*>("选择框16")->click();
-    window.findChild<QComboBox*>("组合框2")->setCurrentText("0");
+    window.findChild<QCheckBox*>(kSubtitleBox)->click();
+    window.findChild<QComboBox*>(kSubtitleSize)->setCurrentText("0");
     QPushButton* start = page->startButton();
     ASSERT_TRUE(start->isEnabled());
     const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
@@ -53,8 +55,8 @@ TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
     EXPECT_EQ(*answered, "友情提示：|请先输入字幕文字！");
     EXPECT_EQ(start->text(), "开始剪辑");
 
-    window.findChild<QCheckBox*>("选择框16")->click();
-    window.findChild<QCheckBox*>("选择框6")->click();
+    window.findChild<QCheckBox*>(kSubtitleBox)->click();
+    window.findChild<QCheckBox*>(kFlipLeftRightBox)->click();
     page->saveFolderBox()->setText(path("出 口"));
     start->click();
     EXPECT_EQ(start->text(), "停止剪辑");
@@ -66,7 +68,7 @@ TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
     EXPECT_EQ(page->list()->cell(1, 3), "转码失败");
     EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mp4")));
     EXPECT_TRUE(page->optionPanel()->isEnabled());
-    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮58")->isEnabled())
+    EXPECT_FALSE(window.findChild<QPushButton*>(kCustomCommandsButton)->isEnabled())
         << "the custom-command controls follow their box again";
     EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
 }
@@ -156,7 +158,7 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
     page->list()->appendPaths({first, second});
     window.editOptions()->UpdateEditCount();
     page->saveFolderBox()->setText(path("出 口"));
-    window.findChild<QCheckBox*>("选择框6")->click(); // flip left to right
+    window.findChild<QCheckBox*>(kFlipLeftRightBox)->click(); // flip left to right
     page->list()->topLevelItem(1)->setSelected(true);
     const QString statusBefore = page->list()->cell(1, 3);
 
@@ -176,7 +178,7 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
     const QImage flipped = preview->editedPicture()->pixmap().toImage();
 
     // The portrait change ticked, then "刷新": a new, taller picture.
-    window.findChild<QCheckBox*>("选择框26")->click();
+    window.findChild<QCheckBox*>(kToPortraitBox)->click();
     preview->findChild<QPushButton*>("刷新")->click();
     ASSERT_TRUE(WaitFor(
         [&] { return !preview->busy() && preview->editedCaption()->text() == "新视频 240×320"; },
