@@ -3,6 +3,7 @@
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
+#include "jobs/edit/passfilters.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/picturesizeparse.h"
 #include "jobs/edit/singlepass.h"
@@ -30,10 +31,14 @@ Applies Ticked(const QString& box)
     return [box](const EditJob& job, const EditEntry&) { return job.options().isTicked(box); };
 }
 
-Runs Guarded(const QString& pattern)
+// A pass of the option's own filter, as the single encode puts it in its graph.
+Runs FilterPass(const QString& box)
 {
-    return [pattern](EditJob& job, EditEntry& entry) {
-        return job.GuardedPass(entry, job.Pass(entry, pattern));
+    return [box](EditJob& job, EditEntry& entry) {
+        ToolCommand pass =
+            job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
+        pass.set(QStringLiteral("filter"), PictureFilterOf(box));
+        return job.GuardedPass(entry, pass);
     };
 }
 
@@ -59,15 +64,12 @@ const QList<EditStep>& EditSteps()
         {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
          FrameRatePass},
         {"4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败", Ticked(kSharpenBox),
-         Guarded(
-             R"({opts} -i "{in}" -vf unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5 -y "{out}")")},
+         FilterPass(kSharpenBox)},
         {"5", kGreyBox, "正在去色", "视频已去色", "去色失败", Ticked(kGreyBox),
-         // Grey is the middle of the chroma range, 128 only at 8 bits.
-         Guarded(
-             R"({opts} -i "{in}" -vf lutyuv="u=(maxval+minval)/2:v=(maxval+minval)/2" -y "{out}")")},
+         FilterPass(kGreyBox)},
         {"6", kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox), MutePass},
         {"7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败", Ticked(kFlickerBox),
-         Guarded(R"({opts} -i "{in}" -vf vignette='PI/4+random(1)*PI/50':eval=frame -y "{out}")")},
+         FilterPass(kFlickerBox)},
         {"8a", kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(kToLandscapeBox) &&
@@ -81,13 +83,13 @@ const QList<EditStep>& EditSteps()
          },
          PortraitPass},
         {"9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败",
-         Ticked(kFlipLeftRightBox), Guarded(R"({opts} -i "{in}" -vf hflip -y "{out}")")},
+         Ticked(kFlipLeftRightBox), FilterPass(kFlipLeftRightBox)},
         {"10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败", Ticked(kFlipUpDownBox),
-         Guarded(R"({opts} -i "{in}" -vf vflip -y "{out}")")},
+         FilterPass(kFlipUpDownBox)},
         {"11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败", Ticked(kTurnRightBox),
-         Guarded(R"({opts} -i "{in}" -vf transpose=1 -y "{out}")")},
+         FilterPass(kTurnRightBox)},
         {"12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked(kTurnLeftBox),
-         Guarded(R"({opts} -i "{in}" -vf transpose=2 -y "{out}")")},
+         FilterPass(kTurnLeftBox)},
         {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
          Ticked(kRandomTransitionBox), RandomTransitionPass},
         {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败",
@@ -97,7 +99,7 @@ const QList<EditStep>& EditSteps()
                     FadeInShows(OffsetBeforeSpeed(job.options(), job.outputOffset()),
                                 OutputRateOf(job.options(), entry.frameRate));
          },
-         Guarded(R"({opts} -i "{in}" -vf fade=in:0:90 -y "{out}")")},
+         FilterPass(kFadeInBox)},
         {"15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked(kHueCycleBox),
          [](EditJob& job, EditEntry& entry) {
              ToolCommand cycle =
@@ -107,7 +109,7 @@ const QList<EditStep>& EditSteps()
              return job.GuardedPass(entry, cycle);
          }},
         {"16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked(kVignetteBox),
-         Guarded(R"({opts} -i "{in}" -vf vignette=PI/4 -y "{out}")")},
+         FilterPass(kVignetteBox)},
         {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
         {"18", kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
          Ticked(kSampleRateBox), SampleRatePass},

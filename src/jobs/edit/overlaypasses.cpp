@@ -97,13 +97,6 @@ double OffsetBeforeSpeed(const EditOptions& options, double outputOffset)
     return factor > 0 ? outputOffset / factor : outputOffset;
 }
 
-QString HueCycleFilter(double secondsOffset)
-{
-    const QString t = secondsOffset == 0 ? QStringLiteral("t")
-                                         : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
-    return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
-}
-
 bool FadeInShows(double secondsOffset, const QString& rate)
 {
     return PicturesIn(secondsOffset, rate) < 90;

@@ -61,8 +61,6 @@ double PicturesPerSecond(const QString& rate);
 // The time offsets of a piece of a longer video, on the timeline before the speed change (the
 // steps up to it) and after it.
 double OffsetBeforeSpeed(const EditOptions& options, double outputOffset);
-// The colour cycle, carrying on from a time.
-QString HueCycleFilter(double secondsOffset);
 // Whether the fade in (its first 90 pictures) is still to come at a time.
 bool FadeInShows(double secondsOffset, const QString& rate);
 // Whether a rectangle lies in the picture: not empty, and an edge on the picture's edge is

@@ -2,6 +2,7 @@
 
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/overlaypasses.h"
+#include "jobs/edit/passfilters.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/watermarkplace.h"
 #include "jobs/merge/transitiontable.h"
@@ -88,13 +89,13 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
     if (ticked(kFrameRateBox))
         output << QStringLiteral("-r") << RateText(options.value(kFrameRate));
     if (ticked(kSharpenBox))
-        picture.add(QStringLiteral("unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5"));
+        picture.add(PictureFilterOf(kSharpenBox));
     if (ticked(kGreyBox))
-        picture.add(QStringLiteral("lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2"));
+        picture.add(PictureFilterOf(kGreyBox));
     if (ticked(kMuteBox))
         keepsSound = false;
     if (ticked(kFlickerBox))
-        picture.add(QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame"));
+        picture.add(PictureFilterOf(kFlickerBox));
     // The changes that read the picture twice take two copies of the stream.
     const auto twice = [&picture](const auto& graphOfCopies) {
         picture.step([&](const QString& from, const QString& to) {
@@ -113,15 +114,15 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
         size.transpose();
     }
     if (ticked(kFlipLeftRightBox))
-        picture.add(QStringLiteral("hflip"));
+        picture.add(PictureFilterOf(kFlipLeftRightBox));
     if (ticked(kFlipUpDownBox))
-        picture.add(QStringLiteral("vflip"));
+        picture.add(PictureFilterOf(kFlipUpDownBox));
     if (ticked(kTurnRightBox)) {
-        picture.add(QStringLiteral("transpose=1"));
+        picture.add(PictureFilterOf(kTurnRightBox));
         size.transpose();
     }
     if (ticked(kTurnLeftBox)) {
-        picture.add(QStringLiteral("transpose=2"));
+        picture.add(PictureFilterOf(kTurnLeftBox));
         size.transpose();
     }
     if (ticked(kRandomTransitionBox)) {
@@ -145,11 +146,11 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
     const double offsetBeforeSpeed = OffsetBeforeSpeed(options, source.outputOffset);
     const QString outputRate = OutputRateOf(options, source.frameRate);
     if (ticked(kFadeInBox) && FadeInShows(offsetBeforeSpeed, outputRate))
-        picture.add(QStringLiteral("fade=in:0:90"));
+        picture.add(PictureFilterOf(kFadeInBox));
     if (ticked(kHueCycleBox))
         picture.add(HueCycleFilter(offsetBeforeSpeed));
     if (ticked(kVignetteBox))
-        picture.add(QStringLiteral("vignette=PI/4"));
+        picture.add(PictureFilterOf(kVignetteBox));
     if (ticked(kSpeedBox)) {
         const double factor = ParseNumber(options.value(kSpeedFactor));
         picture.add(QStringLiteral("setpts=%1*PTS").arg(NumberText(factor)));
