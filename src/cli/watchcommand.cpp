@@ -5,8 +5,6 @@
 
 #include "app/rundirectory.h"
 #include "lists/folderwatch.h"
-#include "runner/mediafacts.h"
-#include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 
 #include <QCoreApplication>
@@ -107,12 +105,7 @@ int WatchCommand(const QStringList& given)
     settings.skipFolders << out;
     if (!moveTo.isEmpty())
         settings.skipFolders << moveTo;
-    settings.opens = [](const QString& path) {
-        ProcessToolRunner runner(ToolPath(), ToolFolder());
-        QString console;
-        return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
-               InputFactsOf(console).hasVideo();
-    };
+    settings.opens = &FolderWatch::OpensAsVideo;
     FolderWatch* watchRef = nullptr;
     settings.run = [&](const QStringList& files) {
         QHash<QString, QString> results;

@@ -1,6 +1,10 @@
 #include "folderwatch.h"
 
+#include "app/rundirectory.h"
 #include "lists/videofiles.h"
+#include "runner/mediafacts.h"
+#include "runner/mediaprobe.h"
+#include "runner/toolrunner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +42,14 @@ FolderWatch::FolderWatch(Settings settings, QObject* parent)
 }
 
 FolderWatch::~FolderWatch() = default;
+
+bool FolderWatch::OpensAsVideo(const QString& path)
+{
+    ProcessToolRunner runner(ToolPath(), ToolFolder());
+    QString console;
+    return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
+           InputFactsOf(console).hasVideo();
+}
 
 QString FolderWatch::journalOf(const QString& folder) const
 {
@@ -78,23 +89,21 @@ void FolderWatch::record(const QString& path, const Done& done)
     m_done.insert(path, done);
     if (m_settings.journalFolder.isEmpty())
         return; // remembered for this watch only
-    const QString folder = rootOf(path);
+    // One line more per file done: the journal is read in order, a later line standing for the
+    // same file wins, and a line cut short by a crash is left out when read.
     QDir().mkpath(m_settings.journalFolder);
-    QSaveFile journal(journalOf(folder));
-    if (!journal.open(QIODevice::WriteOnly))
+    QFile journal(journalOf(rootOf(path)));
+    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append))
         return;
+    // A line cut short ends before this one starts.
+    if (journal.size() > 0 && journal.seek(journal.size() - 1) && journal.read(1) != "\n")
+        journal.write("\n");
+    QString result = done.result;
+    result.replace(u'\t', u' ').replace(u'\n', u' ');
     QTextStream out(&journal);
     out.setEncoding(QStringConverter::Utf8);
-    for (auto it = m_done.cbegin(); it != m_done.cend(); ++it) {
-        if (rootOf(it.key()) != folder)
-            continue;
-        QString result = it->result;
-        result.replace(u'\t', u' ').replace(u'\n', u' ');
-        out << it.key() << '\t' << it->size << '\t' << it->modified.toMSecsSinceEpoch() << '\t'
-            << result << '\n';
-    }
-    out.flush();
-    journal.commit();
+    out << path << '\t' << done.size << '\t' << done.modified.toMSecsSinceEpoch() << '\t' << result
+        << '\n';
 }
 
 QString FolderWatch::rootOf(const QString& path) const

@@ -36,6 +36,8 @@ public:
     };
 
     explicit FolderWatch(Settings settings, QObject* parent = nullptr);
+    // The usual `opens`: the tool reads the file and finds a moving picture in it.
+    static bool OpensAsVideo(const QString& path);
     ~FolderWatch() override;
 
     // Looks through the folders now (and at the files waiting to settle); runs what is ready.

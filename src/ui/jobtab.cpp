@@ -12,8 +12,6 @@
 #include "app/rundirectory.h"
 
 #include "runner/consoleparser.h"
-#include "runner/mediafacts.h"
-#include "runner/mediaprobe.h"
 #include "runner/toolrunner.h"
 
 #include <QCheckBox>
@@ -276,12 +274,7 @@ void JobTab::watchFolder(const QString& folder)
     FolderWatch::Settings settings;
     settings.folders = {QDir::cleanPath(folder)};
     settings.skipFolders = {saveFolder->isEmpty() ? QString() : QDir::cleanPath(*saveFolder)};
-    settings.opens = [](const QString& path) {
-        ProcessToolRunner runner(ToolPath(), ToolFolder());
-        QString console;
-        return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
-               InputFactsOf(console).hasVideo();
-    };
+    settings.opens = &FolderWatch::OpensAsVideo;
     // In the window the list is the record: a video is handed over once, whatever its job
     // then makes of it (its row says).
     settings.run = [this](const QStringList& files) {

@@ -28,13 +28,6 @@ struct PieceView : JobView
     void setRunPercent(int) override {}
 };
 
-double SpeedOf(const EditOptions& options)
-{
-    const double factor =
-        options.isTicked(kSpeedBox) ? ParseNumber(options.value(kSpeedFactor)) : 1.0;
-    return factor > 0 ? factor : 1.0;
-}
-
 QSize PictureSizeOfFile(ToolRunner& runner, const QString& globalOptions, const QString& path)
 {
     QString console;
@@ -50,7 +43,7 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     const Trim trim = TrimOf(options, sourceSeconds);
     const double skipped = trim.applies ? trim.start : 0;
     const double kept = trim.applies ? trim.kept : sourceSeconds;
-    const double pace = SpeedOf(options);
+    const double pace = SpeedFactorOf(options);
     const double outputLength = kept * pace;
     PreviewSpan span;
     span.seconds = std::max(0.0, std::min(seconds, outputLength));
@@ -97,7 +90,7 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     piece.outputStart = span.outputStart;
     piece.seconds = span.seconds;
     piece.sourceStart = span.sourceStart;
-    piece.sourcePace = 1.0 / SpeedOf(options);
+    piece.sourcePace = 1.0 / SpeedFactorOf(options);
 
     const QString folder = QDir::cleanPath(request.folder) + u'/';
     const QString work = request.workFolder.isEmpty() ? folder + QStringLiteral("work/")

@@ -90,11 +90,16 @@ QString OutputRateOf(const EditOptions& options, const QString& sourceRate)
     return options.isTicked(kFrameRateBox) ? options.value(kFrameRate) : sourceRate;
 }
 
-double OffsetBeforeSpeed(const EditOptions& options, double outputOffset)
+double SpeedFactorOf(const EditOptions& options)
 {
     const double factor =
         options.isTicked(kSpeedBox) ? ParseNumber(options.value(kSpeedFactor)) : 1.0;
-    return factor > 0 ? outputOffset / factor : outputOffset;
+    return factor > 0 ? factor : 1.0;
+}
+
+double OffsetBeforeSpeed(const EditOptions& options, double outputOffset)
+{
+    return outputOffset / SpeedFactorOf(options);
 }
 
 bool FadeInShows(double secondsOffset, const QString& rate)

@@ -58,6 +58,8 @@ QString OutputRateOf(const EditOptions& options, const QString& sourceRate);
 // second when the rate is not known.
 qint64 PicturesIn(double seconds, const QString& rate);
 double PicturesPerSecond(const QString& rate);
+// How much longer the output lasts than its input with the speed option (1 without it).
+double SpeedFactorOf(const EditOptions& options);
 // The time offsets of a piece of a longer video, on the timeline before the speed change (the
 // steps up to it) and after it.
 double OffsetBeforeSpeed(const EditOptions& options, double outputOffset);
