@@ -4,14 +4,11 @@
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
 #include "editors/regioncoordinates.h"
-#include "runner/fileops.h"
 #include "runner/toolrunner.h"
-#include "runner/workspace.h"
 #include "ui/openplace.h"
 #include "ui/widgetnames.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,12 +17,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QThread>
 #include <QVBoxLayout>
 
 void FrameSurface::setFrame(const QPixmap& frame)
@@ -118,7 +115,7 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     connect(m_slider, &QSlider::sliderReleased, this, &FramePreview::grabFrame);
     // A click on the groove or a key moves the slider without a drag: grab there too.
     connect(m_slider, &QSlider::valueChanged, this, [this] {
-        if (!m_settingSlider && !m_slider->isSliderDown())
+        if (!m_slider->isSliderDown())
             grabFrame();
     });
     if (!firstVideo.isEmpty()) {
@@ -149,10 +146,7 @@ FramePreview::~FramePreview()
 {
     // A probe or grab outlives nothing of the window: it has to end first (they take a
     // moment each).
-    for (const QPointer<QThread>& worker : std::as_const(m_workers)) {
-        if (worker)
-            worker->wait();
-    }
+    m_workers.waitAll();
 }
 
 int FramePreview::scale() const
@@ -190,15 +184,6 @@ void FramePreview::chooseVideo()
     startChain();
 }
 
-void FramePreview::runOnWorker(std::function<void()> work)
-{
-    ++m_running;
-    QThread* worker = QThread::create(std::move(work));
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    m_workers << worker;
-    worker->start();
-}
-
 void FramePreview::startChain()
 {
     const QString video = m_video->text();
@@ -206,7 +191,7 @@ void FramePreview::startChain()
         return;
     const QString toolPath = ToolPath();
     const QPointer<FramePreview> self(this);
-    runOnWorker([self, video, toolPath] {
+    m_workers.run([self, video, toolPath] {
         ProcessToolRunner runner(toolPath, ToolFolder());
         const RunResult probed = runner.RunTool({QStringLiteral("-i"), video});
         const FrameFacts facts = FrameFactsOf(probed.outputText);
@@ -259,7 +244,7 @@ void FramePreview::fitWindowToFrame()
 
 void FramePreview::afterProbe(QSize pictureSize, int seconds)
 {
-    --m_running;
+    m_workers.reported();
     m_turnGraph = m_turn.graph && !pictureSize.isEmpty() ? m_turn.graph(pictureSize) : QString();
     if (!m_turnGraph.isEmpty())
         pictureSize = m_turn.size(pictureSize);
@@ -304,36 +289,31 @@ void FramePreview::grabFrame()
     const QPointer<FramePreview> self(this);
     const int serial = ++m_grabSerial;
     const QString graph = m_turnGraph;
-    runOnWorker([self, video, second, toolPath, serial, graph] {
-        // A scratch picture of this grab's own: two editors never read each other's frame.
-        EnsureFolder(ToolFolder());
-        const QString picture = ReserveTemporaryFile(ToolFolder(), QStringLiteral("jpg"));
+    m_workers.run([self, video, second, toolPath, serial, graph] {
         ProcessToolRunner runner(toolPath, ToolFolder());
-        QStringList arguments = FrameGrabArguments(video, second, picture);
-        if (!graph.isEmpty()) {
-            const qsizetype at = arguments.indexOf(QStringLiteral("-frames:v"));
-            arguments.insert(at, graph);
-            arguments.insert(at, QStringLiteral("-filter_complex"));
-        }
-        runner.RunTool(arguments);
-        QFile file(picture);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        file.close();
-        DeleteFileAt(picture);
+        const QByteArray bytes = GrabPicture(runner, ToolFolder(), [&](const QString& picture) {
+            QStringList arguments = FrameGrabArguments(video, second, picture);
+            if (!graph.isEmpty()) {
+                const qsizetype at = arguments.indexOf(QStringLiteral("-frames:v"));
+                arguments.insert(at, graph);
+                arguments.insert(at, QStringLiteral("-filter_complex"));
+            }
+            return arguments;
+        });
         QMetaObject::invokeMethod(self.data(), [self, bytes, serial] {
             if (!self)
                 return;
             if (serial == self->m_grabSerial)
                 self->afterGrab(bytes);
             else
-                --self->m_running;
+                self->m_workers.reported();
         });
     });
 }
 
 void FramePreview::afterGrab(const QByteArray& picture)
 {
-    --m_running;
+    m_workers.reported();
     QPixmap frame;
     frame.loadFromData(picture);
     m_surface->setFrame(frame);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/workerthreads.h"
+
 #include <QDialog>
 #include <QPixmap>
-#include <QPointer>
 
 #include <functional>
 
@@ -12,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSlider;
-class QThread;
 class SettingsFile;
 
 // Shows the frame it is given, stretched to its own size.
@@ -69,7 +69,7 @@ public:
     QSlider* slider() const { return m_slider; }
     QLineEdit* videoBox() const { return m_video; }
     // Whether a probe or a grab is running.
-    bool busy() const { return m_running > 0; }
+    bool busy() const { return m_workers.busy(); }
     // A filter graph that turns the source's picture into the picture the edited step sees
     // (empty: the source as it is), and the picture size it gives.
     struct PictureTurn
@@ -101,7 +101,6 @@ protected:
     void afterGrab(const QByteArray& picture);
 
 private:
-    void runOnWorker(std::function<void()> work);
     // What the window needs besides the frame; the frame gets the rest of the screen.
     QSize roomForFrame() const;
     void fitWindowToFrame();
@@ -122,11 +121,9 @@ private:
     // Until the user picks a scale, each video opens at the largest one that fits the screen.
     bool m_scalePicked = false;
     bool m_settingScale = false;
-    bool m_settingSlider = false;
     // Only the latest grab is shown: an earlier one may end after it.
     int m_grabSerial = 0;
-    int m_running = 0;
-    QList<QPointer<QThread>> m_workers;
+    WorkerThreads m_workers;
     PictureTurn m_turn;
     QString m_turnGraph;
 };

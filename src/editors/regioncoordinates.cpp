@@ -1,8 +1,13 @@
 #include "regioncoordinates.h"
 
 #include "jobs/edit/picturesizeparse.h"
+#include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
+#include "runner/toolrunner.h"
+#include "runner/workspace.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +69,19 @@ QStringList FrameGrabArguments(const QString& video, int second, const QString& 
             QStringLiteral("-frames:v"), QStringLiteral("1"),
             QStringLiteral("-f"),        QStringLiteral("image2"),
             QStringLiteral("-y"),        pictureFile};
+}
+
+QByteArray GrabPicture(ToolRunner& runner, const QString& scratchFolder,
+                       const std::function<QStringList(const QString& pictureFile)>& arguments)
+{
+    EnsureFolder(scratchFolder);
+    const QString picture = ReserveTemporaryFile(scratchFolder, QStringLiteral("jpg"));
+    runner.RunTool(arguments(picture));
+    QFile file(picture);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    DeleteFileAt(picture);
+    return bytes;
 }
 
 bool InsideFrame(double left, double top, double width, double height, QSize frame)

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ToolRunner;
+
 // The region editors show a frame at a display scale (30 … 100 %); what they show and what they
 // write back are related by these rules.
 
@@ -36,6 +40,12 @@ int LastGrabSecond(int seconds);
 
 // The tool's arguments for one frame of a video at a whole second, into a picture file.
 QStringList FrameGrabArguments(const QString& video, int second, const QString& pictureFile);
+
+// Runs the tool to write one picture (the arguments are given the picture file to write) into a
+// scratch file of its own in the folder, and hands back the picture's bytes; empty when none
+// was written. Two windows grabbing at once never read each other's picture.
+QByteArray GrabPicture(ToolRunner& runner, const QString& scratchFolder,
+                       const std::function<QStringList(const QString& pictureFile)>& arguments);
 
 // Whether a rectangle lies within the picture (both in video pixels); an edge on the picture's
 // edge is inside.

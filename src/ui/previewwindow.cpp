@@ -1,21 +1,21 @@
 #include "previewwindow.h"
 
 #include "app/rundirectory.h"
+#include "editors/regioncoordinates.h"
 #include "runner/fileops.h"
 #include "runner/textops.h"
 #include "runner/toolrunner.h"
 #include "runner/workspace.h"
 #include "ui/openplace.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,15 +30,13 @@ QString SizeText(QSize size)
 QByteArray PictureAt(ToolRunner& runner, const QString& file, double seconds,
                      const QString& scratch)
 {
-    const QString picture = ReserveTemporaryFile(scratch, QStringLiteral("jpg"));
-    runner.RunTool({QStringLiteral("-ss"), NumberText(std::max(0.0, seconds)), QStringLiteral("-i"),
-                    ToolInputPath(file), QStringLiteral("-frames:v"), QStringLiteral("1"),
-                    QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-y"), picture});
-    QFile read(picture);
-    const QByteArray bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-    read.close();
-    DeleteFileAt(picture);
-    return bytes;
+    return GrabPicture(runner, scratch, [&](const QString& picture) {
+        return QStringList{QStringLiteral("-ss"),       NumberText(std::max(0.0, seconds)),
+                           QStringLiteral("-i"),        ToolInputPath(file),
+                           QStringLiteral("-frames:v"), QStringLiteral("1"),
+                           QStringLiteral("-f"),        QStringLiteral("image2"),
+                           QStringLiteral("-y"),        picture};
+    });
 }
 
 } // namespace
@@ -125,24 +123,12 @@ PreviewWindow::~PreviewWindow()
     // A render still running is ended; the pieces go with the scratch folder once no worker
     // writes to it.
     *m_end = true;
-    for (const QPointer<QThread>& worker : std::as_const(m_workers)) {
-        if (worker)
-            worker->wait();
-    }
+    m_workers.waitAll();
 }
 
 QString PreviewWindow::scratchFolder() const
 {
     return m_scratch->path();
-}
-
-void PreviewWindow::runOnWorker(std::function<void()> work)
-{
-    ++m_running;
-    QThread* worker = QThread::create(std::move(work));
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    m_workers << worker;
-    worker->start();
 }
 
 void PreviewWindow::refresh()
@@ -170,7 +156,7 @@ void PreviewWindow::refresh()
     const QString toolPath = ToolPath();
     const std::shared_ptr<std::atomic<bool>> end = m_end;
     const QPointer<PreviewWindow> self(this);
-    runOnWorker([self, request, toolPath, end, serial] {
+    m_workers.run([self, request, toolPath, end, serial] {
         ProcessToolRunner runner(toolPath, ToolFolder());
         runner.setEndFlag(end.get());
         const PreviewPiece piece = RenderPreview(runner, request, *end);
@@ -183,7 +169,7 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
 {
-    --m_running;
+    m_workers.reported();
     // Each render has a folder of its own, named by its number.
     const auto folderOf = [this](int number) {
         return m_scratch->path() + QString::number(number);
@@ -233,7 +219,7 @@ void PreviewWindow::grabMoment()
     const QString toolPath = ToolPath();
     const int serial = m_serial;
     const QPointer<PreviewWindow> self(this);
-    runOnWorker([self, piece, source, scratch, toolPath, serial, t] {
+    m_workers.run([self, piece, source, scratch, toolPath, serial, t] {
         ProcessToolRunner runner(toolPath, ToolFolder());
         const QByteArray before =
             PictureAt(runner, source, piece.sourceStart + t * piece.sourcePace, scratch);
@@ -253,7 +239,7 @@ QSize PreviewWindow::pictureRoom() const
 
 void PreviewWindow::showPictures(int serial, const QByteArray& source, const QByteArray& edited)
 {
-    --m_running;
+    m_workers.reported();
     if (serial != m_serial)
         return;
     const auto show = [this](QLabel* label, const QByteArray& bytes) {

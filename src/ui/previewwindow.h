@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/workerthreads.h"
+
 #include "jobs/edit/editpreview.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -12,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QSlider;
-class QThread;
 class WorkFolder;
 
 // The source and its edited piece side by side at the same moment, to judge the ticked options
@@ -38,7 +38,7 @@ public:
     QSlider* moment() const { return m_moment; }
     const PreviewPiece& piece() const { return m_piece; }
     // Whether a render or a grab is running.
-    bool busy() const { return m_running > 0; }
+    bool busy() const { return m_workers.busy(); }
     // The scratch folder the pieces go to (gone with the window).
     QString scratchFolder() const;
 
@@ -54,7 +54,6 @@ private:
     void grabMoment();
     void showPictures(int serial, const QByteArray& source, const QByteArray& edited);
     QSize pictureRoom() const;
-    void runOnWorker(std::function<void()> work);
 
     QString m_source;
     SettingsNow m_settings;
@@ -63,9 +62,8 @@ private:
     PreviewPiece m_piece;
     int m_serial = 0;
     int m_shownSerial = 0; // the render whose piece is shown
-    int m_running = 0;
     std::shared_ptr<std::atomic<bool>> m_end;
-    QList<QPointer<QThread>> m_workers;
+    WorkerThreads m_workers;
 
     QLabel* m_title;
     QLabel* m_sourcePicture;
