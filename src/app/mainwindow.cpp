@@ -365,9 +365,9 @@ void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushBu
     const QString options = globalToolOptions();
     const QString toolPath = ToolPath();
     static std::atomic<qint64> nextId{1};
+    const StopToken stop = m_closingToken;
     QThread* worker = QThread::create([=] {
-        const std::atomic<bool>& stop = ToolShutdownFlag();
-        const QStringList videos = ScanFolderForVideos(folder, &stop);
+        const QStringList videos = ScanFolderForVideos(folder, stop);
         QList<qint64> ids;
         for (qsizetype i = 0; i < videos.size(); ++i)
             ids << nextId++;
@@ -380,8 +380,8 @@ void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushBu
         if (!probes)
             return;
         // The rows are there at once; their durations follow, one tool run each.
-        ProcessToolRunner runner(toolPath, ToolFolder());
-        for (qsizetype i = 0; i < videos.size() && !stop; ++i) {
+        ProcessToolRunner runner(toolPath, ToolFolder(), stop);
+        for (qsizetype i = 0; i < videos.size() && !stop.stopRequested(); ++i) {
             const QString duration = ProbeDuration(runner, options, videos[i]);
             const qint64 id = ids[i];
             QMetaObject::invokeMethod(
@@ -532,7 +532,7 @@ void MainWindow::shutDown()
     saveLists();
     // Tools end cleanly (their output file is closed properly); the workers then finish the
     // step they are in instead of being killed mid-write.
-    RequestToolShutdown();
+    m_closingToken.requestEnd();
     for (QThread* worker : std::as_const(m_workers))
         worker->wait();
     emit closing();

@@ -2,6 +2,7 @@
 
 #include "app/settingsfile.h"
 #include "app/startupchoices.h"
+#include "runner/stoptoken.h"
 
 #include <QMainWindow>
 
@@ -61,6 +62,9 @@ public:
     // Ends the running tools this program started, waits for the workers and saves the
     // options; what closing the window and "退出软件" both do.
     void shutDown();
+    // Ends when the program closes: what a job, a preview or a scan of this window stops by
+    // is made from it.
+    const StopToken& closingToken() const { return m_closingToken; }
 
 signals:
     // The options are about to be saved for the last time.
@@ -103,6 +107,7 @@ private:
     class QTimer* m_listSave = nullptr;
     bool m_listsRestored = false;
     bool m_shutDown = false;
+    StopToken m_closingToken;
     bool m_quitting = false;
     QMessageBox* m_exitQuestion = nullptr; // while "是否要退出软件？" is open
 };

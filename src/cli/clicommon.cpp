@@ -228,3 +228,9 @@ ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, cons
     return saved == u"b" ? ExistingFiles::Rename
                          : (saved == u"c" ? ExistingFiles::Skip : ExistingFiles::Overwrite);
 }
+
+const StopToken& CommandStop()
+{
+    static const StopToken stop;
+    return stop;
+}

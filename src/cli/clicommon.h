@@ -228,10 +228,13 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
 // What to do with outputs from before: as the command line says, else as the window saved it.
 ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section);
 
+// Ended by Ctrl-C or a stop from outside: every job and tool of the command runs by it.
+const StopToken& CommandStop();
+
 // 0 when every entry succeeded, 1 when any failed, 130 when a signal ended the job.
 template <typename Result> int ExitStatus(const QList<Result>& results)
 {
-    if (ToolShutdownRequested())
+    if (CommandStop().endRequested())
         return 130;
     for (const Result& result : results) {
         if (!result.succeeded)

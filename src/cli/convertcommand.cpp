@@ -58,11 +58,10 @@ int ConvertCommand(const QStringList& arguments)
     const PlannedOutputs planned = PlanOutputs(sources, options);
     ConsoleJobView view(sources);
     view.setParallel(parsed.jobs > 1);
-    StopFlag stop{false};
     const QList<ConvertEntryResult> results = RunSideBySide<ConvertEntryResult>(
         parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
-            ProcessToolRunner runner(ToolPath(), ToolFolder());
-            return ConvertJob(runner, view, stop).Run(sources, options, rows, planned);
+            ProcessToolRunner runner(ToolPath(), ToolFolder(), CommandStop());
+            return ConvertJob(runner, view, CommandStop()).Run(sources, options, rows, planned);
         });
     view.flush();
     return ExitStatus(results);

@@ -43,9 +43,8 @@ int Preview(const JobArguments& parsed, const EditSettings& edit)
     request.folder = parsed.outFolder;
     request.workFolder = work.path() + QStringLiteral("preview/");
     EnsureFolder(request.folder);
-    StopFlag end{false};
-    ProcessToolRunner runner(ToolPath(), ToolFolder());
-    const PreviewPiece piece = RenderPreview(runner, request, end);
+    ProcessToolRunner runner(ToolPath(), ToolFolder(), CommandStop());
+    const PreviewPiece piece = RenderPreview(runner, request, CommandStop());
     if (!piece.ok) {
         QTextStream(stderr) << "lanying-cli: " << piece.status << QStringLiteral("：")
                             << piece.log.reason << '\n';
@@ -121,7 +120,6 @@ int EditCommand(const QStringList& arguments)
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);
     ConsoleJobView view(sources);
     view.setParallel(parsed.jobs > 1);
-    StopFlag stop{false};
     const QList<EditEntryResult> results = RunSideBySide<EditEntryResult>(
         parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {
             // Each share of the rows works in a folder of its own.
@@ -133,8 +131,8 @@ int EditCommand(const QStringList& arguments)
             }
             EditSettings own = edit;
             own.workFolder = work.path();
-            ProcessToolRunner runner(ToolPath(), ToolFolder());
-            return EditJob(runner, view, stop).Run(sources, own, rows, planned);
+            ProcessToolRunner runner(ToolPath(), ToolFolder(), CommandStop());
+            return EditJob(runner, view, CommandStop()).Run(sources, own, rows, planned);
         });
     view.flush();
     return ExitStatus(results);

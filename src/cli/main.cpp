@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 
 #include "app/rundirectory.h"
-#include "runner/toolrunner.h"
 #include "runner/workspace.h"
 
 #include <QCoreApplication>
@@ -11,13 +10,13 @@
 #include <csignal>
 #include <cstdio>
 
-// Ctrl-C or a stop from outside: the running tool is ended (the runner watches the flag), the
+// Ctrl-C or a stop from outside: the running tool is ended (the runner watches the token), the
 // entry's partial file removed, and the job returns.
 namespace {
 
 void EndTheJob(int)
 {
-    RequestToolShutdown();
+    CommandStop().requestEnd();
 }
 
 } // namespace
@@ -25,6 +24,7 @@ void EndTheJob(int)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    CommandStop(); // made before a signal can ask for it
     struct sigaction action = {};
     action.sa_handler = EndTheJob;
     sigemptyset(&action.sa_mask);

@@ -170,15 +170,14 @@ int MergeCommand(const QStringList& arguments)
     const PlannedOutputs planned = PlanMergeOutputs(first, second, merge);
     const int firstUnits = merge.joinAllFirst ? 1 : static_cast<int>(first.size());
     ConsoleMergeView view(static_cast<int>(planned.paths.size()));
-    StopFlag stop{false};
     // Side by side, each thread makes the outputs of its share of the first units.
     const QList<MergeOutputResult> results =
         RunSideBySide<MergeOutputResult>(jobCount, firstUnits, [&](const QList<int>& rows) {
             QList<int> units;
             for (const int row : rows)
                 units << row + 1;
-            ProcessToolRunner runner(ToolPath(), ToolFolder());
-            return MergeJob(runner, view, stop).Run(first, second, merge, units, planned);
+            ProcessToolRunner runner(ToolPath(), ToolFolder(), CommandStop());
+            return MergeJob(runner, view, CommandStop()).Run(first, second, merge, units, planned);
         });
     view.flush();
     return ExitStatus(results);

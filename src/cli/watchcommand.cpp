@@ -113,7 +113,8 @@ int WatchCommand(const QStringList& given)
         QHash<QString, QStringList> byRoot;
         for (const QString& file : files)
             byRoot[watchRef->rootOf(file)] << file;
-        for (auto it = byRoot.cbegin(); it != byRoot.cend() && !ToolShutdownRequested(); ++it) {
+        for (auto it = byRoot.cbegin(); it != byRoot.cend() && !CommandStop().endRequested();
+             ++it) {
             {
                 std::lock_guard lock(FinalStatusesMutex());
                 FinalStatuses().clear();
@@ -124,7 +125,7 @@ int WatchCommand(const QStringList& given)
             convert ? ConvertCommand(line) : EditCommand(line);
             std::lock_guard lock(FinalStatusesMutex());
             for (const QString& file : it.value()) {
-                if (!FinalStatuses().contains(file) || ToolShutdownRequested())
+                if (!FinalStatuses().contains(file) || CommandStop().endRequested())
                     continue; // not finished: done again at the next start
                 const QString status = FinalStatuses().value(file);
                 const bool good =
@@ -146,11 +147,11 @@ int WatchCommand(const QStringList& given)
     // A signal ends the watch between looks (a running job ends its tool itself).
     QTimer ending;
     QObject::connect(&ending, &QTimer::timeout, [] {
-        if (ToolShutdownRequested())
+        if (CommandStop().endRequested())
             QCoreApplication::exit(130);
     });
     ending.start(200);
     QMetaObject::invokeMethod(&watch, &FolderWatch::look, Qt::QueuedConnection);
     const int status = QCoreApplication::exec();
-    return ToolShutdownRequested() ? 130 : status;
+    return CommandStop().endRequested() ? 130 : status;
 }

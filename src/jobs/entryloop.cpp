@@ -1,11 +1,10 @@
 #include "entryloop.h"
 
 #include "runner/consoleparser.h"
-#include "runner/toolrunner.h"
 
 QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
                               const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
-                              const StopFlag& stop, const QString& skippedStatus,
+                              const StopToken& stop, const QString& skippedStatus,
                               const std::function<EntryResult(int row)>& makeOne)
 {
     QList<EntryResult> results;
@@ -19,7 +18,7 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
         } else {
             results << makeOne(row);
         }
-        if (!results.last().succeeded && ToolShutdownRequested()) {
+        if (!results.last().succeeded && stop.endRequested()) {
             // Ended at the user's word (or the program's end), not by a fault of the file.
             results.last().status = RunStatus::Stopped;
             view.setRowStatus(row, RunStatus::Stopped);
@@ -31,7 +30,7 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
             view.setRowLog(row, EntryLog::Note(results.last().note));
         }
         view.entryFinished(row, results.last().status);
-        if (stop || ToolShutdownRequested())
+        if (stop.stopRequested())
             break;
     }
     return results;

@@ -28,5 +28,5 @@ struct EntryResult
 // when asked to.
 QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
                               const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
-                              const StopFlag& stop, const QString& skippedStatus,
+                              const StopToken& stop, const QString& skippedStatus,
                               const std::function<EntryResult(int row)>& makeOne);

@@ -3,8 +3,8 @@
 #include "runner/outputcheck.h"
 #include "runner/runprogress.h"
 
+#include "runner/stoptoken.h"
 #include <QString>
-#include <atomic>
 
 // What a running job tells the user: batch progress, per-row texts and the run percent. The
 // window implements it with queued signals (a job never touches a widget); the command-line
@@ -32,6 +32,3 @@ public:
         Q_UNUSED(status);
     }
 };
-
-// Set by the stop button, read by the job between entries; a running tool is never interrupted.
-using StopFlag = std::atomic<bool>;

@@ -38,7 +38,7 @@ void SortNaturally(QFileInfoList& entries)
 }
 
 void ListSubfolders(const QString& folder, QStringList* result, QSet<QString>* seen,
-                    const std::atomic<bool>* stop)
+                    const StopToken& stop)
 {
     const QDir dir(folder);
     QFileInfoList children =
@@ -56,14 +56,14 @@ void ListSubfolders(const QString& folder, QStringList* result, QSet<QString>* s
         *result << child.absoluteFilePath();
     }
     for (const QString& child : std::as_const(kept)) {
-        if (stop && *stop)
+        if (stop.stopRequested())
             return;
         ListSubfolders(child, result, seen, stop);
     }
 }
 } // namespace
 
-QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* stop)
+QStringList ScanFolderForVideos(const QString& folder, const StopToken& stop)
 {
     QStringList folders;
     QSet<QString> seen{QFileInfo(folder).canonicalFilePath()};
@@ -71,7 +71,7 @@ QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* 
     folders << QDir(folder).absolutePath();
     QStringList videos;
     for (const QString& each : std::as_const(folders)) {
-        if (stop && *stop)
+        if (stop.stopRequested())
             break;
         QFileInfoList files = QDir(each).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
         SortNaturally(files);

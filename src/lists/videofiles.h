@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
+#include "runner/stoptoken.h"
 
 // True for the video extensions (the seven the program began with, and the other containers
 // phones, cameras, discs and the web use), in any letter case.
@@ -20,4 +20,4 @@ inline const QString kVideoFileFilter =
 // (direct ones first, then those below the first of them, and so on), then the folder's own.
 // Folders whose names begin with a dot are passed over; a folder reached twice (through a
 // link) is scanned once; unreadable folders give nothing. Stops early when asked to.
-QStringList ScanFolderForVideos(const QString& folder, const std::atomic<bool>* stop = nullptr);
+QStringList ScanFolderForVideos(const QString& folder, const StopToken& stop = {});

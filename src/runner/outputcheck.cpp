@@ -107,6 +107,11 @@ double DurationToleranceSeconds(double expectedSeconds)
     return std::max(0.5, expectedSeconds * 0.03);
 }
 
+OutputVerdict EndedVerdict()
+{
+    return {OutputFault::Ended, QStringLiteral("已停止，ffmpeg 已被结束")};
+}
+
 OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
                           const OutputExpectation& expected)
 {
@@ -122,7 +127,7 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     case RunResult::Outcome::Crashed:
         return fail(OutputFault::Killed, QStringLiteral("ffmpeg 被中止，文件不完整"));
     case RunResult::Outcome::Ended:
-        return fail(OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束"));
+        return EndedVerdict();
     case RunResult::Outcome::Stalled:
         return fail(OutputFault::Killed,
                     QStringLiteral("ffmpeg 长时间没有进展，已被结束，文件不完整"));

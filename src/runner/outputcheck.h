@@ -48,6 +48,9 @@ struct OutputVerdict
     bool ok() const { return fault == OutputFault::None; }
 };
 
+// What a run ended by its stop token left: nothing that counts.
+OutputVerdict EndedVerdict();
+
 // Judges a run by what it already told: its exit, the tool's own error lines, the output's
 // stream list and the last "time=". Only the file's existence is looked up on disk.
 OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,

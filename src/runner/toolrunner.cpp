@@ -11,8 +11,6 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <atomic>
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,7 +19,6 @@
 #include <unistd.h>
 
 namespace {
-std::atomic<bool> g_shutdown{false};
 // The tool finishes writing its file when asked to end; after this it is killed.
 constexpr int kEndGraceMs = 3000;
 constexpr int kPollMs = 100;
@@ -46,31 +43,107 @@ qint64 ProcessorMillisecondsOf(qint64 pid)
     const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
     return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
 }
+
+// The filter graphs of some tool versions wait forever on a stream that ended early: a run
+// whose time stands still while the tool does no work is taken for hung.
+class StallWatch
+{
+public:
+    StallWatch(qint64 pid, int limitMs)
+        : m_pid(pid), m_limitMs(limitMs), m_everyMs(std::max(kPollMs, std::min(5000, limitMs / 3))),
+          m_processor(ProcessorMillisecondsOf(pid))
+    {
+        m_sinceLook.start();
+        m_sinceMoved.start();
+    }
+
+    // Looks again when it is time to; true once the tool has stood still past the limit.
+    bool stalled(const QString& elapsed)
+    {
+        if (m_sinceLook.elapsed() < m_everyMs)
+            return false;
+        const qint64 processor = ProcessorMillisecondsOf(m_pid);
+        const qint64 idleBelow =
+            std::max(kIdleFloorMs, static_cast<qint64>(kIdleShare * m_sinceLook.elapsed()));
+        const bool idle = processor >= 0 && m_processor >= 0 && processor - m_processor < idleBelow;
+        bool stalled = false;
+        if (!idle || elapsed != m_elapsed)
+            m_sinceMoved.restart();
+        else
+            stalled = m_sinceMoved.elapsed() > m_limitMs;
+        m_elapsed = elapsed;
+        m_processor = processor;
+        m_sinceLook.restart();
+        return stalled;
+    }
+
+private:
+    qint64 m_pid;
+    int m_limitMs;
+    int m_everyMs;
+    qint64 m_processor;
+    QString m_elapsed;
+    QElapsedTimer m_sinceLook;
+    QElapsedTimer m_sinceMoved;
+};
+
+// Ends a tool the way that keeps its file whole: it is asked first (it then closes the file as
+// on Ctrl-C), and killed only when it has not ended after a grace period.
+class ToolEnding
+{
+public:
+    explicit ToolEnding(QProcess& process) : m_process(process) {}
+
+    bool asked() const { return m_clock.isValid(); }
+
+    void ask()
+    {
+        if (asked())
+            return;
+        m_clock.start();
+        m_process.terminate();
+    }
+
+    // Called while waiting for the tool to go.
+    void follow()
+    {
+        if (asked() && !m_killed && m_clock.elapsed() > kEndGraceMs) {
+            m_killed = true;
+            m_process.kill();
+        }
+    }
+
+private:
+    QProcess& m_process;
+    QElapsedTimer m_clock;
+    bool m_killed = false;
+};
+
+// Starts the tool with standard output and error going into the write end of a pipe of our
+// own, standard input closed, and the tool bound to this program's life.
+bool StartInto(QProcess& process, int writeEnd)
+{
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([writeEnd, parent] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+        // A tool never outlives the program that started it (a crash, a kill -9): the kernel
+        // asks it to end, and it closes its file as on Ctrl-C.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
+    process.start(QIODevice::NotOpen);
+    return process.waitForStarted(-1);
+}
 } // namespace
 
-void RequestToolShutdown()
-{
-    g_shutdown = true;
-}
-
-bool ToolShutdownRequested()
-{
-    return g_shutdown;
-}
-
-const std::atomic<bool>& ToolShutdownFlag()
-{
-    return g_shutdown;
-}
-
-void ResetToolShutdown()
-{
-    g_shutdown = false;
-}
-
-ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder)
+ProcessToolRunner::ProcessToolRunner(QString toolPath, QString workingFolder, StopToken stop)
     : m_toolPath(std::move(toolPath)), m_proberPath(ProberBeside(m_toolPath)),
-      m_workingFolder(std::move(workingFolder))
+      m_workingFolder(std::move(workingFolder)), m_stop(std::move(stop))
 {
 }
 
@@ -104,22 +177,7 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     process.setProgram(m_toolPath);
     process.setArguments(arguments);
     process.setWorkingDirectory(m_workingFolder);
-    // A tool that asks a question must read end-of-file and stop, not wait for an answer.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([writeEnd, parent] {
-        ::dup2(writeEnd, STDOUT_FILENO);
-        ::dup2(writeEnd, STDERR_FILENO);
-        // A tool never outlives the program that started it (a crash, a kill -9): the kernel
-        // asks it to end, and it closes its file as on Ctrl-C.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-    });
-    process.start(QIODevice::NotOpen);
-    const bool started = process.waitForStarted(-1);
+    const bool started = StartInto(process, writeEnd);
     ::close(writeEnd);
     if (!started) {
         ::close(readEnd);
@@ -129,18 +187,9 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
 
     ConsoleParser parser;
     ConsoleReport report;
-    bool endRequested = false;
+    StallWatch watch(process.processId(), m_stallLimitMs);
+    ToolEnding ending(process);
     bool stalled = false;
-    QElapsedTimer endClock;
-    // The filter graphs of some tool versions wait forever on a stream that ended early: a
-    // run whose time stands still while the tool does no work is ended.
-    const int watchMs = std::max(kPollMs, std::min(5000, m_stallLimitMs / 3));
-    QElapsedTimer watchClock;
-    watchClock.start();
-    QElapsedTimer sinceMoved;
-    sinceMoved.start();
-    QString elapsedAtWatch;
-    qint64 processorAtWatch = ProcessorMillisecondsOf(process.processId());
     char buffer[kPieceBytes];
     for (;;) {
         pollfd waiting{readEnd, POLLIN, 0};
@@ -163,28 +212,12 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
                     progress(report.status, report.elapsed);
             }
         }
-        if (!endRequested && watchClock.elapsed() >= watchMs) {
-            const qint64 processor = ProcessorMillisecondsOf(process.processId());
-            const qint64 idleBelow =
-                std::max(kIdleFloorMs, static_cast<qint64>(kIdleShare * watchClock.elapsed()));
-            const bool idle =
-                processor >= 0 && processorAtWatch >= 0 && processor - processorAtWatch < idleBelow;
-            if (!idle || report.elapsed != elapsedAtWatch)
-                sinceMoved.restart();
-            else if (sinceMoved.elapsed() > m_stallLimitMs)
-                stalled = true;
-            elapsedAtWatch = report.elapsed;
-            processorAtWatch = processor;
-            watchClock.restart();
+        if (!ending.asked()) {
+            stalled = watch.stalled(report.elapsed);
+            if (stalled || m_stop.endRequested())
+                ending.ask();
         }
-        const bool endAsked = ToolShutdownRequested() || (m_endFlag && *m_endFlag);
-        if ((endAsked || stalled) && !endRequested) {
-            endRequested = true;
-            endClock.start();
-            process.terminate();
-        } else if (endRequested && endClock.elapsed() > kEndGraceMs) {
-            process.kill();
-        }
+        ending.follow();
     }
     ::close(readEnd);
     process.waitForFinished(-1);
@@ -194,7 +227,7 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     result.exitCode = process.exitCode();
     if (stalled)
         result.outcome = RunResult::Outcome::Stalled;
-    else if (endRequested)
+    else if (ending.asked())
         result.outcome = RunResult::Outcome::Ended;
     else if (process.exitStatus() == QProcess::CrashExit)
         result.outcome = RunResult::Outcome::Crashed;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "stoptoken.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 
 // Called for every piece of the tool's output with its status word and the last good elapsed
@@ -17,7 +18,7 @@ struct RunResult
         ToolMissing,   // nothing to start at the tool path
         FailedToStart, // the system refused to start it
         Crashed,       // it ended on a signal
-        Ended,         // the program is closing and ended it
+        Ended,         // its stop token asked for the end (the user, the program's closing)
         Stalled,       // it stopped both moving on and working, and was ended
     };
 
@@ -48,11 +49,12 @@ public:
 };
 
 // Runs the real tool as a child process with standard output and error merged and standard
-// input closed, in the tool folder.
+// input closed, in the tool folder. A tool runs until it ends by itself or `stop` asks for the
+// end: it is then asked to end (and made to, after a grace period).
 class ProcessToolRunner : public ToolRunner
 {
 public:
-    ProcessToolRunner(QString toolPath, QString workingFolder);
+    ProcessToolRunner(QString toolPath, QString workingFolder, StopToken stop = {});
     RunResult RunTool(const QStringList& arguments, const ProgressCallback& progress = {}) override;
 
     const QString& toolPath() const { return m_toolPath; }
@@ -60,23 +62,11 @@ public:
     // How long the tool may go without its time moving on and without working before it is
     // taken for hung and ended.
     void setStallLimit(int milliseconds) { m_stallLimitMs = milliseconds; }
-    // A flag of this runner's own that ends its running tool (as the program's closing does
-    // for every tool), for work the user can throw away while other work goes on.
-    void setEndFlag(const std::atomic<bool>* flag) { m_endFlag = flag; }
 
 private:
     QString m_toolPath;
     QString m_proberPath;
     QString m_workingFolder;
+    StopToken m_stop;
     int m_stallLimitMs = 30000;
-    const std::atomic<bool>* m_endFlag = nullptr;
 };
-
-// The program is closing: every running tool that this program started is asked to end (and
-// made to, after a grace period). Nothing started by others is touched.
-void RequestToolShutdown();
-bool ToolShutdownRequested();
-// The same, as a flag a long loop can watch.
-const std::atomic<bool>& ToolShutdownFlag();
-// For tests that end a run and then go on.
-void ResetToolShutdown();

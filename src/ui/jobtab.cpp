@@ -64,18 +64,17 @@ bool JobTab::stopIfRunning()
 {
     if (!m_worker)
         return false;
-    if (!m_stopRequested) {
+    if (!m_stop.stopRequested()) {
         // The entry in work is finished first, as a stop has always done; a second click
         // does not wait for it.
-        m_stopRequested = true;
+        m_stop.requestStop();
         m_startButton->setText(QStringLiteral("立即停止"));
         m_startButton->setToolTip(QStringLiteral("正在处理的视频完成后停止；再点一次立即停止"));
         return true;
     }
-    m_endingNow = true;
     m_startButton->setText(QStringLiteral("正在停止"));
     m_startButton->setEnabled(false);
-    RequestToolShutdown();
+    m_stop.requestEnd();
     return true;
 }
 
@@ -164,7 +163,7 @@ void JobTab::showSummary()
 }
 
 void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
-                    std::function<void(JobView&, const StopFlag&)> work)
+                    std::function<void(JobView&, const StopToken&)> work)
 {
     auto* view = new QueuedJobView(this);
     // The job names rows as they were when it started; each result goes to that row wherever
@@ -193,14 +192,13 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             list->setCell(row, list->statusColumn(), QString());
     }
     launchWith(view, list->topLevelItemCount(), std::move(lockedControls),
-               [view, work](const StopFlag& stop) { work(*view, stop); });
+               [view, work](const StopToken& stop) { work(*view, stop); });
 }
 
 void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
-                        std::function<void(const StopFlag&)> work)
+                        std::function<void(const StopToken&)> work)
 {
-    m_stopRequested = false;
-    m_endingNow = false;
+    m_stop = m_window->closingToken().child();
     m_done = m_failed = m_skipped = m_stopped = 0;
     m_notes.clear();
     m_startButton->setText(m_words.stop);
@@ -215,7 +213,7 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
     connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
     connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
-    m_worker = new JobThread([work, this] { work(m_stopRequested); });
+    m_worker = new JobThread([work, stop = m_stop] { work(stop); });
     connect(m_worker, &QThread::finished, this, [this, view] {
         view->deleteLater();
         finished();
@@ -317,8 +315,6 @@ void JobTab::takeWatched()
 
 void JobTab::finished()
 {
-    if (m_endingNow)
-        ResetToolShutdown(); // the next job runs its tools again
     m_window->progressArea()->finish();
     m_startButton->setText(m_words.start);
     m_startButton->setEnabled(true);

@@ -56,10 +56,10 @@ protected:
     // Starts the work on a worker thread; it reports through the view, which reaches the list
     // and the progress area as queued signals.
     void launch(SourceListView* list, QList<QWidget*> lockedControls,
-                std::function<void(JobView&, const StopFlag&)> work);
+                std::function<void(JobView&, const StopToken&)> work);
     // The same for a job with a view of its own; the view is deleted when the worker has ended.
     void launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
-                    std::function<void(const StopFlag&)> work);
+                    std::function<void(const StopToken&)> work);
     // The "浏览" button of a save folder: a chosen folder goes into the box and the settings.
     void chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section);
     // The save folder of the box for a job: an empty box means the default folder (written
@@ -91,8 +91,7 @@ private:
     Words m_words;
     QList<QWidget*> m_locked;
     JobThread* m_worker = nullptr;
-    StopFlag m_stopRequested{false};
-    bool m_endingNow = false;
+    StopToken m_stop; // of the job in work
     FolderWatch* m_watch = nullptr;
     QCheckBox* m_watchBox = nullptr;
     SourceListView* m_watchList = nullptr;

@@ -42,11 +42,11 @@ QByteArray PictureAt(ToolRunner& runner, const QString& file, double seconds,
 } // namespace
 
 PreviewWindow::PreviewWindow(QString source, SettingsNow settings, double startShare,
-                             QWidget* parent)
+                             const StopToken& closing, QWidget* parent)
     : QDialog(parent), m_source(std::move(source)), m_settings(std::move(settings)),
       m_startShare(startShare),
       m_scratch(std::make_unique<WorkFolder>(RunDirectory(), QStringLiteral("v_temppreview"))),
-      m_end(std::make_shared<std::atomic<bool>>(false))
+      m_closing(closing), m_render(closing.child())
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("预览效果"));
@@ -122,7 +122,7 @@ PreviewWindow::~PreviewWindow()
 {
     // A render still running is ended; the pieces go with the scratch folder once no worker
     // writes to it.
-    *m_end = true;
+    m_render.requestEnd();
     m_workers.waitAll();
 }
 
@@ -141,8 +141,8 @@ void PreviewWindow::refresh()
         return;
     }
     // The render before is ended: its piece is no longer wanted.
-    *m_end = true;
-    m_end = std::make_shared<std::atomic<bool>>(false);
+    m_render.requestEnd();
+    m_render = m_closing.child();
     const int serial = ++m_serial;
     m_title->setText(QStringLiteral("预览：%1").arg(QFileInfo(m_source).fileName()));
     m_message->setText(QStringLiteral("正在剪辑预览片段……"));
@@ -154,12 +154,11 @@ void PreviewWindow::refresh()
     request.startShare = m_startShare;
     request.folder = m_scratch->path() + QString::number(serial);
     const QString toolPath = ToolPath();
-    const std::shared_ptr<std::atomic<bool>> end = m_end;
+    const StopToken end = m_render;
     const QPointer<PreviewWindow> self(this);
     m_workers.run([self, request, toolPath, end, serial] {
-        ProcessToolRunner runner(toolPath, ToolFolder());
-        runner.setEndFlag(end.get());
-        const PreviewPiece piece = RenderPreview(runner, request, *end);
+        ProcessToolRunner runner(toolPath, ToolFolder(), end);
+        const PreviewPiece piece = RenderPreview(runner, request, end);
         QMetaObject::invokeMethod(self.data(), [self, serial, piece] {
             if (self)
                 self->rendered(serial, piece);

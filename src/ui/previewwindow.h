@@ -3,10 +3,10 @@
 #include "ui/workerthreads.h"
 
 #include "jobs/edit/editpreview.h"
+#include "runner/stoptoken.h"
 
 #include <QDialog>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,7 +26,8 @@ public:
     // settings: the edit settings as a job would take them now; false when the options are
     // refused (the reason was shown).
     using SettingsNow = std::function<bool(EditSettings* settings)>;
-    PreviewWindow(QString source, SettingsNow settings, double startShare,
+    // closing: the program's end, which ends a render too.
+    PreviewWindow(QString source, SettingsNow settings, double startShare, const StopToken& closing,
                   QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
@@ -62,7 +63,8 @@ private:
     PreviewPiece m_piece;
     int m_serial = 0;
     int m_shownSerial = 0; // the render whose piece is shown
-    std::shared_ptr<std::atomic<bool>> m_end;
+    StopToken m_closing;
+    StopToken m_render; // of the render in work
     WorkerThreads m_workers;
 
     QLabel* m_title;

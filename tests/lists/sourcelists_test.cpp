@@ -39,15 +39,7 @@ void DropFiles(SourceListView* list, const QStringList& paths)
 }
 } // namespace
 
-class SourceListsTest : public RunDirectoryFixture
-{
-protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
-};
+using SourceListsTest = RunDirectoryFixture;
 
 TEST(VideoFiles, VideoExtensionsInAnyCase)
 {

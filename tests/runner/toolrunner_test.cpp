@@ -90,41 +90,43 @@ TEST_F(ToolRunnerTest, BundledToolIsPreferred)
     EXPECT_TRUE(runner().RunTool({"-i", m_clip, "-c", "copy", "-y", path("b.mkv")}).succeeded());
 }
 
-TEST_F(ToolRunnerTest, ShutdownEndsTheToolCleanly)
+// The program's closing ends the tool of a job made from it, and the tool closes its file.
+TEST_F(ToolRunnerTest, AnEndOfTheTokenAJobWasMadeFromEndsItsToolCleanly)
 {
+    const StopToken closing;
+    ProcessToolRunner job(ToolPath(), ToolFolder(), closing.child());
     const QString output = path("long.mkv");
-    // Real-time reading keeps the tool busy far longer than the test runs; the shutdown comes
-    // once it has written a second.
+    // Real-time reading keeps the tool busy far longer than the test runs; the end comes once
+    // it has written a second.
     const RunResult result =
-        runner().RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60",
-                          "-c:v", "libx264", "-preset", "ultrafast", "-y", output},
-                         [](const QString&, const QString& elapsed) {
-                             if (TimeTextToSeconds(elapsed) >= 1)
-                                 RequestToolShutdown();
-                         });
-    ResetToolShutdown();
+        job.RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60",
+                     "-c:v", "libx264", "-preset", "ultrafast", "-y", output},
+                    [&](const QString&, const QString& elapsed) {
+                        if (TimeTextToSeconds(elapsed) >= 1)
+                            closing.requestEnd();
+                    });
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
-    // The tool closed its file properly: it has a duration.
     const QString duration = ProbeWithFfprobe(output, "format=duration").trimmed();
     EXPECT_GT(duration.section('=', 1).toDouble(), 0.0) << duration.toStdString();
 }
 
-// A runner's own end flag ends its tool (a preview thrown away) and nothing else.
-TEST_F(ToolRunnerTest, ARunnersOwnEndFlagEndsOnlyItsTool)
+// A job's own end (a preview thrown away, a second stop click) ends its tool and nothing else.
+TEST_F(ToolRunnerTest, AJobsOwnEndEndsOnlyItsTool)
 {
-    std::atomic<bool> end{false};
-    ProcessToolRunner own = runner();
-    own.setEndFlag(&end);
+    const StopToken closing;
+    const StopToken preview = closing.child();
+    ProcessToolRunner own(ToolPath(), ToolFolder(), preview);
     const RunResult result =
         own.RunTool({"-re", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "60",
                      "-c:v", "libx264", "-preset", "ultrafast", "-y", path("own.mkv")},
-                    [&end](const QString&, const QString& elapsed) {
+                    [&](const QString&, const QString& elapsed) {
                         if (TimeTextToSeconds(elapsed) >= 1)
-                            end = true;
+                            preview.requestEnd();
                     });
     EXPECT_EQ(result.outcome, RunResult::Outcome::Ended);
-    EXPECT_FALSE(ToolShutdownRequested());
-    EXPECT_TRUE(runner()
+    EXPECT_FALSE(closing.endRequested());
+    ProcessToolRunner other(ToolPath(), ToolFolder(), closing.child());
+    EXPECT_TRUE(other
                     .RunTool({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-t", "1", "-y",
                               path("other.mkv")})
                     .succeeded());

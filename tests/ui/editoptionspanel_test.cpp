@@ -17,11 +17,6 @@
 class EditPanelTest : public RunDirectoryFixture
 {
 protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
     QString stored(MainWindow& window, const QString& key)
     {
         return window.settings().ReadSetting(SettingKeys::EditSection, key, "<none>");

@@ -25,11 +25,6 @@
 class MainWindowTest : public RunDirectoryFixture
 {
 protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
     void writeSettings(const QByteArray& text)
     {
         QDir().mkpath(path("data"));
@@ -102,12 +97,12 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindowOpen)
     window.close();
     EXPECT_EQ(*answered, "友情提示：|是否要退出软件？");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(ToolShutdownRequested());
+    EXPECT_FALSE(window.closingToken().endRequested());
 
     AnswerNextMessageBox(QMessageBox::Yes);
     window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(ToolShutdownRequested());
+    EXPECT_TRUE(window.closingToken().endRequested());
 }
 
 TEST_F(MainWindowTest, TrayQuitWhileTheExitQuestionIsOpenQuits)
@@ -214,7 +209,6 @@ TEST_F(MainWindowTest, ListsComeBackAndAJobThatDidNotEndIsTakenUpWhereItStopped)
     for (const QString name : {"c1.mkv", "c2.mkv"})
         ASSERT_TRUE(QFile::copy(clips[0], path("out/") + name));
 
-    ResetToolShutdown(); // a new start of the program
     const auto answered = AnswerNextMessageBox(QMessageBox::NoButton, "继续");
     MainWindow window;
     ConvertPage* page = window.convertPage();

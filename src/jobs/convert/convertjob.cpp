@@ -295,8 +295,8 @@ QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan)
                     plan)};
 }
 
-ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested)
-    : m_runner(runner), m_view(view), m_stopRequested(stopRequested)
+ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, StopToken stop)
+    : m_runner(runner), m_view(view), m_stop(std::move(stop))
 {
 }
 
@@ -331,7 +331,7 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
                                           const QList<int>& rows, const PlannedOutputs& planned)
 {
     JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
-    return RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, ConvertStatus::Skipped,
+    return RunEntries(sources, rows, planned, m_view, logs, m_stop, ConvertStatus::Skipped,
                       [&](int row) {
                           return convertOne(row, sources[row], planned.at(row), options,
                                             options.scanRoots.value(row));

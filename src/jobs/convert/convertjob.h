@@ -89,7 +89,7 @@ PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& opt
 class ConvertJob
 {
 public:
-    ConvertJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested);
+    ConvertJob(ToolRunner& runner, JobView& view, StopToken stop);
 
     QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options);
     // Only the given rows, with the outputs planned for the whole list (several of these run
@@ -108,5 +108,5 @@ private:
 
     ToolRunner& m_runner;
     JobView& m_view;
-    const StopFlag& m_stopRequested;
+    StopToken m_stop;
 };

@@ -93,8 +93,8 @@ void ConvertTab::startOrStop()
                          : QFileInfo(sources.value(0)).absolutePath();
     const QString toolPath = ToolPath();
     launch(list, m_page->inputControls(),
-           [sources, options, toolPath, rows](JobView& view, const StopFlag& stop) {
-               ProcessToolRunner runner(toolPath, options.toolFolder);
+           [sources, options, toolPath, rows](JobView& view, const StopToken& stop) {
+               ProcessToolRunner runner(toolPath, options.toolFolder, stop);
                ConvertJob(runner, view, stop)
                    .Run(sources, options, rows, PlanOutputs(sources, options));
            });

@@ -250,8 +250,8 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
     return {};
 }
 
-EditJob::EditJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested)
-    : m_runner(runner), m_view(view), m_stopRequested(stopRequested)
+EditJob::EditJob(ToolRunner& runner, JobView& view, StopToken stop)
+    : m_runner(runner), m_view(view), m_stop(std::move(stop))
 {
 }
 
@@ -397,7 +397,7 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     EnsureFolder(m_settings.saveFolder);
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
     const QList<EditEntryResult> results =
-        RunEntries(sources, rows, planned, m_view, logs, m_stopRequested, EditStatus::Skipped,
+        RunEntries(sources, rows, planned, m_view, logs, m_stop, EditStatus::Skipped,
                    [&](int row) { return editOne(row, sources[row], planned.at(row)); });
     RemoveFolderTree(m_settings.workFolder);
     return results;
@@ -548,8 +548,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
             return failedWith(result, failure);
     }
     DeleteFileAt(entry.other());
-    if (ToolShutdownRequested()) {
-        m_lastVerdict = {OutputFault::Ended, QStringLiteral("程序退出，ffmpeg 已被结束")};
+    if (m_stop.endRequested()) {
+        m_lastVerdict = EndedVerdict();
         return failedWith(result, EditStatus::SaveFailed);
     }
     PlacedOutput placed;
@@ -570,7 +570,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
 QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which)
 {
     for (const EditStep& step : EditSteps()) {
-        if (ToolShutdownRequested())
+        if (m_stop.endRequested())
             break;
         if (!which(step.number))
             continue;

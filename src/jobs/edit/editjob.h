@@ -124,7 +124,7 @@ QString EditStartProblem(EditOptions& options, QString* focusControl = nullptr);
 class EditJob
 {
 public:
-    EditJob(ToolRunner& runner, JobView& view, const StopFlag& stopRequested);
+    EditJob(ToolRunner& runner, JobView& view, StopToken stop);
 
     QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings);
     // Only the given rows, with the outputs planned for the whole list.
@@ -177,7 +177,7 @@ private:
 
     ToolRunner& m_runner;
     JobView& m_view;
-    const StopFlag& m_stopRequested;
+    StopToken m_stop;
     EditSettings m_settings;
     int m_row = 0;
     RunResult m_lastRun;

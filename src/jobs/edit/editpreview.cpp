@@ -59,7 +59,7 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     return span;
 }
 
-PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopFlag& end)
+PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopToken& end)
 {
     PreviewPiece piece;
     if (request.folder.isEmpty() || QDir::isRelativePath(request.folder)) {

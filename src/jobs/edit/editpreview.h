@@ -51,4 +51,4 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
 
 // Cuts the piece out of the source losslessly and runs the edit job over it. `end` ends a
 // running tool at once (a new preview was asked for, or the window closed).
-PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopFlag& end);
+PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, const StopToken& end);

@@ -172,13 +172,13 @@ void EditTab::startOrStop()
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
-           [sources, settings, toolPath, rows](JobView& view, const StopFlag& stop) {
+           [sources, settings, toolPath, rows](JobView& view, const StopToken& stop) {
                // A work folder of this run's own: another run in the same run directory (the
                // command line) keeps its files.
                WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
                EditSettings withWork = settings;
                withWork.workFolder = work.path();
-               ProcessToolRunner runner(toolPath, ToolFolder());
+               ProcessToolRunner runner(toolPath, ToolFolder(), stop);
                EditJob(runner, view, stop)
                    .Run(sources, withWork, rows, PlanEditOutputs(sources, withWork));
            });
@@ -231,7 +231,7 @@ void EditTab::openPreview()
     auto* window = new PreviewWindow(
         list->cell(row, 1),
         [self](EditSettings* settings) { return self && self->takeOptions(settings); },
-        m_page->previewPlace()->value() / 100.0, m_window);
+        m_page->previewPlace()->value() / 100.0, m_window->closingToken(), m_window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }

@@ -84,8 +84,8 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
     return planned;
 }
 
-MergeJob::MergeJob(ToolRunner& runner, MergeView& view, const StopFlag& stopRequested)
-    : m_runner(runner), m_view(view), m_stopRequested(stopRequested)
+MergeJob::MergeJob(ToolRunner& runner, MergeView& view, StopToken stop)
+    : m_runner(runner), m_view(view), m_stop(std::move(stop))
 {
 }
 
@@ -299,7 +299,7 @@ bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& 
 
 MergeOutputResult MergeJob::failed(MergeOutputResult result)
 {
-    result.status = ToolShutdownRequested() ? RunStatus::Stopped : MergeStatus::Failed;
+    result.status = m_stop.endRequested() ? RunStatus::Stopped : MergeStatus::Failed;
     result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
     return result;
 }
@@ -434,10 +434,10 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             } else {
                 report(failed(result), a, b);
             }
-            if (m_stopRequested || ToolShutdownRequested())
+            if (m_stop.stopRequested())
                 return results;
         }
-        if (m_stopRequested || ToolShutdownRequested())
+        if (m_stop.stopRequested())
             break;
     }
     return results;

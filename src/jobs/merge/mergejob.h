@@ -83,7 +83,7 @@ QString FitFileName(const QString& prefix, const QString& title, const QString& 
 class MergeJob
 {
 public:
-    MergeJob(ToolRunner& runner, MergeView& view, const StopFlag& stopRequested);
+    MergeJob(ToolRunner& runner, MergeView& view, StopToken stop);
 
     QList<MergeOutputResult> Run(const QStringList& first, const QStringList& second,
                                  const MergeSettings& settings);
@@ -124,7 +124,7 @@ private:
 
     ToolRunner& m_runner;
     MergeView& m_view;
-    const StopFlag& m_stopRequested;
+    StopToken m_stop;
     MergeSettings m_settings;
     RunResult m_lastRun;
     OutputVerdict m_lastVerdict;

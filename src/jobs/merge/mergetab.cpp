@@ -107,8 +107,8 @@ void MergeTab::startOrStop()
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launchWith(view, outputs, m_page->inputControls(),
-               [view, firstSources, secondSources, settings, toolPath](const StopFlag& stop) {
-                   ProcessToolRunner runner(toolPath, ToolFolder());
+               [view, firstSources, secondSources, settings, toolPath](const StopToken& stop) {
+                   ProcessToolRunner runner(toolPath, ToolFolder(), stop);
                    MergeJob(runner, *view, stop).Run(firstSources, secondSources, settings);
                });
 }

@@ -72,7 +72,7 @@ protected:
     QString m_sources;
     QString m_out;
     RecordingView m_view;
-    StopFlag m_stop{false};
+    StopToken m_stop;
 };
 
 TEST_F(ConvertJobTest, EveryTargetFromEveryCommonSourceGivesItsContainer)
@@ -174,7 +174,7 @@ TEST_F(ConvertJobTest, StopDuringThirdOfFiveFinishesItAndLeavesTheRest)
         sources << source(QString("第%1个.mp4").arg(i));
     m_view.onBatch = [this](int entry) {
         if (entry == 3)
-            m_stop = true;
+            m_stop.requestStop();
     };
     const QList<ConvertEntryResult> results = run(sources, options("mkv"));
     EXPECT_EQ(results.size(), 3);

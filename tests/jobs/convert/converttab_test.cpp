@@ -27,15 +27,7 @@
 #include <QTabWidget>
 #include <QThread>
 
-class ConvertTabTest : public RunDirectoryFixture
-{
-protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
-};
+using ConvertTabTest = RunDirectoryFixture;
 
 TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
 {
@@ -145,7 +137,7 @@ TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
     EXPECT_EQ(page->list()->cell(0, 2), "已停止");
     EXPECT_EQ(page->list()->cell(1, 2), "");
     EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no partial file";
-    EXPECT_FALSE(ToolShutdownRequested()) << "the next job runs its tools";
+    EXPECT_FALSE(window.closingToken().endRequested()) << "the next job runs its tools";
 }
 
 TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)

@@ -171,7 +171,7 @@ protected:
 
     RecordingRunner m_runner;
     RecordingView m_view;
-    StopFlag m_stop{false};
+    StopToken m_stop;
     EditSettings m_settings;
 };
 

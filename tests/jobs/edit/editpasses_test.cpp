@@ -120,7 +120,7 @@ protected:
             settings.options.setValue(control, value);
         ProcessToolRunner runner(TestToolPath(), path("bin"));
         QuietView view;
-        StopFlag stop{false};
+        const StopToken stop;
         EditJob job(runner, view, stop);
         settings.customCommandsFile = path("data/ffmpeg.txt");
         settings.singlePass = m_singlePass;
@@ -226,10 +226,10 @@ TEST_F(EditPassesTest, MissingSourceAndStopBetweenEntries)
     settings.options.setTicked(kFlipLeftRightBox, true);
     ProcessToolRunner runner(TestToolPath(), path("bin"));
     QuietView view;
-    StopFlag stop{false};
+    const StopToken stop;
     view.onBatch = [&](int entry) {
         if (entry == 3)
-            stop = true;
+            stop.requestStop();
     };
     EditJob job(runner, view, stop);
     const QStringList sources{path("无.mp4"), m_clip, m_clip, m_clip, m_clip};
@@ -251,7 +251,7 @@ TEST_F(EditPassesTest, SavingIntoTheSourceFolderNeverReplacesTheSource)
     settings.options.setTicked(kFlipLeftRightBox, true);
     ProcessToolRunner runner(TestToolPath(), path("bin"));
     QuietView view;
-    StopFlag stop{false};
+    const StopToken stop;
     EditJob job(runner, view, stop);
     const QByteArray before = FirstFrame(m_clip, "rgb24");
     const QList<EditEntryResult> results = job.Run({m_clip}, settings);

@@ -86,7 +86,7 @@ TEST_P(EditPreviewTest, ThePieceShowsWhatTheWholeOutputShowsAtThatTime)
     ASSERT_TRUE(MakeClip(clip, 12));
     const EditSettings settings = settingsFor(c);
     ProcessToolRunner runner(TestToolPath(), path("bin"));
-    StopFlag stop{false};
+    const StopToken stop;
 
     PreviewRequest request;
     request.source = clip;

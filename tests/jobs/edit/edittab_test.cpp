@@ -28,15 +28,7 @@
 
 using namespace EditControl;
 
-class EditTabTest : public RunDirectoryFixture
-{
-protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
-};
+using EditTabTest = RunDirectoryFixture;
 
 TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
 {

@@ -64,7 +64,7 @@ public:
     }
 
     RecordingMergeView m_view;
-    StopFlag m_stop{false};
+    StopToken m_stop;
 };
 
 TEST_F(MergeJobTest, EveryFirstWithEverySecondInOrderAtTheFirstSize)
@@ -145,7 +145,7 @@ TEST_F(MergeJobTest, StopAfterTheOutputInProgress)
     ASSERT_TRUE(MakeClip(a, 1));
     m_view.onBatch = [this](int entry) {
         if (entry == 2)
-            m_stop = true;
+            m_stop.requestStop();
     };
     MergeSettings settings;
     settings.targetFormat = "mkv";

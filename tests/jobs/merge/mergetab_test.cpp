@@ -14,15 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class MergeTabTest : public RunDirectoryFixture
-{
-protected:
-    void TearDown() override
-    {
-        ResetToolShutdown();
-        RunDirectoryFixture::TearDown();
-    }
-};
+using MergeTabTest = RunDirectoryFixture;
 
 TEST_F(MergeTabTest, StartMakesEveryPairAndRestoresTheTab)
 {
