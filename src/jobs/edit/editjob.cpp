@@ -251,7 +251,7 @@ QString EditStartProblem(EditOptions& options, QString* focusControl)
 }
 
 EditJob::EditJob(ToolRunner& runner, JobView& view, StopToken stop)
-    : m_runner(runner), m_view(view), m_stop(std::move(stop))
+    : m_runner(runner), m_view(view), m_stop(std::move(stop)), m_runs(runner)
 {
 }
 
@@ -266,13 +266,12 @@ ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
 
 void EditJob::FailWith(OutputFault fault, const QString& reason)
 {
-    m_lastRun = {};
-    m_lastVerdict = {fault, reason};
+    m_runs.fail(fault, reason);
 }
 
 double EditJob::LastRunSeconds() const
 {
-    return std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
+    return std::max(0.0, LastTimeSecondsOf(m_runs.lastRun().outputText));
 }
 
 QSize EditJob::PictureSizeOf(const QString& path)
@@ -300,14 +299,12 @@ OutputExpectation EditJob::Keeping(const EditEntry& entry)
 bool EditJob::RunChecked(const ToolCommand& command, const QString& output,
                          const OutputExpectation& expected, const ProgressCallback& progress)
 {
-    m_lastVerdict =
-        RunAndCheck(m_runner, command.arguments(), output, expected, progress, &m_lastRun);
-    return m_lastVerdict.ok();
+    return m_runs.run(command, output, expected, progress);
 }
 
 void EditJob::Took(EditEntry& entry, const QString& path)
 {
-    const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
+    const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
     if (const StreamFacts* video = made.firstVideo()) {
         const QSize shown = video->displaySize();
         if (!shown.isEmpty()) {
@@ -321,7 +318,7 @@ void EditJob::Took(EditEntry& entry, const QString& path)
         entry.hasSound = made.hasAudio();
         entry.hasVideo = made.hasVideo();
     }
-    const double reached = LastTimeSecondsOf(m_lastRun.outputText);
+    const double reached = LastTimeSecondsOf(m_runs.lastRun().outputText);
     if (reached > 0)
         entry.currentSeconds = reached;
     entry.lengthUnchecked = false;
@@ -349,7 +346,8 @@ bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
     if (GuardedPass(entry, primary, expected))
         return true;
     // A failure of the input's own (it is short) is not mended by the other encoder.
-    if (m_lastVerdict.fault == OutputFault::TooShort || m_lastVerdict.fault == OutputFault::Ended)
+    if (m_runs.lastVerdict().fault == OutputFault::TooShort ||
+        m_runs.lastVerdict().fault == OutputFault::Ended)
         return false;
     return GuardedPass(entry, fallback, expected);
 }
@@ -406,7 +404,7 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
 EditEntryResult EditJob::failedWith(EditEntryResult result, const QString& status)
 {
     result.status = status;
-    result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
+    result.log = m_runs.failureLog();
     m_view.setRowStatus(m_row, status);
     return result;
 }
@@ -423,8 +421,7 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
         entry.lengthUnchecked = true;
         if (!CopyFileTo(entry.source, entry.slotA) ||
             FileSizeOf(entry.slotA) != FileSizeOf(entry.source)) {
-            m_lastRun = {};
-            m_lastVerdict = {OutputFault::WriteError, QStringLiteral("无法复制源文件到工作文件夹")};
+            FailWith(OutputFault::WriteError, QStringLiteral("无法复制源文件到工作文件夹"));
             return false;
         }
         return true;
@@ -454,8 +451,8 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
             Took(entry, entry.slotA);
             return true;
         }
-        if (m_lastVerdict.fault == OutputFault::TooShort ||
-            m_lastVerdict.fault == OutputFault::Ended)
+        if (m_runs.lastVerdict().fault == OutputFault::TooShort ||
+            m_runs.lastVerdict().fault == OutputFault::Ended)
             return false;
     }
     return false;
@@ -472,13 +469,10 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
     const MediaFacts sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
-        const QStringList errors = ErrorLinesOf(console);
-        m_lastVerdict = {OutputFault::NoFile, errors.isEmpty() ? QStringLiteral("无法读取源文件")
-                                                               : ExplainedErrors(errors)};
-        m_lastRun = {};
-        m_lastRun.outputText = console;
-        return failedWith(result, SaysSourceIncomplete(errors) ? EditStatus::SourceIncomplete
-                                                               : EditStatus::TranscodeFailed);
+        m_runs.failReading(console, QStringLiteral("无法读取源文件"));
+        return failedWith(result, SaysSourceIncomplete(ErrorLinesOf(console))
+                                      ? EditStatus::SourceIncomplete
+                                      : EditStatus::TranscodeFailed);
     }
     m_view.setRowDuration(row, duration);
     m_view.setRowStatus(row, EditStatus::Transcoding);
@@ -518,7 +512,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     if (!single) {
         if (!transcode(entry, sourceFacts)) {
             // Nothing to edit: the passes and the save would only fail one after the other.
-            return failedWith(result, m_lastVerdict.fault == OutputFault::TooShort
+            return failedWith(result, m_runs.lastVerdict().fault == OutputFault::TooShort
                                           ? EditStatus::SourceIncomplete
                                           : EditStatus::TranscodeFailed);
         }
@@ -549,13 +543,13 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     }
     DeleteFileAt(entry.other());
     if (m_stop.endRequested()) {
-        m_lastVerdict = EndedVerdict();
+        m_runs.restore(m_runs.lastRun(), EndedVerdict());
         return failedWith(result, EditStatus::SaveFailed);
     }
     PlacedOutput placed;
     if (!FinalSave(entry, output, &placed)) {
         const bool sourceShort =
-            entry.lengthUnchecked && m_lastVerdict.fault == OutputFault::TooShort;
+            entry.lengthUnchecked && m_runs.lastVerdict().fault == OutputFault::TooShort;
         return failedWith(result,
                           sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
     }
@@ -584,7 +578,8 @@ QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QStri
         const bool unchecked = entry.lengthUnchecked;
         if (!step.run(*this, entry)) {
             // A pass on a copied source that comes out short shows the source is short.
-            const bool sourceShort = unchecked && m_lastVerdict.fault == OutputFault::TooShort;
+            const bool sourceShort =
+                unchecked && m_runs.lastVerdict().fault == OutputFault::TooShort;
             return sourceShort ? EditStatus::SourceIncomplete : step.failed;
         }
         m_view.setRowStatus(m_row, step.done);
@@ -638,8 +633,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     }
     // It never ends worse than the chain: the entry goes through the passes, and its log says
     // why.
-    EntryLog log = EntryLog::Of(m_lastRun, QStringLiteral("一次编码失败，已改用逐项处理：") +
-                                               m_lastVerdict.reason);
+    EntryLog log = EntryLog::Of(m_runs.lastRun(), QStringLiteral("一次编码失败，已改用逐项处理：") +
+                                                      m_runs.lastVerdict().reason);
     m_view.setRowLog(m_row, log);
     return false;
 }
@@ -670,81 +665,38 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
 
     // The tool writes a file of our own beside the output, which takes the output's place only
     // when it is complete.
-    const QString folder = QFileInfo(output.path).absolutePath();
-    EnsureFolder(folder);
-    const QString work = ReserveTemporaryFile(folder, m_settings.targetFormat);
-    if (work.isEmpty()) {
-        m_lastRun = {};
-        m_lastVerdict = {OutputFault::NoFile,
-                         QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件")};
-        return false;
-    }
-    bool saved = false;
-    if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
-        entry.sourceExtension == u".mp4") {
-        saved = CoverSave(entry, work);
-    } else if (entry.hasCover && m_settings.targetFormat == u"mp4") {
-        // A song keeps its cover picture: of the targets, only MP4 holds one.
-        ToolCommand save(QStringLiteral(
-            R"({opts} -i "{in}" -i "{src}" -map 0:a -map 1:v:0 -c:a aac -c:v copy -disposition:v:0 attached_pic -y "{out}")"));
-        save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
-            .set(QStringLiteral("in"), ShortPathOf(input))
-            .set(QStringLiteral("src"), ShortPathOf(entry.source))
-            .set(QStringLiteral("out"), ShortPathOf(work));
-        saved = RunChecked(save, work, Keeping(entry));
-    } else {
-        RunProgress progress(&m_view, totalDuration);
-        ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
-        save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
-            .setOptions(QStringLiteral("rate"), rate)
-            .setOptions(QStringLiteral("codec"), codec)
-            .set(QStringLiteral("in"), ShortPathOf(input))
-            .set(QStringLiteral("out"), ShortPathOf(work));
-        saved = RunChecked(save, work, Keeping(entry), progress.callback());
-        if (saved)
+    return m_runs.saveThrough(
+        output, m_settings.targetFormat,
+        [&](const QString& work) {
+            if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
+                entry.sourceExtension == u".mp4") {
+                // One cover per entry.
+                return m_runs.coverSave(input, entry.currentSeconds,
+                                        m_settings.workFolder + QString::number(entry.number) +
+                                            QStringLiteral("_cover.jpg"),
+                                        work, Keeping(entry), m_view);
+            }
+            if (entry.hasCover && m_settings.targetFormat == u"mp4") {
+                // A song keeps its cover picture: of the targets, only MP4 holds one.
+                ToolCommand save(QStringLiteral(
+                    R"({opts} -i "{in}" -i "{src}" -map 0:a -map 1:v:0 -c:a aac -c:v copy -disposition:v:0 attached_pic -y "{out}")"));
+                save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
+                    .set(QStringLiteral("in"), ShortPathOf(input))
+                    .set(QStringLiteral("src"), ShortPathOf(entry.source))
+                    .set(QStringLiteral("out"), ShortPathOf(work));
+                return RunChecked(save, work, Keeping(entry));
+            }
+            RunProgress progress(&m_view, totalDuration);
+            ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
+            save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
+                .setOptions(QStringLiteral("rate"), rate)
+                .setOptions(QStringLiteral("codec"), codec)
+                .set(QStringLiteral("in"), ShortPathOf(input))
+                .set(QStringLiteral("out"), ShortPathOf(work));
+            if (!RunChecked(save, work, Keeping(entry), progress.callback()))
+                return false;
             progress.showComplete();
-    }
-    if (saved) {
-        *placed = PlaceOutput(work, output);
-        if (!placed->ok) {
-            m_lastVerdict = {OutputFault::WriteError,
-                             QStringLiteral("无法把结果改名为 ") + placed->path};
-            saved = false;
-        }
-    }
-    if (!saved)
-        DeleteFileAt(work);
-    return saved;
-}
-
-bool EditJob::CoverSave(const EditEntry& entry, const QString& output)
-{
-    const QString input = entry.current();
-    // One cover per entry: a picture left from an earlier entry must not be taken for this one.
-    const QString cover =
-        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("_cover.jpg");
-    DeleteFileAt(cover);
-    const auto make = [&](const QString& pattern) {
-        ToolCommand command(pattern);
-        command.set(QStringLiteral("in"), ShortPathOf(input))
-            .set(QStringLiteral("cover"), ShortPathOf(cover))
-            .set(QStringLiteral("out"), ShortPathOf(output));
-        return command;
-    };
-    m_view.setRunPercent(20);
-    // A clip shorter than a second has its cover at its start.
-    const QString at = entry.currentSeconds > 1.5 ? QStringLiteral("1") : QStringLiteral("0");
-    ToolCommand grab =
-        make(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{cover}")"));
-    grab.set(QStringLiteral("at"), at);
-    if (!RunChecked(grab, cover, {}))
-        return false;
-    m_view.setRunPercent(30);
-    const bool ok = RunChecked(
-        make(QStringLiteral(
-            R"( -i "{in}" -i "{cover}" -map 1 -map 0 -c copy -disposition:0 attached_pic -y "{out}")")),
-        output, Keeping(entry));
-    if (ok)
-        m_view.setRunPercent(100);
-    return ok;
+            return true;
+        },
+        placed);
 }

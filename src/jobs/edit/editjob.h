@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/checkedruns.h"
 #include "jobs/edit/editoptions.h"
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
@@ -171,7 +172,6 @@ private:
     // The steps of the order whose numbers `which` takes; the failure word, or empty.
     QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
     bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
-    bool CoverSave(const EditEntry& entry, const QString& output);
     // The status and log of an entry whose last run failed.
     EditEntryResult failedWith(EditEntryResult result, const QString& status);
 
@@ -180,6 +180,5 @@ private:
     StopToken m_stop;
     EditSettings m_settings;
     int m_row = 0;
-    RunResult m_lastRun;
-    OutputVerdict m_lastVerdict;
+    CheckedRuns m_runs;
 };

@@ -2,8 +2,8 @@
 
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/passfilters.h"
 #include "jobs/edit/watermarkplace.h"
-#include "jobs/merge/mergejob.h"
 #include "runner/fileops.h"
 #include "runner/mediafacts.h"
 #include "runner/textops.h"
@@ -467,10 +467,8 @@ QString RandomTransitionGraph(const QString& a, const QString& b, const QString&
                .arg(a)
                .arg(split)
                .arg(first) +
-           QStringLiteral("[%1]trim=start=%2,setpts=PTS-STARTPTS,fade=in:0:%3,settb=AVTB[%4];")
-               .arg(b, FilterSeconds(fade.offset))
-               .arg(fadeFrames)
-               .arg(second) +
+           QStringLiteral("[%1]trim=start=%2,setpts=PTS-STARTPTS,%3,settb=AVTB[%4];")
+               .arg(b, FilterSeconds(fade.offset), FadeInFilter(fadeFrames), second) +
            CrossFadeGraph(first, second, name, fade, output);
 }
 

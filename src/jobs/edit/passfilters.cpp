@@ -18,10 +18,15 @@ QString PictureFilterOf(const QString& optionBox)
         {kFlipUpDownBox, QStringLiteral("vflip")},
         {kTurnRightBox, QStringLiteral("transpose=1")},
         {kTurnLeftBox, QStringLiteral("transpose=2")},
-        {kFadeInBox, QStringLiteral("fade=in:0:90")},
+        {kFadeInBox, FadeInFilter(90)},
         {kVignetteBox, QStringLiteral("vignette=PI/4")},
     };
     return filters.value(optionBox);
+}
+
+QString FadeInFilter(int pictures)
+{
+    return QStringLiteral("fade=in:0:%1").arg(pictures);
 }
 
 QString HueCycleFilter(double secondsOffset)

@@ -7,5 +7,8 @@
 // encode puts it in its graph. Empty for any other option.
 QString PictureFilterOf(const QString& optionBox);
 
+// A fade in from black over the first pictures (the option, the random transition's second half).
+QString FadeInFilter(int pictures);
+
 // The colour cycle, carrying on from a time (a piece of a longer video starts later in it).
 QString HueCycleFilter(double secondsOffset);

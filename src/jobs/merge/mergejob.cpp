@@ -85,7 +85,7 @@ PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& sec
 }
 
 MergeJob::MergeJob(ToolRunner& runner, MergeView& view, StopToken stop)
-    : m_runner(runner), m_view(view), m_stop(std::move(stop))
+    : m_runner(runner), m_view(view), m_stop(std::move(stop)), m_runs(runner)
 {
 }
 
@@ -96,25 +96,13 @@ ToolCommand MergeJob::command(const QString& pattern) const
     return made;
 }
 
-bool MergeJob::run(const ToolCommand& made, const QString& output,
-                   const OutputExpectation& expected, const ProgressCallback& progress)
-{
-    m_lastVerdict = RunAndCheck(m_runner, made.arguments(), output, expected, progress, &m_lastRun);
-    return m_lastVerdict.ok();
-}
-
 bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& target, QSize size)
 {
     QString console;
     m_probedDuration = ProbeDuration(m_runner, m_settings.globalToolOptions, source, &console);
     *facts = InputFactsOf(console);
     if (!facts->hasVideo()) {
-        m_lastRun = {};
-        m_lastRun.outputText = console;
-        const QStringList errors = ErrorLinesOf(console);
-        m_lastVerdict = {OutputFault::NoFile, errors.isEmpty()
-                                                  ? QStringLiteral("没有视频画面：") + source
-                                                  : errors.last()};
+        m_runs.failReading(console, QStringLiteral("没有视频画面：") + source);
         return false;
     }
     // Every unit is the first one's size with square pixels; the first one keeps its own,
@@ -143,9 +131,10 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
         .set(QStringLiteral("out"), target)
         .set(QStringLiteral("scale"), scale)
         .setOptions(QStringLiteral("fit"), fit);
-    return run(made, target,
-               OutputExpectation{true, true,
-                                 picture > 0 ? picture : std::max(0.0, facts->durationSeconds)});
+    return m_runs.run(
+        made, target,
+        OutputExpectation{true, true,
+                          picture > 0 ? picture : std::max(0.0, facts->durationSeconds)});
 }
 
 bool MergeJob::join(const QStringList& parts, const QString& folder, const QString& name,
@@ -155,15 +144,14 @@ bool MergeJob::join(const QStringList& parts, const QString& folder, const QStri
     QFile file(list);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(ConcatList(parts).toUtf8()) < 0) {
-        m_lastRun = {};
-        m_lastVerdict = {OutputFault::NoFile, QStringLiteral("无法写入 ") + list};
+        m_runs.fail(OutputFault::NoFile, QStringLiteral("无法写入 ") + list);
         return false;
     }
     file.close();
     ToolCommand made =
         command(QStringLiteral(R"({opts} -f concat -safe 0 -i "{list}" -c copy -y "{out}")"));
     made.set(QStringLiteral("list"), list).set(QStringLiteral("out"), target);
-    return run(made, target, OutputExpectation{true, true, seconds});
+    return m_runs.run(made, target, OutputExpectation{true, true, seconds});
 }
 
 bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows,
@@ -180,12 +168,12 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         m_view.setDuration(list, row, m_probedDuration);
         if (!ok) {
             // The reason names the source that caused it.
-            if (!m_lastVerdict.reason.contains(sources[row]))
-                m_lastVerdict.reason = QFileInfo(sources[row]).fileName() + QStringLiteral("：") +
-                                       m_lastVerdict.reason;
+            if (const QString reason = m_runs.lastVerdict().reason; !reason.contains(sources[row]))
+                m_runs.setReason(QFileInfo(sources[row]).fileName() + QStringLiteral("：") +
+                                 reason);
             return false;
         }
-        const MediaFacts made = OutputFactsOf(m_lastRun.outputText);
+        const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
         if (size.isEmpty() && made.hasVideo()) {
             size = made.firstVideo()->codedSize;
             unit->size = size;
@@ -195,7 +183,7 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         // from the sound.
         const double picture = ProbeStreamEnds(m_runner.proberPath(), part).videoLength;
         unit->seconds +=
-            picture > 0 ? picture : std::max(0.0, LastTimeSecondsOf(m_lastRun.outputText));
+            picture > 0 ? picture : std::max(0.0, LastTimeSecondsOf(m_runs.lastRun().outputText));
         parts << part;
     }
     unit->size = size;
@@ -237,70 +225,41 @@ bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QStri
     *seconds = fade.offset + second.seconds;
     // The longest run of an output: the row and the bar follow it.
     RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(*seconds)));
-    return run(fadeRun, joined, OutputExpectation{true, true, *seconds}, progress.callback());
+    return m_runs.run(fadeRun, joined, OutputExpectation{true, true, *seconds},
+                      progress.callback());
 }
 
 bool MergeJob::save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,
                     const QString& folder, PlacedOutput* placed)
 {
-    const QString outputFolder = QFileInfo(output.path).absolutePath();
-    EnsureFolder(outputFolder);
-    const QString work = ReserveTemporaryFile(outputFolder, m_settings.targetFormat);
-    if (work.isEmpty()) {
-        m_lastRun = {};
-        m_lastVerdict = {OutputFault::NoFile,
-                         QStringLiteral("无法在 ") + outputFolder + QStringLiteral(" 中写入文件")};
-        return false;
-    }
     const OutputExpectation expected{true, true, seconds};
-    bool ok = false;
-    if (cover) {
-        // An MP4 with a transition carries the picture at one second as its cover.
-        const QString picture = folder + QStringLiteral("cover.jpg");
-        m_view.setRunPercent(20);
-        ToolCommand grab(QStringLiteral(R"( -ss {at} -i "{in}" -frames:v 1 -f image2 -y "{jpg}")"));
-        grab.set(QStringLiteral("at"), seconds > 1.5 ? QStringLiteral("1") : QStringLiteral("0"))
-            .set(QStringLiteral("in"), joined)
-            .set(QStringLiteral("jpg"), picture);
-        ok = run(grab, picture, {});
-        m_view.setRunPercent(30);
-        if (ok) {
-            ToolCommand withCover(QStringLiteral(
-                R"( -i "{in}" -i "{jpg}" -map 1 -map 0 -c copy -disposition:0 attached_pic -y "{out}")"));
-            withCover.set(QStringLiteral("in"), joined)
-                .set(QStringLiteral("jpg"), picture)
-                .set(QStringLiteral("out"), work);
-            ok = run(withCover, work, expected);
-        }
-    } else {
-        RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(seconds)));
-        // The joins made AAC sound once; every target but wmv holds it as it is.
-        ToolCommand final =
-            command(m_settings.targetFormat == u"wmv"
-                        ? QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")")
-                        : QStringLiteral(R"({opts} -i "{in}" -c copy -y "{out}")"));
-        final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
-        ok = run(final, work, expected, progress.callback());
-    }
-    if (ok) {
-        *placed = PlaceOutput(work, output);
-        if (!placed->ok) {
-            m_lastVerdict = {OutputFault::WriteError,
-                             QStringLiteral("无法把结果改名为 ") + placed->path};
-            ok = false;
-        }
-    }
-    if (!ok)
-        DeleteFileAt(work);
-    else
-        m_view.setRunPercent(100);
-    return ok;
+    return m_runs.saveThrough(
+        output, m_settings.targetFormat,
+        [&](const QString& work) {
+            // An MP4 with a transition carries the picture at one second as its cover.
+            if (cover) {
+                return m_runs.coverSave(joined, seconds, folder + QStringLiteral("cover.jpg"), work,
+                                        expected, m_view);
+            }
+            RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(seconds)));
+            // The joins made AAC sound once; every target but wmv holds it as it is.
+            ToolCommand final =
+                command(m_settings.targetFormat == u"wmv"
+                            ? QStringLiteral(R"({opts} -i "{in}" -vcodec copy -y "{out}")")
+                            : QStringLiteral(R"({opts} -i "{in}" -c copy -y "{out}")"));
+            final.set(QStringLiteral("in"), joined).set(QStringLiteral("out"), work);
+            if (!m_runs.run(final, work, expected, progress.callback()))
+                return false;
+            m_view.setRunPercent(100);
+            return true;
+        },
+        placed);
 }
 
 MergeOutputResult MergeJob::failed(MergeOutputResult result)
 {
     result.status = m_stop.endRequested() ? RunStatus::Stopped : MergeStatus::Failed;
-    result.log = EntryLog::Of(m_lastRun, m_lastVerdict.reason);
+    result.log = m_runs.failureLog();
     return result;
 }
 
@@ -397,8 +356,8 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
                 BuiltUnit built;
                 built.ok = buildUnit(&built.unit, second, rowsB, MergeView::List::Second,
                                      unitFolder.path(), QStringLiteral("b") + key + u'_', a.size);
-                built.run = m_lastRun;
-                built.verdict = m_lastVerdict;
+                built.run = m_runs.lastRun();
+                built.verdict = m_runs.lastVerdict();
                 secondUnits.insert(key, built);
             }
             const BuiltUnit& builtB = secondUnits[key];
@@ -406,8 +365,7 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             b.rows = rowsB;
             b.title = FileNameOf(second[rowsB.first()], WithExtension::No);
             if (!builtB.ok) {
-                m_lastRun = builtB.run;
-                m_lastVerdict = builtB.verdict;
+                m_runs.restore(builtB.run, builtB.verdict);
                 report(failed(result), a, b);
                 continue;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/checkedruns.h"
 #include "jobs/jobview.h"
 #include "runner/mediafacts.h"
 #include "runner/outputcheck.h"
@@ -117,8 +118,6 @@ private:
                         const QString& joined, double* seconds, QString* note);
     bool save(const QString& joined, double seconds, const PlannedOutput& output, bool cover,
               const QString& folder, PlacedOutput* placed);
-    bool run(const ToolCommand& command, const QString& output, const OutputExpectation& expected,
-             const ProgressCallback& progress = {});
     MergeOutputResult failed(MergeOutputResult result);
     ToolCommand command(const QString& pattern) const;
 
@@ -126,7 +125,6 @@ private:
     MergeView& m_view;
     StopToken m_stop;
     MergeSettings m_settings;
-    RunResult m_lastRun;
-    OutputVerdict m_lastVerdict;
+    CheckedRuns m_runs;
     QString m_probedDuration; // HH:MM:SS of the source last encoded
 };
