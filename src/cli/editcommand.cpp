@@ -102,7 +102,8 @@ int EditCommand(const QStringList& arguments)
     const QStringList ticked = edit.options.TickedCaptions();
     if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
         return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
-    if (const QString problem = EditStartProblem(edit.options); !problem.isEmpty())
+    edit.options.MendForStart();
+    if (const QString problem = edit.options.StartProblem(); !problem.isEmpty())
         return UsageError(problem);
     if (edit.options.isTicked(kCustomCommandsBox)) {
         const QString unbalanced =

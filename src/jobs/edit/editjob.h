@@ -116,11 +116,6 @@ const QList<EditStep>& EditSteps();
 // The output of every entry, named before the first run.
 PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings);
 
-// The checks made before a job starts; the message of the first that fails, or empty. Fixes
-// what the job would otherwise trip over (a font size below 1 becomes 35). Typed numbers must
-// be numbers, and an option this program cannot run yet is refused.
-QString EditStartProblem(EditOptions& options, QString* focusControl = nullptr);
-
 // Turns every entry into a new video through the ticked options, one entry after the other.
 class EditJob
 {

@@ -8,6 +8,8 @@
 #include "runner/globaltooloptions.h"
 #include "runner/textops.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 using namespace EditControl;
@@ -391,4 +393,119 @@ QStringList EditOptions::TickedCaptions() const
             captions << box.caption;
     }
     return captions;
+}
+
+void EditOptions::MendForStart()
+{
+    if (isTicked(kSubtitleBox) && LeadingNumber(value(kSubtitleSize)) < 1)
+        setValue(kSubtitleSize, QStringLiteral("35"));
+}
+
+QString EditOptions::StartProblem(QString* focusControl) const
+{
+    const EditOptions& options = *this;
+    if (options.isTicked(kSubtitleBox) && options.value(kSubtitleText).isEmpty()) {
+        if (focusControl)
+            *focusControl = kSubtitleText;
+        return QStringLiteral("请先输入字幕文字！");
+    }
+    // The files the ticked options need: every box is checked for emptiness first, then for
+    // an existing file, in this order.
+    struct NeededFiles
+    {
+        QString box;
+        QList<std::pair<QString, QString>> pathsAndEmptyMessages;
+        QStringList missingMessages;
+    };
+    const QList<NeededFiles> needed{
+        {kAudioBox, {{kAudioFile, "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
+        {kWatermarkBox,
+         {{kWatermarkFile, "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
+         {"请重新选择一张水印图片！可以选择gif动图或png透明图的。"}},
+        {kTopBottomBox,
+         {{kTopPicture, "请先选择一张放置于视频顶端的图片！"},
+          {kBottomPicture, "请先选择一张放置于视频底端的图片！"}},
+         {"请重新选择一张置于顶端的图片！", "请重新选择一张置于底端的图片！"}},
+        {kBackgroundBox,
+         {{kBackgroundPicture, "请先选择一张视频背景图！"}},
+         {"请重新选择一张视频背景图！"}},
+    };
+    for (const NeededFiles& files : needed) {
+        if (!options.isTicked(files.box))
+            continue;
+        for (const auto& [pathBox, emptyMessage] : files.pathsAndEmptyMessages) {
+            if (options.value(pathBox).isEmpty())
+                return emptyMessage;
+        }
+        for (qsizetype i = 0; i < files.missingMessages.size(); ++i) {
+            if (!QFileInfo(options.value(files.pathsAndEmptyMessages[i].first)).isFile())
+                return files.missingMessages[i];
+        }
+    }
+    // Typed numbers reach the tool as numbers or not at all.
+    // Signed: what the controls and the editors offer below zero (a shadow up and left, a
+    // picture placed partly outside the video).
+    enum class Typed { Number, Signed, Positive, Rate, Percent };
+    struct TypedNumber
+    {
+        QString box;
+        QString value;
+        QString caption;
+        Typed kind;
+    };
+    const QList<TypedNumber> numbers{
+        {kTrimHeadBox, kTrimHeadSeconds, "片头减时", Typed::Number},
+        {kTrimTailBox, kTrimTailSeconds, "片尾减时", Typed::Number},
+        {kFrameRateBox, kFrameRate, "帧速率", Typed::Rate},
+        {kSpeedBox, kSpeedFactor, "播放倍速", Typed::Positive},
+        {kSampleRateBox, kSampleRateKilohertz, "音频采样率", Typed::Number},
+        {kResizeBox, kResizeWidth, "视频宽度", Typed::Positive},
+        {kResizeBox, kResizeHeight, "视频高度", Typed::Positive},
+        {kSubtitleBox, kSubtitleBottom, "字幕底距", Typed::Number},
+        {kSubtitleBox, kSubtitleSize, "字号", Typed::Positive},
+        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Signed},
+        {kSubtitleBox, kSubtitleSpeed, "速度", Typed::Number},
+        {kDelogoBox, kDelogoLeft, "去水印左距", Typed::Number},
+        {kDelogoBox, kDelogoTop, "去水印顶距", Typed::Number},
+        {kDelogoBox, kDelogoWidth, "去水印宽度", Typed::Positive},
+        {kDelogoBox, kDelogoHeight, "去水印高度", Typed::Positive},
+        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Signed},
+        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Signed},
+        {kBackgroundBox, kBackgroundPercent, "缩小原视频到", Typed::Percent},
+        {kCropBox, kCropWidth, "裁切宽度", Typed::Positive},
+        {kCropBox, kCropHeight, "裁切高度", Typed::Positive},
+        {kCropBox, kCropLeft, "裁切左距", Typed::Number},
+        {kCropBox, kCropTop, "裁切顶距", Typed::Number},
+        {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
+    };
+    QList<TypedNumber> checked = numbers;
+    if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
+        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
+        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
+    }
+    for (const TypedNumber& number : checked) {
+        if (!options.isTicked(number.box))
+            continue;
+        const QString text = options.value(number.value);
+        double value = 0;
+        switch (number.kind) {
+        case Typed::Rate:
+            value = ParseRate(text);
+            break;
+        case Typed::Percent:
+            value = ParseNumber(QString(text).remove(u'%'));
+            break;
+        default:
+            value = ParseNumber(text);
+        }
+        const bool positive = number.kind != Typed::Number && number.kind != Typed::Signed;
+        const bool valid = number.kind == Typed::Signed ? !std::isnan(value) : value >= 0;
+        if (!valid || (positive && value == 0)) {
+            if (focusControl)
+                *focusControl = number.value;
+            return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
+                .arg(number.caption, text);
+        }
+    }
+    return {};
 }

@@ -66,6 +66,13 @@ public:
     // The captions of the ticked options, in panel order.
     QStringList TickedCaptions() const;
 
+    // Mends what a job would otherwise trip over: a font size below 1 becomes 35.
+    void MendForStart();
+    // The checks made before a job starts (after the mends): the message of the first that
+    // fails, or empty; `focusControl` gets the control to correct. Every file a ticked option
+    // needs must be there, and typed numbers must be numbers.
+    QString StartProblem(QString* focusControl = nullptr) const;
+
 private:
     QHash<QString, QString> m_values;
 };

@@ -190,7 +190,8 @@ bool EditTab::takeOptions(EditSettings* taken)
     EditSettings settings;
     settings.options = m_options->options();
     QString focus;
-    const QString problem = EditStartProblem(settings.options, &focus);
+    settings.options.MendForStart();
+    const QString problem = settings.options.StartProblem(&focus);
     m_page->findChild<QComboBox*>(kSubtitleSize)
         ->setCurrentText(settings.options.value(kSubtitleSize));
     if (problem.isEmpty() && settings.options.isTicked(kCustomCommandsBox)) {

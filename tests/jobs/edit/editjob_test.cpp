@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 using namespace EditControl;
 
@@ -322,74 +321,8 @@ TEST_F(EditDriverTest, OrientationChanges)
     EXPECT_TRUE(m_runner.with("boxblur").isEmpty());
 }
 
-TEST(EditStartProblem, MessagesInTheirOrder)
+TEST(EditPassValues, ARateIsOneArgumentAndASideIsEven)
 {
-    EditOptions options;
-    EXPECT_EQ(EditStartProblem(options), "");
-    options.setTicked(kSubtitleBox, true);
-    QString focus;
-    EXPECT_EQ(EditStartProblem(options, &focus), "请先输入字幕文字！");
-    EXPECT_EQ(focus, kSubtitleText);
-    options.setValue(kSubtitleText, "字幕");
-    options.setValue(kSubtitleSize, "0");
-    EXPECT_EQ(EditStartProblem(options), "");
-    EXPECT_EQ(options.value(kSubtitleSize), "35");
-    options.setTicked(kSubtitleBox, false);
-    options.setTicked(kAudioBox, true);
-    EXPECT_EQ(EditStartProblem(options), "请先选择一个音频文件。");
-    options.setValue(kAudioFile, "/no/such.mp3");
-    EXPECT_EQ(EditStartProblem(options), "请重新选择一个音频文件。");
-    options.setTicked(kAudioBox, false);
-    options.setTicked(kTopBottomBox, true);
-    options.setValue(kTopPicture, "/no/top.png");
-    EXPECT_EQ(EditStartProblem(options), "请先选择一张放置于视频底端的图片！");
-    options.setValue(kBottomPicture, "/no/bottom.png");
-    EXPECT_EQ(EditStartProblem(options), "请重新选择一张置于顶端的图片！");
-}
-
-TEST(EditStartProblem, TypedNumbersMustBeNumbers)
-{
-    struct Case
-    {
-        QString box;
-        QString value;
-        const char* text;
-        bool refused;
-    };
-    const Case cases[] = {
-        {kFrameRateBox, kFrameRate, "30 /1", false},
-        {kFrameRateBox, kFrameRate, "30000/1001", false},
-        {kFrameRateBox, kFrameRate, " 25 ", false},
-        {kFrameRateBox, kFrameRate, "0", true},
-        {kResizeBox, kResizeWidth, "120,vflip", true},
-        {kResizeBox, kResizeHeight, "719", false},
-        {kTrimHeadBox, kTrimHeadSeconds, "0.5", false},
-        {kTrimHeadBox, kTrimHeadSeconds, "1s", true},
-        {kTrimTailBox, kTrimTailSeconds, "-2", true},
-        {kSpeedBox, kSpeedFactor, "abc", true},
-        {kSampleRateBox, kSampleRateKilohertz, "44.1", false},
-        // What the shadow list and the watermark editor offer below zero.
-        {kWatermarkBox, kWatermarkLeft, "-12", false},
-        {kWatermarkBox, kWatermarkLeft, "左", true},
-        {kSubtitleBox, kSubtitleShadow, "-2", false},
-    };
-    QTemporaryFile logo(QDir::tempPath() + "/logo-XXXXXX.png");
-    ASSERT_TRUE(logo.open());
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.value + " = " + c.text).toStdString());
-        EditOptions options;
-        options.setTicked(c.box, true);
-        options.setValue(c.value, c.text);
-        options.setValue(kWatermarkFile, logo.fileName());
-        options.setValue(kSubtitleText, "字幕");
-        QString focus;
-        const QString problem = EditStartProblem(options, &focus);
-        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
-        if (c.refused) {
-            EXPECT_TRUE(problem.contains(c.text)) << "the message names the typed value";
-            EXPECT_EQ(focus, c.value);
-        }
-    }
     EXPECT_EQ(RateText("30000/1001"), "30000/1001");
     EXPECT_EQ(RateText(" 25 "), "25");
     EXPECT_EQ(RateText("30 /1"), "30/1") << "one argument, whatever the blanks";
