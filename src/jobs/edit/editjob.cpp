@@ -346,26 +346,21 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
     return false;
 }
 
-EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOutput& output)
+QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
+                           MediaFacts& sourceFacts)
 {
-    m_row = row;
-    EditEntryResult result;
-    result.source = source;
-    result.output = output.path;
     QString console;
     const QString duration =
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
-    const MediaFacts sourceFacts = InputFactsOf(console);
+    sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
         m_runs.failReading(console, QStringLiteral("无法读取源文件"));
-        return failedWith(result, SaysSourceIncomplete(ErrorLinesOf(console))
-                                      ? EditStatus::SourceIncomplete
-                                      : EditStatus::TranscodeFailed);
+        return SaysSourceIncomplete(ErrorLinesOf(console)) ? EditStatus::SourceIncomplete
+                                                           : EditStatus::TranscodeFailed;
     }
     m_view.setRowDuration(row, duration);
     m_view.setRowStatus(row, EditStatus::Transcoding);
 
-    EditEntry entry;
     entry.number = row + 1;
     entry.source = source;
     entry.sourceExtension = ExtensionOf(source).toLower();
@@ -389,46 +384,57 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     entry.pictureHeight = size.height();
     if (const StreamFacts* video = sourceFacts.firstVideo())
         entry.frameRate = video->exactFrameRate();
+    return {};
+}
 
+QString EditJob::runOptions(EditEntry& entry, const MediaFacts& sourceFacts)
+{
     // One encode for the filter options; the user's own lines run before or after it as
     // passes of their own.
     const bool customFirst = m_settings.options.isTicked(kCustomCommandsBox) &&
                              m_settings.options.isTicked(kCustomBeforeButton);
     const bool customLast = m_settings.options.isTicked(kCustomCommandsBox) &&
                             m_settings.options.isTicked(kCustomAfterButton);
+    const auto only = [](const QString& number) {
+        return [number](const QString& step) { return step == number; };
+    };
     bool single = m_settings.singlePass && !customFirst && singlePass(entry, entry.source);
     if (!single) {
         if (!transcode(entry, sourceFacts)) {
             // Nothing to edit: the passes and the save would only fail one after the other.
-            return failedWith(result, m_runs.lastVerdict().fault == OutputFault::TooShort
-                                          ? EditStatus::SourceIncomplete
-                                          : EditStatus::TranscodeFailed);
+            return m_runs.lastVerdict().fault == OutputFault::TooShort
+                       ? EditStatus::SourceIncomplete
+                       : EditStatus::TranscodeFailed;
         }
-        m_view.setRowStatus(row, EditStatus::Transcoded);
+        m_view.setRowStatus(m_row, EditStatus::Transcoded);
     }
     if (!single && m_settings.singlePass && customFirst) {
-        if (const QString failure =
-                runSteps(entry, [](const QString& step) { return step == kUserLinesFirst; });
-            !failure.isEmpty())
-            return failedWith(result, failure);
+        if (QString failure = runSteps(entry, only(kUserLinesFirst)); !failure.isEmpty())
+            return failure;
         single = singlePass(entry, entry.current());
         if (!single) {
-            if (const QString failure =
-                    runSteps(entry, [](const QString& step) { return step != kUserLinesFirst; });
-                !failure.isEmpty())
-                return failedWith(result, failure);
+            return runSteps(entry, [](const QString& step) { return step != kUserLinesFirst; });
         }
     } else if (!single) {
-        if (const QString failure = runSteps(entry, [](const QString&) { return true; });
-            !failure.isEmpty())
-            return failedWith(result, failure);
+        return runSteps(entry, [](const QString&) { return true; });
     }
-    if (single && customLast) {
-        if (const QString failure =
-                runSteps(entry, [](const QString& step) { return step == kUserLinesLast; });
-            !failure.isEmpty())
-            return failedWith(result, failure);
-    }
+    if (customLast)
+        return runSteps(entry, only(kUserLinesLast));
+    return {};
+}
+
+EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOutput& output)
+{
+    m_row = row;
+    EditEntryResult result;
+    result.source = source;
+    result.output = output.path;
+    EditEntry entry;
+    MediaFacts sourceFacts;
+    if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
+        return failedWith(result, failure);
+    if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
+        return failedWith(result, failure);
     DeleteFileAt(entry.other());
     if (m_stop.endRequested()) {
         m_runs.restore(m_runs.lastRun(), EndedVerdict());

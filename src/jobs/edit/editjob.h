@@ -159,7 +159,13 @@ public:
     ToolRunner& runner() { return m_runner; }
 
 private:
+    // One entry from its source to its saved output.
     EditEntryResult editOne(int row, const QString& source, const PlannedOutput& output);
+    // Reads the source into a new entry; the failure word, or empty.
+    QString openEntry(int row, const QString& source, EditEntry& entry, MediaFacts& sourceFacts);
+    // The ticked options, by the single encode where it can and by the chain of passes
+    // otherwise, with the user's lines before or after; the failure word, or empty.
+    QString runOptions(EditEntry& entry, const MediaFacts& sourceFacts);
     bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
     // The single encode from the input (the source, or the current slot); false when the
     // entry goes through the chain instead.
