@@ -69,9 +69,8 @@ private:
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
-} // namespace
-
-int MergeCommand(const QStringList& arguments)
+// What the window saved for its merges, which the command line's options change.
+MergeSettings SavedMergeSettings()
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
@@ -88,85 +87,80 @@ int MergeCommand(const QStringList& arguments)
     merge.runDirectory = RunDirectory();
     merge.logsFolder = LogsFolder();
     merge.existing = ExistingOf({}, settings, SettingKeys::MergeSection);
-    // FIRST videos, then --second and SECOND videos; the options may stand in either part.
-    const qsizetype split = arguments.indexOf(QStringLiteral("--second"));
-    const qsizetype end = arguments.indexOf(QStringLiteral("--"));
-    const bool twoParts = split >= 0 && (end < 0 || split < end);
-    const QStringList parts[] = {twoParts ? arguments.mid(0, split) : arguments,
-                                 twoParts ? arguments.mid(split + 1) : QStringList()};
-    const QStringList formats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
-    const SharedOptions shared(formats,
-                               QStringLiteral("Makes the outputs of N first videos at once."));
-    const QCommandLineOption joinFirst(QStringLiteral("join-all-first"),
-                                       QStringLiteral("The FIRST videos joined into one first."));
-    const QCommandLineOption joinSecond(QStringLiteral("join-all-second"),
-                                        QStringLiteral("The SECOND videos joined into one first."));
-    const QCommandLineOption titleFrom(
-        QStringLiteral("title-from"),
-        QStringLiteral("Whose name the new title takes: first or second."),
-        QStringLiteral("WHICH"));
-    const QCommandLineOption transition(QStringLiteral("transition"),
-                                        QStringLiteral("none, random or a transition's name."),
-                                        QStringLiteral("NAME"));
-    shared.addTo(parser);
-    parser.addOptions({joinFirst, joinSecond, titleFrom, transition});
-    parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
-                                 QStringLiteral("FIRST..."));
-    parser.addPositionalArgument(QStringLiteral("--second"),
-                                 QStringLiteral("Then the second videos."),
-                                 QStringLiteral("--second SECOND..."));
-    QStringList first;
-    QStringList second;
-    int jobCount = 1;
-    for (int part = 0; part < 2; ++part) {
-        if (part == 1 && !twoParts)
-            break;
-        if (!parser.parse(QStringList{QStringLiteral("lanying-cli merge")} + parts[part]))
-            return UsageError(parser.errorText());
-        if (parser.isSet(shared.help)) {
-            QTextStream(stdout) << SharedOptions::HelpOf(
-                parser, QStringLiteral("lanying-cli merge [options] FIRST... --second SECOND..."));
-            return 0;
-        }
-        for (const QString& video : parser.positionalArguments())
-            (part == 0 ? first : second) << QFileInfo(video).absoluteFilePath();
+    return merge;
+}
+
+// The options of merge, which may stand before --second or after it.
+struct MergeOptions
+{
+    SharedOptions shared{{"mp4", "flv", "mov", "mkv", "ts", "wmv"},
+                         QStringLiteral("Makes the outputs of N first videos at once.")};
+    QCommandLineOption joinFirst{QStringLiteral("join-all-first"),
+                                 QStringLiteral("The FIRST videos joined into one first.")};
+    QCommandLineOption joinSecond{QStringLiteral("join-all-second"),
+                                  QStringLiteral("The SECOND videos joined into one first.")};
+    QCommandLineOption titleFrom{QStringLiteral("title-from"),
+                                 QStringLiteral("Whose name the new title takes: first or second."),
+                                 QStringLiteral("WHICH")};
+    QCommandLineOption transition{QStringLiteral("transition"),
+                                  QStringLiteral("none, random or a transition's name."),
+                                  QStringLiteral("NAME")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
+        shared.addTo(parser);
+        parser.addOptions({joinFirst, joinSecond, titleFrom, transition});
+        parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
+                                     QStringLiteral("FIRST..."));
+        parser.addPositionalArgument(QStringLiteral("--second"),
+                                     QStringLiteral("Then the second videos."),
+                                     QStringLiteral("--second SECOND..."));
+    }
+
+    // Changes the settings by the options of one part; what is wrong with them, or empty.
+    QString read(const QCommandLineParser& parser, MergeSettings* merge, int* jobCount) const
+    {
         QString existingWord;
-        if (const QString problem = shared.read(parser, &merge.targetFormat, &merge.saveFolder,
-                                                &jobCount, &existingWord);
+        if (QString problem = shared.read(parser, &merge->targetFormat, &merge->saveFolder,
+                                          jobCount, &existingWord);
             !problem.isEmpty())
-            return UsageError(problem);
+            return problem;
         if (!existingWord.isEmpty())
-            merge.existing = ExistingFilesFromWord(existingWord);
-        merge.joinAllFirst = merge.joinAllFirst || parser.isSet(joinFirst);
-        merge.joinAllSecond = merge.joinAllSecond || parser.isSet(joinSecond);
+            merge->existing = ExistingFilesFromWord(existingWord);
+        merge->joinAllFirst = merge->joinAllFirst || parser.isSet(joinFirst);
+        merge->joinAllSecond = merge->joinAllSecond || parser.isSet(joinSecond);
         if (parser.isSet(titleFrom)) {
             const QString from = parser.value(titleFrom);
             if (from != u"first" && from != u"second")
-                return UsageError(QStringLiteral("--title-from needs first or second"));
-            merge.titleFrom = from == u"first" ? MergeSettings::TitleFrom::First
-                                               : MergeSettings::TitleFrom::Second;
+                return QStringLiteral("--title-from needs first or second");
+            merge->titleFrom = from == u"first" ? MergeSettings::TitleFrom::First
+                                                : MergeSettings::TitleFrom::Second;
         }
         if (parser.isSet(transition)) {
             const QString name = parser.value(transition);
-            merge.transition = name != u"none";
-            merge.transitionIndex = 0;
+            merge->transition = name != u"none";
+            merge->transitionIndex = 0;
             if (name != u"none" && name != u"random") {
                 const QList<Transition>& table = TransitionTable();
                 const auto found =
-                    std::find_if(table.begin(), table.end(), [&](const Transition& transition) {
-                        return transition.name == name || transition.displayName == name;
+                    std::find_if(table.begin(), table.end(), [&](const Transition& each) {
+                        return each.name == name || each.displayName == name;
                     });
                 if (found == table.end())
-                    return UsageError(QStringLiteral("unknown transition ") + name);
-                merge.transitionIndex = static_cast<int>(found - table.begin()) + 1;
+                    return QStringLiteral("unknown transition ") + name;
+                merge->transitionIndex = static_cast<int>(found - table.begin()) + 1;
             }
         }
+        return {};
     }
-    if (first.isEmpty() || second.isEmpty())
-        return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));
+};
+
+// Makes the outputs, `jobCount` first units at once; the exit status.
+int RunMerge(const QStringList& first, const QStringList& second, const MergeSettings& merge,
+             int jobCount)
+{
     const PlannedOutputs planned = PlanMergeOutputs(first, second, merge);
     const int firstUnits = merge.joinAllFirst ? 1 : static_cast<int>(first.size());
     ConsoleMergeView view(static_cast<int>(planned.paths.size()));
@@ -181,4 +175,41 @@ int MergeCommand(const QStringList& arguments)
         });
     view.flush();
     return ExitStatus(results);
+}
+
+} // namespace
+
+int MergeCommand(const QStringList& arguments)
+{
+    MergeSettings merge = SavedMergeSettings();
+    // FIRST videos, then --second and SECOND videos; the options may stand in either part.
+    const qsizetype split = arguments.indexOf(QStringLiteral("--second"));
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"));
+    const bool twoParts = split >= 0 && (end < 0 || split < end);
+    const QStringList parts[] = {twoParts ? arguments.mid(0, split) : arguments,
+                                 twoParts ? arguments.mid(split + 1) : QStringList()};
+    QCommandLineParser parser;
+    const MergeOptions options;
+    options.addTo(parser);
+    QStringList first;
+    QStringList second;
+    int jobCount = 1;
+    for (int part = 0; part < 2; ++part) {
+        if (part == 1 && !twoParts)
+            break;
+        if (!parser.parse(QStringList{QStringLiteral("lanying-cli merge")} + parts[part]))
+            return UsageError(parser.errorText());
+        if (parser.isSet(options.shared.help)) {
+            QTextStream(stdout) << SharedOptions::HelpOf(
+                parser, QStringLiteral("lanying-cli merge [options] FIRST... --second SECOND..."));
+            return 0;
+        }
+        for (const QString& video : parser.positionalArguments())
+            (part == 0 ? first : second) << QFileInfo(video).absoluteFilePath();
+        if (const QString problem = options.read(parser, &merge, &jobCount); !problem.isEmpty())
+            return UsageError(problem);
+    }
+    if (first.isEmpty() || second.isEmpty())
+        return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));
+    return RunMerge(first, second, merge, jobCount);
 }
