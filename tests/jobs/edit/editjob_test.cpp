@@ -313,12 +313,6 @@ TEST_F(EditDriverTest, OrientationChanges)
     m_runner.probeSize = "720x1280";
     run({source("tall.mp4")});
     EXPECT_EQ(m_runner.with("scale=ih:iw").size(), 1);
-    EXPECT_TRUE(m_runner.with("256/81").isEmpty()) << "only the landscape change runs";
-
-    m_runner.runs.clear();
-    m_runner.probeSize = "500x500";
-    run({source("square.mp4")});
-    EXPECT_TRUE(m_runner.with("boxblur").isEmpty());
 }
 
 TEST(EditPassValues, ARateIsOneArgumentAndASideIsEven)

@@ -191,12 +191,49 @@ TEST_F(EditPassesTest, PictureEffects)
 
     const QByteArray halo = FirstFrame(edit({kVignetteBox}), "yuv420p");
     EXPECT_LT(Mean(halo, 0, 320 * 10), Mean(coloured, 0, 320 * 10)) << "darker corners";
-    // The colour change leaves the very first picture alone; a quarter second in it has moved.
+    // Each of these changes the whole picture. A pass that changed nothing would give the plain
+    // re-encode's picture exactly (the same encoder and settings); each must differ from it by
+    // twice what the re-encode itself differs from the source (sharpening, the mildest, by
+    // four times). The colour change leaves the very first picture alone; a quarter second in
+    // it has moved.
+    const QString plain = path("plain.mkv");
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-i", m_clip, "-vcodec", "h264", plain}), 0);
+    const QByteArray reencoded = FirstFrame(plain, "rgb24", "0.25");
+    const double encoding =
+        Difference(reencoded, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None);
     for (const QString& effect : {kSharpenBox, kFlickerBox, kHueCycleBox}) {
         SCOPED_TRACE(effect.toStdString());
         const QByteArray changed = FirstFrame(edit({effect}), "rgb24", "0.25");
-        EXPECT_GT(Difference(changed, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None),
-                  1.0);
+        EXPECT_GT(Difference(changed, reencoded, 320, 240, Mirror::None), 2 * encoding);
+    }
+}
+
+// Ticked together, the two orientation changes turn a wide video tall and a tall one wide, each
+// once; a square one stays as it is. In the chain and in the single encode alike.
+TEST_F(EditPassesTest, BothOrientationChangesTickedTurnEachVideoOnce)
+{
+    const QString tall = path("竖 屏.mp4");
+    ASSERT_TRUE(MakeClip(tall, 2, {"-vf", "transpose=1", "-c:v", "libx264", "-c:a", "aac"}));
+    const QString square = path("方 形.mp4");
+    ASSERT_TRUE(MakeClip(square, 2, {"-vf", "crop=240:240", "-c:v", "libx264", "-c:a", "aac"}));
+    const std::pair<QString, const char*> cases[] = {
+        {m_clip, "width=240 height=320"},
+        {tall, "width=320 height=240"},
+        {square, "width=240 height=240"},
+    };
+    for (const bool single : {false, true}) {
+        m_singlePass = single;
+        for (const auto& [source, size] : cases) {
+            SCOPED_TRACE(QFileInfo(source).fileName().toStdString() + (single ? " single" : ""));
+            const QString made = edit({kToLandscapeBox, kToPortraitBox}, {}, source);
+            EXPECT_EQ(ProbeWithFfprobe(made, "stream=width,height").simplified(), size);
+            if (source == square) {
+                EXPECT_LT(Difference(FirstFrame(made, "rgb24"), FirstFrame(source, "rgb24"), 240,
+                                     240, Mirror::None),
+                          4.0)
+                    << "no blurred border: the picture is the source's";
+            }
+        }
     }
 }
 
