@@ -121,7 +121,10 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     const QStringList errors = ErrorLinesOf(run.outputText);
     switch (run.outcome) {
     case RunResult::Outcome::ToolMissing:
-        return fail(OutputFault::ToolMissing, run.consoleText);
+        // Every failure has a reason, whoever made the run.
+        return fail(OutputFault::ToolMissing, run.consoleText.isEmpty()
+                                                  ? run.program + QStringLiteral(" 不存在")
+                                                  : run.consoleText);
     case RunResult::Outcome::FailedToStart:
         return fail(OutputFault::NotStarted, QStringLiteral("无法启动 ") + run.program);
     case RunResult::Outcome::Crashed:

@@ -42,6 +42,11 @@ TEST(OutputCheck, JudgesARunByWhatItSaid)
          "Error initializing output stream 0:1 --\nConversion failed!\n", both,
          OutputFault::ExitCode},
         {"killed", RunResult::Outcome::Crashed, 9, kMade, both, OutputFault::Killed},
+        // However whole its console looks, a run the runner ended did not finish.
+        {"stalled and ended", RunResult::Outcome::Stalled, 255, kMade, both, OutputFault::Killed},
+        {"ended by a stop", RunResult::Outcome::Ended, 255, kMade, both, OutputFault::Ended},
+        {"no tool", RunResult::Outcome::ToolMissing, -1, "", both, OutputFault::ToolMissing},
+        {"not started", RunResult::Outcome::FailedToStart, -1, "", both, OutputFault::NotStarted},
         {"no sound where there was sound", RunResult::Outcome::Finished, 0,
          QString(kMade).replace("  Stream #0:1: Audio: vorbis, 44100 Hz, mono\n", ""), both,
          OutputFault::NoAudio},

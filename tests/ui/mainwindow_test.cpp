@@ -111,8 +111,16 @@ TEST_F(MainWindowTest, TrayQuitWhileTheExitQuestionIsOpenQuits)
     window.show();
     bool closing = false;
     QObject::connect(&window, &MainWindow::closing, [&] { closing = true; });
-    QTimer::singleShot(0, &window, [&] { window.quitWithoutAsking(); });
+    QString askedWhileOpen;
+    QTimer::singleShot(0, &window, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                askedWhileOpen = box->text();
+        }
+        window.quitWithoutAsking();
+    });
     window.close();
+    EXPECT_EQ(askedWhileOpen, "是否要退出软件？") << "the quit came while the question was open";
     EXPECT_TRUE(closing);
     EXPECT_FALSE(window.isVisible());
 }
@@ -222,6 +230,38 @@ TEST_F(MainWindowTest, ListsComeBackAndAJobThatDidNotEndIsTakenUpWhereItStopped)
         << "no output twice, no temporary file";
     EXPECT_EQ(QFileInfo(path("out/c1.mkv")).size(), QFileInfo(clips[0]).size())
         << "entry 1 was not run again";
+}
+
+// Closing the window while a job runs: the question says so, the running tool is ended (not
+// waited for: it would have written its file), and the next start offers to take the job up.
+TEST_F(MainWindowTest, ClosingWhileAJobRunsEndsItsToolAndTheNextStartOffersToTakeItUp)
+{
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    // Each conversion waits five seconds before it starts.
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    {
+        MainWindow window;
+        window.show();
+        ConvertPage* page = window.convertPage();
+        page->list()->appendPaths({clip, clip});
+        page->setTargetFormat("mkv");
+        page->saveFolderBox()->setText(path("out"));
+        page->startButton()->click();
+        ASSERT_TRUE(WaitFor([&] { return page->list()->cell(0, 2) == "正在转换"; }));
+        const auto asked = AnswerNextMessageBox(QMessageBox::Yes);
+        window.close();
+        EXPECT_TRUE(asked->startsWith("友情提示：|任务正在进行，还有 2 个没有完成"))
+            << asked->toStdString();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no output, whole or partial";
+    }
+    QFile::remove(path("bin/ffmpeg"));
+    const auto answered = AnswerNextMessageBox(QMessageBox::NoButton, "放弃");
+    MainWindow window;
+    ASSERT_TRUE(WaitFor([&] { return !answered->isEmpty(); }, 5000));
+    EXPECT_EQ(*answered, "友情提示：|上次的任务没有完成（已完成 0 / 2）。是否继续？");
+    EXPECT_EQ(window.convertPage()->list()->paths(), (QStringList{clip, clip}));
 }
 
 TEST_F(MainWindowTest, ADamagedListsFileIsSetAsideAndTheProgramStartsEmpty)

@@ -344,6 +344,8 @@ TEST_F(EditDriverTest, AFailedSingleEncodeFallsBackToTheChain)
     m_settings.options.setTicked(kDelogoBox, true);
     m_settings.options.setValue(kDelogoLeft, "5000");
     m_runner.runs.clear();
-    run({source("c.avi")});
+    const EditEntryResult outside = run({source("c.avi")}).value(0);
     EXPECT_TRUE(m_runner.with("/2,hflip").isEmpty());
+    EXPECT_EQ(outside.status, "去水印失败");
+    EXPECT_TRUE(outside.log.reason.contains("超出")) << outside.log.reason.toStdString();
 }

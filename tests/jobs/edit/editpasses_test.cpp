@@ -1,3 +1,4 @@
+#include "app/rundirectory.h"
 #include "jobs/edit/customcommands.h"
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
@@ -28,10 +29,13 @@ struct QuietView : JobView
         if (onBatch)
             onBatch(entry);
     }
+    std::function<void(const QString&)> onStatus;
     void setRowStatus(int row, const QString& status) override
     {
         statuses[row] = status;
         shown << status;
+        if (onStatus)
+            onStatus(status);
     }
     void setRunPercent(int) override {}
     QStringList shown;
@@ -278,6 +282,35 @@ TEST_F(EditPassesTest, MissingSourceAndStopBetweenEntries)
     EXPECT_FALSE(view.statuses.contains(3));
     EXPECT_FALSE(QDir(path("v_tempx")).exists());
     EXPECT_TRUE(QFileInfo::exists(path("出 口/源 片段.mp4")));
+}
+
+// The program closing while the save runs: the tool is ended, the entry reads "已停止" and
+// leaves no file behind, the source stays as it was and no later entry starts.
+TEST_F(EditPassesTest, AnEndWhileTheToolRunsStopsTheEntryAndKeepsNothingOfIt)
+{
+    // The save waits five seconds before it starts, so the end comes while it runs.
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    EditSettings settings;
+    settings.workFolder = path("v_tempx/");
+    settings.saveFolder = path("出 口");
+    settings.options.setTicked(kFlipLeftRightBox, true);
+    const StopToken closing;
+    ProcessToolRunner runner(ToolPath(), ToolFolder(), closing.child());
+    QuietView view;
+    view.onStatus = [&](const QString& status) {
+        if (status == "正在保存")
+            closing.requestEnd();
+    };
+    EditJob job(runner, view, closing.child());
+    const QByteArray source = FirstFrame(m_clip, "rgb24");
+    const QList<EditEntryResult> results = job.Run({m_clip, m_clip}, settings);
+    QFile::remove(path("bin/ffmpeg"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, "已停止");
+    EXPECT_EQ(results[0].log.reason, "已停止，ffmpeg 已被结束");
+    EXPECT_TRUE(FilesIn(path("出 口")).isEmpty()) << "no partial file";
+    EXPECT_FALSE(QDir(path("v_tempx")).exists());
+    EXPECT_EQ(FirstFrame(m_clip, "rgb24"), source);
 }
 
 TEST_F(EditPassesTest, SavingIntoTheSourceFolderNeverReplacesTheSource)

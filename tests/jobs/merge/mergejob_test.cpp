@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -34,6 +35,12 @@ struct RecordingMergeView : MergeView
             secondFailures[row] = status;
     }
 };
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString Size(const QString& path)
 {
@@ -233,4 +240,41 @@ TEST_F(MergeJobTest, CommandLineMergeSideBySideGivesTheSameOutputsAndLines)
               QString(two.out).replace(path("二"), "OUT"));
     EXPECT_EQ(QDir(path("一")).entryList(QDir::Files), QDir(path("二")).entryList(QDir::Files));
     EXPECT_EQ(QDir(path("二")).entryList(QDir::Files).size(), 4);
+}
+
+// Every second video joined into one; a first video that cannot be read fails alone and is
+// named; an output kept from before is skipped when asked; a full disk fails the save and leaves
+// the output from before as it was.
+TEST_F(MergeJobTest, CommandLineJoinAllSecondSkipsKeptOutputsAndNamesEachFailure)
+{
+    const QString a = path("a.mp4");
+    const QString b = path("b.mp4");
+    ASSERT_TRUE(MakeClip(a, 1));
+    ASSERT_TRUE(MakeClip(b, 1));
+    const QString broken = Corpus::Truncated(path("坏.mkv"));
+    const QString made = path("出/1_1_a.mkv");
+    const QStringList common{"merge",    "--format",     "mkv",  "--out",
+                             path("出"), "--transition", "none", "--join-all-second"};
+    const CliRun run = RunCli(common + QStringList{a, broken, "--second", b, b});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "1 / 2\t任务完成\t" + made + "\n2 / 2\t合并失败\t" + path("出/2_1_坏.mkv") + "\n");
+    EXPECT_NEAR(SecondsOf(made), 3.0, 0.2) << "the first video, then both second ones";
+    EXPECT_TRUE(run.err.contains("坏.mkv")) << run.err.toStdString();
+    EXPECT_EQ(FilesIn(path("出")), QStringList{"1_1_a.mkv"}) << "no partial output";
+
+    const QByteArray before = ReadAll(made);
+    const CliRun kept = RunCli(common + QStringList{"--existing", "skip", a, "--second", b, b});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(kept.out, "1 / 1\t已跳过\t" + made + "\n");
+
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::DiskFull);
+    const CliRun full =
+        RunCli(common + QStringList{"--existing", "overwrite", a, "--second", b, b});
+    QFile::remove(path("bin/ffmpeg"));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.out, "1 / 1\t合并失败\t" + made + "\n");
+    EXPECT_TRUE(full.err.contains("磁盘空间不足")) << full.err.toStdString();
+    EXPECT_EQ(FilesIn(path("出")), QStringList{"1_1_a.mkv"});
+    EXPECT_EQ(ReadAll(made), before) << "the output from before is kept whole";
 }
