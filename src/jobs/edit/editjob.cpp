@@ -31,15 +31,24 @@ Applies Ticked(const QString& box)
     return [box](const EditJob& job, const EditEntry&) { return job.options().isTicked(box); };
 }
 
-// A pass of the option's own filter, as the single encode puts it in its graph.
-Runs FilterPass(const QString& box)
+// A step that is a filter alone: the chain runs the filter as a pass of its own, when the option
+// is ticked and the filter shows something (a piece that starts after the fade in shows none).
+EditStep FilterStep(const QString& number, const QString& box, const QString& during,
+                    const QString& done, const QString& failed)
 {
-    return [box](EditJob& job, EditEntry& entry) {
+    const StepFilter filter = StepFilterOf(box);
+    const auto applies = [box, filter](const EditJob& job, const EditEntry& entry) {
+        PictureState picture = job.PictureStateOf(entry);
+        return job.options().isTicked(box) && !filter(job.options(), picture).isEmpty();
+    };
+    const auto run = [filter](EditJob& job, EditEntry& entry) {
+        PictureState picture = job.PictureStateOf(entry);
         ToolCommand pass =
             job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
-        pass.set(QStringLiteral("filter"), PictureFilterOf(box));
+        pass.set(QStringLiteral("filter"), filter(job.options(), picture));
         return job.GuardedPass(entry, pass);
     };
+    return EditStep{number, box, during, done, failed, applies, run, filter};
 }
 
 bool CustomCommandsBefore(const EditJob& job, const EditEntry&)
@@ -63,13 +72,10 @@ const QList<EditStep>& EditSteps()
         {kTrimStep, kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
         {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
          FrameRatePass},
-        {"4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败", Ticked(kSharpenBox),
-         FilterPass(kSharpenBox)},
-        {"5", kGreyBox, "正在去色", "视频已去色", "去色失败", Ticked(kGreyBox),
-         FilterPass(kGreyBox)},
+        FilterStep("4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败"),
+        FilterStep("5", kGreyBox, "正在去色", "视频已去色", "去色失败"),
         {"6", kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox), MutePass},
-        {"7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败", Ticked(kFlickerBox),
-         FilterPass(kFlickerBox)},
+        FilterStep("7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败"),
         {"8a", kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(kToLandscapeBox) &&
@@ -82,34 +88,15 @@ const QList<EditStep>& EditSteps()
                     entry.pictureHeight < entry.pictureWidth;
          },
          PortraitPass},
-        {"9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败",
-         Ticked(kFlipLeftRightBox), FilterPass(kFlipLeftRightBox)},
-        {"10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败", Ticked(kFlipUpDownBox),
-         FilterPass(kFlipUpDownBox)},
-        {"11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败", Ticked(kTurnRightBox),
-         FilterPass(kTurnRightBox)},
-        {"12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败", Ticked(kTurnLeftBox),
-         FilterPass(kTurnLeftBox)},
+        FilterStep("9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败"),
+        FilterStep("10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败"),
+        FilterStep("11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败"),
+        FilterStep("12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败"),
         {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
          Ticked(kRandomTransitionBox), RandomTransitionPass},
-        {"14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败",
-         [](const EditJob& job, const EditEntry& entry) {
-             // A piece that starts after the fade has ended shows none of it.
-             return job.options().isTicked(kFadeInBox) &&
-                    FadeInShows(OffsetBeforeSpeed(job.options(), job.outputOffset()),
-                                OutputRateOf(job.options(), entry.frameRate));
-         },
-         FilterPass(kFadeInBox)},
-        {"15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败", Ticked(kHueCycleBox),
-         [](EditJob& job, EditEntry& entry) {
-             ToolCommand cycle =
-                 job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{hue}" -y "{out}")"));
-             cycle.set(QStringLiteral("hue"),
-                       HueCycleFilter(OffsetBeforeSpeed(job.options(), job.outputOffset())));
-             return job.GuardedPass(entry, cycle);
-         }},
-        {"16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败", Ticked(kVignetteBox),
-         FilterPass(kVignetteBox)},
+        FilterStep("14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败"),
+        FilterStep("15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败"),
+        FilterStep("16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败"),
         {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
         {"18", kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
          Ticked(kSampleRateBox), SampleRatePass},
@@ -122,7 +109,7 @@ const QList<EditStep>& EditSteps()
          WatermarkPass},
         {"23", kTopBottomBox, "添加上下图片", "上下图片已加", "上下图片失败", Ticked(kTopBottomBox),
          TopAndBottomPass},
-        {"24", kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败", Ticked(kResizeBox), ResizePass},
+        FilterStep("24", kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败"),
         {"25", kBackgroundBox, "添加背景图片", "背景图片已加", "背景图片失败",
          Ticked(kBackgroundBox), BackgroundPass},
         {"26", kCropBox, "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked(kCropBox), CropPass},
@@ -150,6 +137,12 @@ ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
         .set(QStringLiteral("in"), ShortPathOf(entry.current()))
         .set(QStringLiteral("out"), ShortPathOf(entry.other()));
     return command;
+}
+
+PictureState EditJob::PictureStateOf(const EditEntry& entry) const
+{
+    return {QSize(entry.pictureWidth, entry.pictureHeight),
+            OffsetBeforeSpeed(options(), outputOffset()), OutputRateOf(options(), entry.frameRate)};
 }
 
 void EditJob::FailWith(OutputFault fault, const QString& reason)

@@ -2,6 +2,7 @@
 
 #include "jobs/checkedruns.h"
 #include "jobs/edit/editoptions.h"
+#include "jobs/edit/passfilters.h"
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
 #include "runner/mediafacts.h"
@@ -99,9 +100,11 @@ struct EditStep
     QString failed;
     // Whether it runs for this entry (the option is ticked and the further condition holds).
     std::function<bool(const EditJob&, const EditEntry&)> applies;
-    // Its runs; false when they did not give a complete result. Not set for steps whose passes
-    // are not part of this program yet.
+    // Its runs; false when they did not give a complete result.
     std::function<bool(EditJob&, EditEntry&)> run;
+    // For a step that is a filter alone: the filter, which `run` runs as a pass of its own and
+    // the single encode puts in its graph.
+    StepFilter filter = {};
 };
 
 // The steps other code names: the user's lines before the options and after them, and the trim
@@ -149,6 +152,8 @@ public:
     const QString& workFolder() const { return m_settings.workFolder; }
     const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
     double outputOffset() const { return m_settings.outputOffset; }
+    // The entry's picture as a step's filter finds it.
+    PictureState PictureStateOf(const EditEntry& entry) const;
     const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
     // A pass that fails before any run: its reason.
     void FailWith(OutputFault fault, const QString& reason);

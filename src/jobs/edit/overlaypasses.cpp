@@ -263,16 +263,19 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
         ToolCommand animated = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]overlay={place}:shortest=1" -y "{out}")"));
-        animated.set(QStringLiteral("pic"), picture).set(QStringLiteral("place"), place);
+                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]{overlay}" -y "{out}")"));
+        animated.set(QStringLiteral("pic"), picture)
+            .set(QStringLiteral("overlay"), WatermarkOverlay(place, true));
         if (job.GuardedPass(entry, animated))
             return true;
         // A gif the tool draws no picture from is laid on as a still picture.
     }
     ToolCommand still = job.Pass(
-        entry, QStringLiteral(
-                   R"({opts} -i "{in}" -i "{pic}" -filter_complex "overlay={place}" -y "{out}")"));
-    still.set(QStringLiteral("pic"), picture).set(QStringLiteral("place"), place);
+        entry,
+        QStringLiteral(
+            R"({opts} -i "{in}" -i "{pic}" -filter_complex "[0:v][1:v]{overlay}" -y "{out}")"));
+    still.set(QStringLiteral("pic"), picture)
+        .set(QStringLiteral("overlay"), WatermarkOverlay(place, false));
     return job.GuardedPass(entry, still);
 }
 
@@ -314,6 +317,33 @@ BackgroundLayout BackgroundLayoutOf(const EditOptions& options, QSize picture,
                            static_cast<int>(options.number(kBackgroundTop)));
     }
     return layout;
+}
+
+QString BackgroundOverlayGraph(const BackgroundLayout& layout, const QString& canvas,
+                               const QString& shrunk)
+{
+    return QStringLiteral("scale=%1x%2[%3];[%4][%3]overlay=x=%5:y=%6")
+        .arg(layout.picture.width())
+        .arg(layout.picture.height())
+        .arg(shrunk, canvas)
+        .arg(layout.at.x())
+        .arg(layout.at.y());
+}
+
+QString WatermarkOverlay(const QString& place, bool animated)
+{
+    return QStringLiteral("overlay=") + place +
+           (animated ? QStringLiteral(":shortest=1") : QString());
+}
+
+CropArea CropAreaOf(const QRectF& area)
+{
+    const QSize size(std::max(2, static_cast<int>(area.width()) / 2 * 2),
+                     std::max(2, static_cast<int>(area.height()) / 2 * 2));
+    return {size, QStringLiteral("crop=%1:%2:%3:%4")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(Whole(area.x()), Whole(area.y()))};
 }
 
 QString RateOrDefault(const QString& rate)
@@ -364,16 +394,14 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
     // The result takes its frames from the background, made at 10 a second: brought to the
     // video's rate, or the video would lose most of its pictures.
     ToolCommand laid(QStringLiteral(
-        R"({opts} -i "{still}" -i "{in}" -filter_complex "[0:v]fps={rate}[canvas];[1:v]scale={w}x{h}[test];[canvas][test]overlay=x={x}:y={y}" -vcodec h264 -y "{out}")"));
+        R"({opts} -i "{still}" -i "{in}" -filter_complex "[0:v]fps={rate}[canvas];[1:v]{overlay}" -vcodec h264 -y "{out}")"));
     laid.setOptions(QStringLiteral("opts"), opts)
         .set(QStringLiteral("still"), still)
         .set(QStringLiteral("rate"), RateOrDefault(entry.frameRate))
         .set(QStringLiteral("in"), entry.current())
         .set(QStringLiteral("out"), entry.other())
-        .set(QStringLiteral("w"), QString::number(layout.picture.width()))
-        .set(QStringLiteral("h"), QString::number(layout.picture.height()))
-        .set(QStringLiteral("x"), QString::number(layout.at.x()))
-        .set(QStringLiteral("y"), QString::number(layout.at.y()));
+        .set(QStringLiteral("overlay"),
+             BackgroundOverlayGraph(layout, QStringLiteral("canvas"), QStringLiteral("shrunk")));
     const bool ok = job.GuardedPass(entry, laid);
     DeleteFileAt(sound);
     DeleteFileAt(still);
@@ -392,13 +420,8 @@ bool CropPass(EditJob& job, EditEntry& entry)
         return false;
     ToolCommand command = job.Pass(
         entry,
-        QStringLiteral(
-            R"({opts} -i "{in}" -vf crop={w}:{h}:{x}:{y} -preset ultrafast -vcodec h264 -y "{out}")"));
-    // H.264 takes only even sides: an odd side loses its last row or column.
-    command.set(QStringLiteral("w"), QString::number(std::max(2, static_cast<int>(w) / 2 * 2)))
-        .set(QStringLiteral("h"), QString::number(std::max(2, static_cast<int>(h) / 2 * 2)))
-        .set(QStringLiteral("x"), Whole(x))
-        .set(QStringLiteral("y"), Whole(y));
+        QStringLiteral(R"({opts} -i "{in}" -vf {crop} -preset ultrafast -vcodec h264 -y "{out}")"));
+    command.set(QStringLiteral("crop"), CropAreaOf(QRectF(x, y, w, h)).filter);
     return job.GuardedPass(entry, command);
 }
 

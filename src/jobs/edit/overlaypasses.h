@@ -5,6 +5,7 @@
 #include "text/fontcatalogue.h"
 
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +37,21 @@ struct BackgroundLayout
 // not known).
 BackgroundLayout BackgroundLayoutOf(const EditOptions& options, QSize picture,
                                     QSize backgroundPicture);
+// The video shrunk and laid on the canvas labelled `canvas`, following the video's label; the
+// shrunk picture is labelled `shrunk` on the way, the result is unlabelled.
+QString BackgroundOverlayGraph(const BackgroundLayout& layout, const QString& canvas,
+                               const QString& shrunk);
+// The watermark laid over the picture at a place (an overlay's x=…:y=…), following the two
+// labels; an animated one ends with the video.
+QString WatermarkOverlay(const QString& place, bool animated);
+// The crop of an area of the picture: H.264 takes only even sides, so an odd side loses its
+// last row or column.
+struct CropArea
+{
+    QSize size;
+    QString filter;
+};
+CropArea CropAreaOf(const QRectF& area);
 // A frame rate for a filter: the given one, or 25 when the tool named none.
 QString RateOrDefault(const QString& rate);
 // The added sound mixed under the video's own, each branch given as its input label with the

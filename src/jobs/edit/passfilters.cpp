@@ -1,37 +1,76 @@
 #include "passfilters.h"
 
 #include "jobs/edit/editcontrols.h"
+#include "jobs/edit/overlaypasses.h"
+#include "jobs/edit/picturepasses.h"
 #include "runner/textops.h"
 
 #include <QHash>
 
 using namespace EditControl;
 
-QString PictureFilterOf(const QString& optionBox)
+namespace {
+
+StepFilter Fixed(const QString& text)
 {
-    static const QHash<QString, QString> filters{
-        {kSharpenBox, QStringLiteral("unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5")},
-        // Grey is the middle of the chroma range, 128 only at 8 bits.
-        {kGreyBox, QStringLiteral("lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2")},
-        {kFlickerBox, QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame")},
-        {kFlipLeftRightBox, QStringLiteral("hflip")},
-        {kFlipUpDownBox, QStringLiteral("vflip")},
-        {kTurnRightBox, QStringLiteral("transpose=1")},
-        {kTurnLeftBox, QStringLiteral("transpose=2")},
-        {kFadeInBox, FadeInFilter(90)},
-        {kVignetteBox, QStringLiteral("vignette=PI/4")},
-    };
-    return filters.value(optionBox);
+    return [text](const EditOptions&, PictureState&) { return text; };
 }
+
+// A quarter turn: the picture's sides change places.
+StepFilter Turning(const QString& text)
+{
+    return [text](const EditOptions&, PictureState& picture) {
+        picture.size.transpose();
+        return text;
+    };
+}
+
+// The colour cycle, carrying on from where a piece starts.
+QString HueCycleFilter(double secondsOffset)
+{
+    const QString t = secondsOffset == 0 ? QStringLiteral("t")
+                                         : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
+    return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
+}
+
+} // namespace
 
 QString FadeInFilter(int pictures)
 {
     return QStringLiteral("fade=in:0:%1").arg(pictures);
 }
 
-QString HueCycleFilter(double secondsOffset)
+StepFilter StepFilterOf(const QString& optionBox)
 {
-    const QString t = secondsOffset == 0 ? QStringLiteral("t")
-                                         : QStringLiteral("(t+%1)").arg(NumberText(secondsOffset));
-    return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
+    static const QHash<QString, StepFilter> filters{
+        {kSharpenBox,
+         Fixed(QStringLiteral("unsharp=luma_msize_x=7:luma_msize_y=7:luma_amount=2.5"))},
+        // Grey is the middle of the chroma range, 128 only at 8 bits.
+        {kGreyBox, Fixed(QStringLiteral("lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2"))},
+        {kFlickerBox, Fixed(QStringLiteral("vignette='PI/4+random(1)*PI/50':eval=frame"))},
+        {kFlipLeftRightBox, Fixed(QStringLiteral("hflip"))},
+        {kFlipUpDownBox, Fixed(QStringLiteral("vflip"))},
+        {kTurnRightBox, Turning(QStringLiteral("transpose=1"))},
+        {kTurnLeftBox, Turning(QStringLiteral("transpose=2"))},
+        {kFadeInBox,
+         [](const EditOptions&, PictureState& picture) {
+             return FadeInShows(picture.offsetBeforeSpeed, picture.outputRate) ? FadeInFilter(90)
+                                                                               : QString();
+         }},
+        {kHueCycleBox,
+         [](const EditOptions&, PictureState& picture) {
+             return HueCycleFilter(picture.offsetBeforeSpeed);
+         }},
+        {kVignetteBox, Fixed(QStringLiteral("vignette=PI/4"))},
+        {kResizeBox,
+         [](const EditOptions& options, PictureState& picture) {
+             // H.264 takes only even sides.
+             picture.size = QSize(EvenSide(options.number(kResizeWidth)),
+                                  EvenSide(options.number(kResizeHeight)));
+             return QStringLiteral("scale=%1:%2,setsar=1")
+                 .arg(picture.size.width())
+                 .arg(picture.size.height());
+         }},
+    };
+    return filters.value(optionBox);
 }

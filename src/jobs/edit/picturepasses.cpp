@@ -153,22 +153,33 @@ QString TempoOf(const QString& factorText)
     return factor == 0 ? QStringLiteral("0") : NumberText(1.0 / factor);
 }
 
+QString SpeedPictureFilter(const QString& factorText)
+{
+    return QStringLiteral("setpts=%1*PTS").arg(factorText);
+}
+
+QString SpeedSoundFilter(const QString& factorText)
+{
+    return QStringLiteral("atempo=") + TempoOf(factorText);
+}
+
 bool SpeedPass(EditJob& job, EditEntry& entry)
 {
     // A video without sound has no sound to stretch, and a sound file (a cover picture is no
     // video) no picture.
     QString pattern;
     if (entry.hasVideo && entry.hasSound)
-        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v];)"
-                                 R"([0:a]atempo={tempo}[a]" -map "[v]" -map "[a]" -y "{out}")");
+        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]{picture}[v];)"
+                                 R"([0:a]{sound}[a]" -map "[v]" -map "[a]" -y "{out}")");
     else if (entry.hasVideo)
-        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]setpts={factor}*PTS[v]")"
+        pattern = QStringLiteral(R"({opts} -i "{in}" -filter_complex "[0:v]{picture}[v]")"
                                  R"( -map "[v]" -y "{out}")");
     else
-        pattern = QStringLiteral(R"({opts} -i "{in}" -map 0:a:0 -af atempo={tempo} -y "{out}")");
+        pattern = QStringLiteral(R"({opts} -i "{in}" -map 0:a:0 -af {sound} -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
     const QString factor = NumberText(ParseNumber(job.options().value(kSpeedFactor)));
-    command.set(QStringLiteral("factor"), factor).set(QStringLiteral("tempo"), TempoOf(factor));
+    command.set(QStringLiteral("picture"), SpeedPictureFilter(factor))
+        .set(QStringLiteral("sound"), SpeedSoundFilter(factor));
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
     expected.sourceGapSeconds = entry.sourceGapSeconds * ParseNumber(factor);
@@ -194,15 +205,4 @@ bool SampleRatePass(EditJob& job, EditEntry& entry)
 int EvenSide(double typed)
 {
     return std::max(2, static_cast<int>(std::lround(typed / 2)) * 2);
-}
-
-bool ResizePass(EditJob& job, EditEntry& entry)
-{
-    ToolCommand command = job.Pass(
-        entry,
-        QStringLiteral(R"({opts} -i "{in}" -vf scale={w}:{h},setsar=1 -vcodec h264 -y "{out}")"));
-    // H.264 takes only even sides.
-    command.set(QStringLiteral("w"), QString::number(EvenSide(job.options().number(kResizeWidth))))
-        .set(QStringLiteral("h"), QString::number(EvenSide(job.options().number(kResizeHeight))));
-    return job.GuardedPass(entry, command);
 }

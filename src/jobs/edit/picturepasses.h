@@ -30,9 +30,11 @@ bool LandscapePass(EditJob& job, EditEntry& entry);
 bool PortraitPass(EditJob& job, EditEntry& entry);
 bool SpeedPass(EditJob& job, EditEntry& entry);
 bool SampleRatePass(EditJob& job, EditEntry& entry);
-bool ResizePass(EditJob& job, EditEntry& entry);
 // The speed's tempo: 1 ÷ the factor, as the tool reads it.
 QString TempoOf(const QString& factorText);
+// The speed change of the picture and of the sound by a factor ("2" lasts twice as long).
+QString SpeedPictureFilter(const QString& factorText);
+QString SpeedSoundFilter(const QString& factorText);
 // The sample rate in Hz of a text in kHz; a number below 1 counts as 48.
 QString SampleRateOf(const QString& kilohertzText);
 // The graphs of the landscape and portrait changes, from the labels of the background's and

@@ -1,12 +1,16 @@
 #include "singlepass.h"
 
 #include "jobs/edit/editcontrols.h"
+#include "jobs/edit/editjob.h"
 #include "jobs/edit/overlaypasses.h"
 #include "jobs/edit/passfilters.h"
 #include "jobs/edit/picturepasses.h"
 #include "jobs/edit/watermarkplace.h"
 #include "jobs/merge/transitiontable.h"
 #include "runner/textops.h"
+
+#include <QHash>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -56,168 +60,257 @@ private:
     int m_labels = 0;
 };
 
-} // namespace
-
-SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& source)
+// The single encode as it is put together, step by step in the order of the edit steps: the
+// steps that are a filter alone add their filter to the picture's run of filters; the others
+// (what brings in another input, changes the sound or the length, or checks the picture) have a
+// part of their own here, built from the same graph builders as their passes.
+class Composition
 {
-    SinglePassPlan plan;
-    PictureGraph picture;
-    int inputs = 1;
-    const auto ticked = [&options](const QString& box) { return options.isTicked(box); };
-    QSize size(source.pictureSize.width() / 2 * 2, source.pictureSize.height() / 2 * 2);
+public:
+    Composition(const EditOptions& options, const SinglePassInput& source)
+        : m_options(options), m_source(source), m_rate(RateOrDefault(source.frameRate)),
+          m_pictureSeconds(source.seconds), m_soundSeconds(source.seconds),
+          m_keepsSound(source.hasSound)
+    {
+        m_picture.size =
+            QSize(source.pictureSize.width() / 2 * 2, source.pictureSize.height() / 2 * 2);
+        m_picture.offsetBeforeSpeed = OffsetBeforeSpeed(options, source.outputOffset);
+        m_picture.outputRate = OutputRateOf(options, source.frameRate);
+    }
+
+    // Adds a step when it applies; false, with the reason in the plan, when the entry must go
+    // through the chain instead.
+    bool add(const EditStep& step)
+    {
+        if (step.filter) {
+            if (ticked(step.box)) {
+                if (const QString filter = step.filter(m_options, m_picture); !filter.isEmpty())
+                    m_graph.add(filter);
+            }
+            return true;
+        }
+        using Part = bool (Composition::*)();
+        static const QHash<QString, Part> parts{
+            {kTrimHeadBox, &Composition::trim},
+            {kFrameRateBox, &Composition::frameRate},
+            {kMuteBox, &Composition::mute},
+            {kToLandscapeBox, &Composition::landscape},
+            {kToPortraitBox, &Composition::portrait},
+            {kRandomTransitionBox, &Composition::transition},
+            {kSpeedBox, &Composition::speed},
+            {kSampleRateBox, &Composition::sampleRate},
+            {kSubtitleBox, &Composition::subtitle},
+            {kAudioBox, &Composition::song},
+            {kDelogoBox, &Composition::delogo},
+            {kWatermarkBox, &Composition::watermark},
+            {kTopBottomBox, &Composition::topAndBottom},
+            {kBackgroundBox, &Composition::background},
+            {kCropBox, &Composition::crop},
+            {kBlurredBorderBox, &Composition::blurredBorder},
+        };
+        // The user's own lines run as passes before or after the single encode.
+        const Part part = parts.value(step.box);
+        return !part || (this->*part)();
+    }
+
+    SinglePassPlan finish()
+    {
+        QString graph = m_graph.finish();
+        if (m_keepsSound && !m_soundMix.isEmpty())
+            graph += u';' + m_soundMix;
+        m_plan.arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+                         << m_graph.label();
+        if (!m_keepsSound) {
+            m_plan.arguments << QStringLiteral("-an");
+        } else if (!m_soundMix.isEmpty()) {
+            m_plan.arguments << QStringLiteral("-map") << QStringLiteral("[a]");
+        } else {
+            m_plan.arguments << QStringLiteral("-map") << m_soundInput;
+            if (!m_sound.isEmpty())
+                m_plan.arguments << QStringLiteral("-af") << m_sound.join(u',');
+        }
+        m_plan.arguments += m_output;
+        m_plan.arguments << QStringLiteral("-vcodec") << QStringLiteral("h264");
+        m_plan.possible = true;
+        m_plan.expectedSeconds = longest();
+        m_plan.keepsSound = m_keepsSound;
+        m_plan.pictureSize = m_picture.size;
+        return m_plan;
+    }
+
+    const SinglePassPlan& plan() const { return m_plan; }
+
+private:
+    bool ticked(const QString& box) const { return m_options.isTicked(box); }
     // The picture and the sound may come to differ in length (the transition shortens the
     // picture); the output lasts as long as the longer.
-    double pictureSeconds = source.seconds;
-    double soundSeconds = source.seconds;
-    bool keepsSound = source.hasSound;
-    const auto longest = [&] {
-        return keepsSound ? std::max(pictureSeconds, soundSeconds) : pictureSeconds;
-    };
-    QString soundInput = QStringLiteral("0:a:0?");
-    QStringList sound;
-    QString soundMix;
-    QStringList output;
-    const QString rate = RateOrDefault(source.frameRate);
-
-    // 2: the trim, as the chain cuts it: from the input, before any filter.
-    if (const Trim trim = TrimOf(options, source.seconds); trim.applies) {
-        plan.inputArguments << QStringLiteral("-ss") << NumberText(trim.start)
-                            << QStringLiteral("-t") << NumberText(trim.kept);
-        pictureSeconds = soundSeconds = trim.kept;
+    double longest() const
+    {
+        return m_keepsSound ? std::max(m_pictureSeconds, m_soundSeconds) : m_pictureSeconds;
     }
-    // The rate as the chain's save sets it, so the same pictures are kept.
-    if (ticked(kFrameRateBox))
-        output << QStringLiteral("-r") << RateText(options.value(kFrameRate));
-    if (ticked(kSharpenBox))
-        picture.add(PictureFilterOf(kSharpenBox));
-    if (ticked(kGreyBox))
-        picture.add(PictureFilterOf(kGreyBox));
-    if (ticked(kMuteBox))
-        keepsSound = false;
-    if (ticked(kFlickerBox))
-        picture.add(PictureFilterOf(kFlickerBox));
-    // The changes that read the picture twice take two copies of the stream.
-    const auto twice = [&picture](const auto& graphOfCopies) {
-        picture.step([&](const QString& from, const QString& to) {
-            const QString a = picture.nextLabel(), b = picture.nextLabel();
+    bool refuse(const QString& why)
+    {
+        m_plan.why = why;
+        return false;
+    }
+    // A change that reads the picture twice takes two copies of the stream.
+    template <typename GraphOfCopies> void twice(const GraphOfCopies& graphOfCopies)
+    {
+        m_graph.step([&](const QString& from, const QString& to) {
+            const QString a = m_graph.nextLabel(), b = m_graph.nextLabel();
             return from + QStringLiteral("split[%1][%2];").arg(a, b) + graphOfCopies(a, b) + to;
         });
-    };
-    bool landscape = false;
-    if (ticked(kToLandscapeBox) && size.width() < size.height()) {
-        twice([](const QString& a, const QString& b) { return LandscapeGraph(a, b); });
-        size.transpose();
-        landscape = true;
     }
-    if (!landscape && ticked(kToPortraitBox) && size.height() < size.width()) {
-        twice([size](const QString& a, const QString& b) { return PortraitGraph(size, a, b); });
-        size.transpose();
-    }
-    if (ticked(kFlipLeftRightBox))
-        picture.add(PictureFilterOf(kFlipLeftRightBox));
-    if (ticked(kFlipUpDownBox))
-        picture.add(PictureFilterOf(kFlipUpDownBox));
-    if (ticked(kTurnRightBox)) {
-        picture.add(PictureFilterOf(kTurnRightBox));
-        size.transpose();
-    }
-    if (ticked(kTurnLeftBox)) {
-        picture.add(PictureFilterOf(kTurnLeftBox));
-        size.transpose();
-    }
-    if (ticked(kRandomTransitionBox)) {
-        // The picture cut exactly at the split, the second half faded in and laid over the
-        // first's end; the sound runs on unchanged, as the chain puts it back whole.
-        const int split = TransitionSplit(pictureSeconds);
-        if (split < 1) {
-            plan.why = QStringLiteral("视频太短，无法添加随机转场");
-            return plan;
+
+    // As the chain cuts it: from the input, before any filter.
+    bool trim()
+    {
+        if (const Trim trim = TrimOf(m_options, m_source.seconds); trim.applies) {
+            m_plan.inputArguments << QStringLiteral("-ss") << NumberText(trim.start)
+                                  << QStringLiteral("-t") << NumberText(trim.kept);
+            m_pictureSeconds = m_soundSeconds = trim.kept;
         }
-        const CrossFade fade = RandomTransitionFade(split, pictureSeconds);
+        return true;
+    }
+    // The rate as the chain's save sets it, so the same pictures are kept.
+    bool frameRate()
+    {
+        if (ticked(kFrameRateBox))
+            m_output << QStringLiteral("-r") << RateText(m_options.value(kFrameRate));
+        return true;
+    }
+    bool mute()
+    {
+        if (ticked(kMuteBox))
+            m_keepsSound = false;
+        return true;
+    }
+    bool landscape()
+    {
+        QSize& size = m_picture.size;
+        if (ticked(kToLandscapeBox) && size.width() < size.height()) {
+            twice([](const QString& a, const QString& b) { return LandscapeGraph(a, b); });
+            size.transpose();
+            m_turnedLandscape = true;
+        }
+        return true;
+    }
+    bool portrait()
+    {
+        QSize& size = m_picture.size;
+        if (!m_turnedLandscape && ticked(kToPortraitBox) && size.height() < size.width()) {
+            twice([size](const QString& a, const QString& b) { return PortraitGraph(size, a, b); });
+            size.transpose();
+        }
+        return true;
+    }
+    // The picture cut exactly at the split, the second half faded in and laid over the first's
+    // end; the sound runs on unchanged, as the chain puts it back whole.
+    bool transition()
+    {
+        if (!ticked(kRandomTransitionBox))
+            return true;
+        const int split = TransitionSplit(m_pictureSeconds);
+        if (split < 1)
+            return refuse(QStringLiteral("视频太短，无法添加随机转场"));
+        const CrossFade fade = RandomTransitionFade(split, m_pictureSeconds);
         const QString name = TransitionName(0);
         const int fadeFrames = FadeInFrames();
-        picture.step([&](const QString& from, const QString& to) {
-            const QString a = picture.nextLabel(), b = picture.nextLabel();
-            const QString first = picture.nextLabel(), second = picture.nextLabel();
+        m_graph.step([&](const QString& from, const QString& to) {
+            const QString a = m_graph.nextLabel(), b = m_graph.nextLabel();
+            const QString first = m_graph.nextLabel(), second = m_graph.nextLabel();
             return from + QStringLiteral("split[%1][%2];").arg(a, b) +
                    RandomTransitionGraph(a, b, first, second, to, split, fade, name, fadeFrames);
         });
+        return true;
     }
-    const double offsetBeforeSpeed = OffsetBeforeSpeed(options, source.outputOffset);
-    const QString outputRate = OutputRateOf(options, source.frameRate);
-    if (ticked(kFadeInBox) && FadeInShows(offsetBeforeSpeed, outputRate))
-        picture.add(PictureFilterOf(kFadeInBox));
-    if (ticked(kHueCycleBox))
-        picture.add(HueCycleFilter(offsetBeforeSpeed));
-    if (ticked(kVignetteBox))
-        picture.add(PictureFilterOf(kVignetteBox));
-    if (ticked(kSpeedBox)) {
-        const double factor = ParseNumber(options.value(kSpeedFactor));
-        picture.add(QStringLiteral("setpts=%1*PTS").arg(NumberText(factor)));
-        if (keepsSound)
-            sound << QStringLiteral("atempo=") + TempoOf(NumberText(factor));
-        pictureSeconds *= factor;
-        soundSeconds *= factor;
-        plan.speedFactor = factor;
+    bool speed()
+    {
+        if (!ticked(kSpeedBox))
+            return true;
+        const double factor = ParseNumber(m_options.value(kSpeedFactor));
+        m_graph.add(SpeedPictureFilter(NumberText(factor)));
+        if (m_keepsSound)
+            m_sound << SpeedSoundFilter(NumberText(factor));
+        m_pictureSeconds *= factor;
+        m_soundSeconds *= factor;
+        m_plan.speedFactor = factor;
+        return true;
     }
-    if (ticked(kSampleRateBox) && keepsSound)
-        output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
-               << SampleRateOf(options.value(kSampleRateKilohertz));
-    if (ticked(kSubtitleBox))
-        picture.add(DrawTextFilter(options, source.font, source.subtitleTextFile,
-                                   PicturesIn(source.outputOffset, outputRate)));
-    if (ticked(kAudioBox)) {
-        const QString file = options.value(kAudioFile);
-        const int index = inputs++;
-        if (!keepsSound) {
+    bool sampleRate()
+    {
+        if (ticked(kSampleRateBox) && m_keepsSound)
+            m_output << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
+                     << SampleRateOf(m_options.value(kSampleRateKilohertz));
+        return true;
+    }
+    bool subtitle()
+    {
+        if (ticked(kSubtitleBox))
+            m_graph.add(DrawTextFilter(m_options, m_source.font, m_source.subtitleTextFile,
+                                       PicturesIn(m_source.outputOffset, m_picture.outputRate)));
+        return true;
+    }
+    bool song()
+    {
+        if (!ticked(kAudioBox))
+            return true;
+        const QString file = m_options.value(kAudioFile);
+        const int index = m_inputs++;
+        const QStringList seek = SongSeek(m_source.outputOffset).split(u' ', Qt::SkipEmptyParts);
+        if (!m_keepsSound) {
             // Without sound of its own the new sound replaces it, as long as the video.
-            soundSeconds = longest();
-            plan.extraInputs << SongSeek(source.outputOffset).split(u' ', Qt::SkipEmptyParts)
-                             << QStringLiteral("-t") << NumberText(soundSeconds)
-                             << QStringLiteral("-i") << file;
-            soundInput = QStringLiteral("%1:a:0").arg(index);
-            sound.clear();
-            keepsSound = true;
+            m_soundSeconds = longest();
+            m_plan.extraInputs << seek << QStringLiteral("-t") << NumberText(m_soundSeconds)
+                               << QStringLiteral("-i") << file;
+            m_soundInput = QStringLiteral("%1:a:0").arg(index);
+            m_sound.clear();
+            m_keepsSound = true;
         } else {
-            plan.extraInputs << SongSeek(source.outputOffset).split(u' ', Qt::SkipEmptyParts)
-                             << QStringLiteral("-i") << file;
-            const QString own = sound.isEmpty() ? QString() : sound.join(u',') + u',';
-            soundMix = SoundMixGraph(QStringLiteral("[0:a]") + own,
-                                     QStringLiteral("[%1:a]volume=-10dB,").arg(index));
+            m_plan.extraInputs << seek << QStringLiteral("-i") << file;
+            const QString own = m_sound.isEmpty() ? QString() : m_sound.join(u',') + u',';
+            m_soundMix = SoundMixGraph(QStringLiteral("[0:a]") + own,
+                                       QStringLiteral("[%1:a]volume=-10dB,").arg(index));
         }
+        return true;
     }
-    if (ticked(kDelogoBox)) {
-        const double x = options.number(kDelogoLeft), y = options.number(kDelogoTop);
-        const double w = options.number(kDelogoWidth), h = options.number(kDelogoHeight);
-        if (!RectangleInside(x, y, w, h, size)) {
-            plan.why = QStringLiteral("去水印区域超出画面");
-            return plan;
-        }
-        picture.add(DelogoFilter(x, y, w, h, size));
+    bool delogo()
+    {
+        if (!ticked(kDelogoBox))
+            return true;
+        const double x = m_options.number(kDelogoLeft), y = m_options.number(kDelogoTop);
+        const double w = m_options.number(kDelogoWidth), h = m_options.number(kDelogoHeight);
+        if (!RectangleInside(x, y, w, h, m_picture.size))
+            return refuse(QStringLiteral("去水印区域超出画面"));
+        m_graph.add(DelogoFilter(x, y, w, h, m_picture.size));
+        return true;
     }
-    if (ticked(kWatermarkBox)) {
-        const QString file = options.value(kWatermarkFile);
+    bool watermark()
+    {
+        if (!ticked(kWatermarkBox))
+            return true;
+        const QString file = m_options.value(kWatermarkFile);
         const bool animated = file.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
         if (animated)
-            plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
-        plan.extraInputs << QStringLiteral("-i") << file;
-        const int index = inputs++;
-        picture.step([&](const QString& from, const QString& to) {
-            return from +
-                   QStringLiteral("[%1:v]overlay=%2%3")
-                       .arg(index)
-                       .arg(OverlayPlace(WatermarkPlacementOf(options)),
-                            animated ? QStringLiteral(":shortest=1") : QString()) +
-                   to;
+            m_plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
+        m_plan.extraInputs << QStringLiteral("-i") << file;
+        const int index = m_inputs++;
+        m_graph.step([&](const QString& from, const QString& to) {
+            return from + QStringLiteral("[%1:v]").arg(index) +
+                   WatermarkOverlay(OverlayPlace(WatermarkPlacementOf(m_options)), animated) + to;
         });
+        return true;
     }
-    if (ticked(kTopBottomBox)) {
-        plan.extraInputs << QStringLiteral("-i") << options.value(kTopPicture)
-                         << QStringLiteral("-i") << options.value(kBottomPicture);
-        const int top = inputs;
-        inputs += 2;
-        picture.step([&](const QString& from, const QString& to) {
-            const QString between = picture.nextLabel();
+    bool topAndBottom()
+    {
+        if (!ticked(kTopBottomBox))
+            return true;
+        m_plan.extraInputs << QStringLiteral("-i") << m_options.value(kTopPicture)
+                           << QStringLiteral("-i") << m_options.value(kBottomPicture);
+        const int top = m_inputs;
+        m_inputs += 2;
+        m_graph.step([&](const QString& from, const QString& to) {
+            const QString between = m_graph.nextLabel();
             return from +
                    QStringLiteral("[%1:v]overlay=0:0[%2];[%2][%3:v]")
                        .arg(top)
@@ -225,81 +318,84 @@ SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput&
                        .arg(top + 1) +
                    BottomPictureOverlay() + to;
         });
+        return true;
     }
-    if (ticked(kResizeBox)) {
-        size =
-            QSize(EvenSide(options.number(kResizeWidth)), EvenSide(options.number(kResizeHeight)));
-        picture.add(QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height()));
-    }
-    if (ticked(kBackgroundBox)) {
-        // The picture, repeated at the video's rate for as long as the video lasts, is the
-        // canvas: the result keeps every picture of the video, and lasts as the chain's does.
+    // The picture, repeated at the video's rate for as long as the video lasts, is the canvas:
+    // the result keeps every picture of the video, and lasts as the chain's does.
+    bool background()
+    {
+        if (!ticked(kBackgroundBox))
+            return true;
         const BackgroundLayout layout =
-            BackgroundLayoutOf(options, size, source.backgroundPictureSize);
-        pictureSeconds = longest();
-        plan.extraInputs << QStringLiteral("-f") << QStringLiteral("image2")
-                         << QStringLiteral("-loop") << QStringLiteral("1")
-                         << QStringLiteral("-framerate") << rate << QStringLiteral("-t")
-                         << NumberText(pictureSeconds) << QStringLiteral("-i")
-                         << options.value(kBackgroundPicture);
-        const int index = inputs++;
-        picture.step([&](const QString& from, const QString& to) {
-            const QString canvas = picture.nextLabel(), shrunk = picture.nextLabel();
+            BackgroundLayoutOf(m_options, m_picture.size, m_source.backgroundPictureSize);
+        m_pictureSeconds = longest();
+        m_plan.extraInputs << QStringLiteral("-f") << QStringLiteral("image2")
+                           << QStringLiteral("-loop") << QStringLiteral("1")
+                           << QStringLiteral("-framerate") << m_rate << QStringLiteral("-t")
+                           << NumberText(m_pictureSeconds) << QStringLiteral("-i")
+                           << m_options.value(kBackgroundPicture);
+        const int index = m_inputs++;
+        m_graph.step([&](const QString& from, const QString& to) {
+            const QString canvas = m_graph.nextLabel(), shrunk = m_graph.nextLabel();
             return QStringLiteral("[%1:v]scale=%2:%3,setsar=1[%4];")
                        .arg(index)
                        .arg(layout.canvas.width())
                        .arg(layout.canvas.height())
                        .arg(canvas) +
-                   from +
-                   QStringLiteral("scale=%1x%2[%3];[%4][%3]overlay=x=%5:y=%6")
-                       .arg(layout.picture.width())
-                       .arg(layout.picture.height())
-                       .arg(shrunk, canvas)
-                       .arg(layout.at.x())
-                       .arg(layout.at.y()) +
-                   to;
+                   from + BackgroundOverlayGraph(layout, canvas, shrunk) + to;
         });
-        size = layout.canvas;
+        m_picture.size = layout.canvas;
+        return true;
     }
-    if (ticked(kCropBox)) {
-        const double w = options.number(kCropWidth), h = options.number(kCropHeight);
-        const double x = options.number(kCropLeft), y = options.number(kCropTop);
-        if (!RectangleInside(x, y, w, h, size)) {
-            plan.why = QStringLiteral("裁切区域超出画面");
-            return plan;
+    bool crop()
+    {
+        if (!ticked(kCropBox))
+            return true;
+        const QRectF area(m_options.number(kCropLeft), m_options.number(kCropTop),
+                          m_options.number(kCropWidth), m_options.number(kCropHeight));
+        if (!RectangleInside(area.x(), area.y(), area.width(), area.height(), m_picture.size))
+            return refuse(QStringLiteral("裁切区域超出画面"));
+        const CropArea cropped = CropAreaOf(area);
+        m_picture.size = cropped.size;
+        m_graph.add(cropped.filter);
+        return true;
+    }
+    bool blurredBorder()
+    {
+        const QSize size = m_picture.size;
+        if (ticked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0) {
+            twice([&](const QString& a, const QString& b) {
+                return BlurredBorderGraph(size, m_options.number(kBlurredBorderPercent), a, b);
+            });
         }
-        size = QSize(std::max(2, static_cast<int>(w) / 2 * 2),
-                     std::max(2, static_cast<int>(h) / 2 * 2));
-        picture.add(QStringLiteral("crop=%1:%2:%3:%4")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(static_cast<int>(x))
-                        .arg(static_cast<int>(y)));
+        return true;
     }
-    if (ticked(kBlurredBorderBox) && size.width() > 0 && size.height() > 0) {
-        twice([&](const QString& a, const QString& b) {
-            return BlurredBorderGraph(size, options.number(kBlurredBorderPercent), a, b);
-        });
+
+    const EditOptions& m_options;
+    const SinglePassInput& m_source;
+    const QString m_rate;
+    SinglePassPlan m_plan;
+    PictureGraph m_graph;
+    PictureState m_picture;
+    int m_inputs = 1;
+    double m_pictureSeconds;
+    double m_soundSeconds;
+    bool m_keepsSound;
+    bool m_turnedLandscape = false;
+    QString m_soundInput = QStringLiteral("0:a:0?");
+    QStringList m_sound;
+    QString m_soundMix;
+    QStringList m_output;
+};
+
+} // namespace
+
+SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& source)
+{
+    Composition composition(options, source);
+    for (const EditStep& step : EditSteps()) {
+        if (!composition.add(step))
+            return composition.plan();
     }
-    QString graph = picture.finish();
-    if (keepsSound && !soundMix.isEmpty())
-        graph += u';' + soundMix;
-    plan.arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
-                   << picture.label();
-    if (!keepsSound) {
-        plan.arguments << QStringLiteral("-an");
-    } else if (!soundMix.isEmpty()) {
-        plan.arguments << QStringLiteral("-map") << QStringLiteral("[a]");
-    } else {
-        plan.arguments << QStringLiteral("-map") << soundInput;
-        if (!sound.isEmpty())
-            plan.arguments << QStringLiteral("-af") << sound.join(u',');
-    }
-    plan.arguments += output;
-    plan.arguments << QStringLiteral("-vcodec") << QStringLiteral("h264");
-    plan.possible = true;
-    plan.expectedSeconds = longest();
-    plan.keepsSound = keepsSound;
-    plan.pictureSize = size;
-    return plan;
+    return composition.finish();
 }
