@@ -237,20 +237,31 @@ bool AudioPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, join, expected);
 }
 
+QRectF MosaicAreaOf(const EditOptions& options)
+{
+    return {options.number(kDelogoLeft), options.number(kDelogoTop), options.number(kDelogoWidth),
+            options.number(kDelogoHeight)};
+}
+
+QRectF CropAreaTyped(const EditOptions& options)
+{
+    return {options.number(kCropLeft), options.number(kCropTop), options.number(kCropWidth),
+            options.number(kCropHeight)};
+}
+
 bool DelogoPass(EditJob& job, EditEntry& entry)
 {
-    const double x = job.options().number(kDelogoLeft);
-    const double y = job.options().number(kDelogoTop);
-    const double w = job.options().number(kDelogoWidth);
-    const double h = job.options().number(kDelogoHeight);
-    if (!InsideOrFail(job, entry, QRectF(x, y, w, h),
+    const QRectF area = MosaicAreaOf(job.options());
+    if (!InsideOrFail(job, entry, area,
                       QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）")
-                          .arg(NumberText(x), NumberText(y), NumberText(w), NumberText(h))))
+                          .arg(NumberText(area.x()), NumberText(area.y()), NumberText(area.width()),
+                               NumberText(area.height()))))
         return false;
     ToolCommand command = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"),
-                DelogoFilter(x, y, w, h, QSize(entry.pictureWidth, entry.pictureHeight)));
+                DelogoFilter(area.x(), area.y(), area.width(), area.height(),
+                             QSize(entry.pictureWidth, entry.pictureHeight)));
     return job.GuardedPass(entry, command);
 }
 
@@ -410,18 +421,16 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
 
 bool CropPass(EditJob& job, EditEntry& entry)
 {
-    const double w = job.options().number(kCropWidth);
-    const double h = job.options().number(kCropHeight);
-    const double x = job.options().number(kCropLeft);
-    const double y = job.options().number(kCropTop);
-    if (!InsideOrFail(job, entry, QRectF(x, y, w, h),
+    const QRectF area = CropAreaTyped(job.options());
+    if (!InsideOrFail(job, entry, area,
                       QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）")
-                          .arg(NumberText(w), NumberText(h), NumberText(x), NumberText(y))))
+                          .arg(NumberText(area.width()), NumberText(area.height()),
+                               NumberText(area.x()), NumberText(area.y()))))
         return false;
     ToolCommand command = job.Pass(
         entry,
         QStringLiteral(R"({opts} -i "{in}" -vf {crop} -preset ultrafast -vcodec h264 -y "{out}")"));
-    command.set(QStringLiteral("crop"), CropAreaOf(QRectF(x, y, w, h)).filter);
+    command.set(QStringLiteral("crop"), CropAreaOf(area).filter);
     return job.GuardedPass(entry, command);
 }
 

@@ -44,6 +44,9 @@ QString BackgroundOverlayGraph(const BackgroundLayout& layout, const QString& ca
 // The watermark laid over the picture at a place (an overlay's x=…:y=…), following the two
 // labels; an animated one ends with the video.
 QString WatermarkOverlay(const QString& place, bool animated);
+// The mosaic's and the crop's areas as typed.
+QRectF MosaicAreaOf(const EditOptions& options);
+QRectF CropAreaTyped(const EditOptions& options);
 // The crop of an area of the picture: H.264 takes only even sides, so an odd side loses its
 // last row or column.
 struct CropArea

@@ -278,11 +278,10 @@ private:
     {
         if (!ticked(kDelogoBox))
             return true;
-        const double x = m_options.number(kDelogoLeft), y = m_options.number(kDelogoTop);
-        const double w = m_options.number(kDelogoWidth), h = m_options.number(kDelogoHeight);
-        if (!RectangleInside(x, y, w, h, m_picture.size))
+        const QRectF area = MosaicAreaOf(m_options);
+        if (!RectangleInside(area.x(), area.y(), area.width(), area.height(), m_picture.size))
             return refuse(QStringLiteral("去水印区域超出画面"));
-        m_graph.add(DelogoFilter(x, y, w, h, m_picture.size));
+        m_graph.add(DelogoFilter(area.x(), area.y(), area.width(), area.height(), m_picture.size));
         return true;
     }
     bool watermark()
@@ -351,8 +350,7 @@ private:
     {
         if (!ticked(kCropBox))
             return true;
-        const QRectF area(m_options.number(kCropLeft), m_options.number(kCropTop),
-                          m_options.number(kCropWidth), m_options.number(kCropHeight));
+        const QRectF area = CropAreaTyped(m_options);
         if (!RectangleInside(area.x(), area.y(), area.width(), area.height(), m_picture.size))
             return refuse(QStringLiteral("裁切区域超出画面"));
         const CropArea cropped = CropAreaOf(area);
