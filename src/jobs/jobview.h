@@ -2,8 +2,8 @@
 
 #include "runner/outputcheck.h"
 #include "runner/runprogress.h"
-
 #include "runner/stoptoken.h"
+
 #include <QString>
 
 // What a running job tells the user: batch progress, per-row texts and the run percent. The

@@ -123,6 +123,7 @@ private:
 // own, standard input closed, and the tool bound to this program's life.
 bool StartInto(QProcess& process, int writeEnd)
 {
+    // A tool that asks a question must read end-of-file and stop, not wait for an answer.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -217,9 +217,10 @@ void PreviewWindow::grabMoment()
     const QString scratch = m_scratch->path();
     const QString toolPath = ToolPath();
     const int serial = m_serial;
+    const StopToken render = m_render; // a grab of a piece no longer shown ends with it
     const QPointer<PreviewWindow> self(this);
-    m_workers.run([self, piece, source, scratch, toolPath, serial, t] {
-        ProcessToolRunner runner(toolPath, ToolFolder());
+    m_workers.run([self, piece, source, scratch, toolPath, serial, t, render] {
+        ProcessToolRunner runner(toolPath, ToolFolder(), render);
         const QByteArray before =
             PictureAt(runner, source, piece.sourceStart + t * piece.sourcePace, scratch);
         const QByteArray after = PictureAt(runner, piece.path, t, scratch);
