@@ -213,7 +213,8 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
     connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
     connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
-    m_worker = new JobThread([work, stop = m_stop] { work(stop); });
+    // Owned by the tab; the window waits for every worker before the tab goes.
+    m_worker = new JobThread([work, stop = m_stop] { work(stop); }, this);
     connect(m_worker, &QThread::finished, this, [this, view] {
         view->deleteLater();
         finished();
