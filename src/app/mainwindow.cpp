@@ -409,6 +409,12 @@ QList<SourceListView*> MainWindow::sourceLists() const
 }
 
 namespace {
+// The list a job tab runs, among the source lists (the merge's first list for the merge).
+int ListOfTab(int tab)
+{
+    return tab == 0 ? 0 : tab == 2 ? 3 : 1;
+}
+
 QString ListsPath()
 {
     return QDir(DataFolder()).filePath(QStringLiteral("lists.json"));
@@ -425,6 +431,13 @@ void MainWindow::saveLists()
     for (int i = 0; i < lists.size(); ++i)
         stored.lists[i] = lists[i]->storedRows();
     stored.runningTab = m_runningTab;
+    if (m_runningTab >= 0) {
+        // The entry in work is not finished: a later start shows it as not done, not as
+        // running.
+        QList<StoredRow>& rows = stored.lists[ListOfTab(m_runningTab)];
+        if (const int row = m_jobTabs[m_runningTab]->rowInWork(); row >= 0 && row < rows.size())
+            rows[row].status.clear();
+    }
     EnsureFolder(DataFolder());
     SaveLists(ListsPath(), stored);
 }
@@ -478,9 +491,7 @@ void MainWindow::restoreLists()
 void MainWindow::askToContinue(int tab)
 {
     // The rows of the job's own list: those done, of all.
-    SourceListView* list = tab == 0   ? m_convertPage->list()
-                           : tab == 2 ? m_editPage->list()
-                                      : m_mergePage->listA();
+    SourceListView* list = sourceLists()[ListOfTab(tab)];
     int done = 0;
     const int total = list->topLevelItemCount();
     for (int row = 0; row < total && list->statusColumn() >= 0; ++row)

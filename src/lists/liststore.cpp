@@ -70,6 +70,9 @@ ListLoad LoadLists(const QString& path, StoredLists* lists, QString* setAside)
             StoredRow row;
             for (int field = 0; field < 6; ++field)
                 *FieldOf(row, field) = object.value(QLatin1String(kFields[field])).toString();
+            // A list written by a script may give the bare paths.
+            if (value.isString())
+                row.path = value.toString();
             if (!row.path.isEmpty())
                 lists->lists[list] << row;
         }

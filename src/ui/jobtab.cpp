@@ -104,6 +104,7 @@ QList<int> JobTab::rowsToRun(SourceListView* list)
 
 void JobTab::countEntry(const QString& status, const QString& note)
 {
+    m_rowInWork = -1;
     if (status == RunStatus::Done || status == QStringLiteral(">任务完成<"))
         ++m_done;
     else if (IsFinishedStatus(status))
@@ -178,6 +179,8 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list, now](int row, const QString& reason, const QString& text) {
                 list->setRowLog(now(row), reason, text);
             });
+    connect(view, &QueuedJobView::batchChanged, this,
+            [this, now](int entry, int) { m_rowInWork = now(entry - 1); });
     connect(view, &QueuedJobView::entryDone, this, &JobTab::countEntry);
     connect(view, &QueuedJobView::noted, this, [this](const QString& note) { m_notes << note; });
     connect(view, &QueuedJobView::rowDurationChanged, list,
@@ -199,6 +202,10 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
                         std::function<void(const StopToken&)> work)
 {
     m_stop = m_window->closingToken().child();
+    m_rowInWork = -1;
+    // The summary of an earlier run does not stand over the rows of this one.
+    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结")))
+        earlier->close();
     m_done = m_failed = m_skipped = m_stopped = 0;
     m_notes.clear();
     m_startButton->setText(m_words.stop);

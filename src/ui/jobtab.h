@@ -76,6 +76,11 @@ protected:
                     std::function<std::optional<QString>()> saveFolder);
     bool continuing() const { return m_continuing; }
 
+public:
+    // The list row whose entry is in work, -1 between entries.
+    int rowInWork() const { return m_rowInWork; }
+
+protected:
     MainWindow* m_window;
     // Where the outputs of the job go, for the summary's "打开输出文件夹".
     QString m_outputFolder;
@@ -92,6 +97,7 @@ private:
     QList<QWidget*> m_locked;
     JobThread* m_worker = nullptr;
     StopToken m_stop; // of the job in work
+    int m_rowInWork = -1;
     FolderWatch* m_watch = nullptr;
     QCheckBox* m_watchBox = nullptr;
     SourceListView* m_watchList = nullptr;

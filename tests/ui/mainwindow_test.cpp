@@ -1,5 +1,6 @@
 #include "app/initwindow.h"
 #include "app/mainwindow.h"
+#include "lists/liststore.h"
 #include "lists/sourcelistview.h"
 #include "runner/toolrunner.h"
 #include "support/testsupport.h"
@@ -256,6 +257,11 @@ TEST_F(MainWindowTest, ClosingWhileAJobRunsEndsItsToolAndTheNextStartOffersToTak
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no output, whole or partial";
     }
+    StoredLists kept;
+    ASSERT_EQ(LoadLists(path("data/lists.json"), &kept, nullptr), ListLoad::Loaded);
+    EXPECT_EQ(kept.runningTab, 0);
+    ASSERT_EQ(kept.lists[0].size(), 2);
+    EXPECT_EQ(kept.lists[0][0].status, "") << "the entry in work is kept as not done";
     QFile::remove(path("bin/ffmpeg"));
     const auto answered = AnswerNextMessageBox(QMessageBox::NoButton, "放弃");
     MainWindow window;

@@ -116,6 +116,12 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     auto* summary = window.findChild<QDialog*>("任务总结");
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->findChild<QLabel*>("总结文字")->text().startsWith("完成 1 个，失败 0 个"));
+    ASSERT_TRUE(summary->isVisible());
+    // A new run does not keep the old summary over its rows.
+    page->startButton()->click();
+    EXPECT_FALSE(summary->isVisible());
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
 }
 
 TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
