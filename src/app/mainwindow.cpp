@@ -171,6 +171,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 MainWindow::~MainWindow()
 {
     shutDown();
+    // The workers have ended; those the tabs own go with them, after this window's own members,
+    // and must not reach back into the list that kept them.
+    for (QThread* worker : std::as_const(m_workers))
+        disconnect(worker, nullptr, this, nullptr);
+    m_workers.clear();
 }
 
 void MainWindow::restoreChoices()
