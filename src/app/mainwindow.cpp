@@ -176,6 +176,10 @@ MainWindow::~MainWindow()
     for (QThread* worker : std::as_const(m_workers))
         disconnect(worker, nullptr, this, nullptr);
     m_workers.clear();
+    // The lists' models say they were emptied as the lists go, after this window's own part
+    // is gone: nothing is to be saved then.
+    for (SourceListView* list : sourceLists())
+        disconnect(list->model(), nullptr, this, nullptr);
 }
 
 void MainWindow::restoreChoices()

@@ -18,7 +18,9 @@ QString WithoutBlanks(QString text)
 QSize PictureSizeParse(QString text)
 {
     // The size as shown: a phone's picture is stored on its side with a rotation flag.
-    if (const StreamFacts* video = InputFactsOf(text).firstVideo()) {
+    // The facts are kept: the stream points into them.
+    const MediaFacts facts = InputFactsOf(text);
+    if (const StreamFacts* video = facts.firstVideo()) {
         if (!video->displaySize().isEmpty())
             return video->displaySize();
     }
