@@ -42,6 +42,7 @@ public:
 
     // Looks through the folders now (and at the files waiting to settle); runs what is ready.
     void look();
+    const QStringList& folders() const { return m_settings.folders; }
     // The folder a file was found below (for keeping the tree).
     QString rootOf(const QString& path) const;
 

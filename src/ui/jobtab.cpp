@@ -232,7 +232,7 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
 
 QString JobTab::watchedFolder() const
 {
-    return m_watch ? m_watch->property("folder").toString() : QString();
+    return m_watch ? m_watch->folders().value(0) : QString();
 }
 
 void JobTab::setUpWatch(QCheckBox* box, SourceListView* list,
@@ -294,7 +294,6 @@ void JobTab::watchFolder(const QString& folder)
         return handed;
     };
     m_watch = new FolderWatch(settings, this);
-    m_watch->setProperty("folder", QDir::cleanPath(folder));
     QMetaObject::invokeMethod(m_watch, &FolderWatch::look, Qt::QueuedConnection);
 }
 

@@ -37,6 +37,14 @@ public:
         editor.findChild<QComboBox*>("组合框1")->setCurrentText(scale);
         waitForFrame(editor);
     }
+    // A red picture file of the size, for a watermark.
+    QString redPicture(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path(name)));
+        return path(name);
+    }
 
     QString m_clip;
     QWidget m_owner;
@@ -209,10 +217,7 @@ TEST_F(RegionEditorsTest, CropRectangleKeysHandlesAndBounds)
 
 TEST_F(RegionEditorsTest, WatermarkPictureAtTheScaleAndItsPlace)
 {
-    const QString picture = path("水印.png");
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture = redPicture("水印.png", QSize(200, 100));
     QLineEdit pictureBox(picture, &m_owner);
     m_targets[0]->setText("10");
     m_targets[1]->setText("10");
@@ -245,10 +250,7 @@ TEST_F(RegionEditorsTest, WatermarkPictureAtTheScaleAndItsPlace)
 // writes margins; with the portrait change ticked the frame is the turned picture it lands on.
 TEST_F(RegionEditorsTest, AnAnchoredWatermarkOnTheTurnedPicture)
 {
-    const QString picture = path("标志.png");
-    QImage image(100, 50, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture = redPicture("标志.png", QSize(100, 50));
     QLineEdit pictureBox(picture, &m_owner);
     m_targets[0]->setText("10");
     m_targets[1]->setText("20");

@@ -139,6 +139,14 @@ ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
     return command;
 }
 
+bool EditJob::AnotherTryMayMend() const
+{
+    // A failure of the input's own (it is short) is not mended by another encoder, nor is a
+    // run the user ended.
+    const OutputFault fault = m_runs.lastVerdict().fault;
+    return fault != OutputFault::TooShort && fault != OutputFault::Ended;
+}
+
 PictureState EditJob::PictureStateOf(const EditEntry& entry) const
 {
     return {QSize(entry.pictureWidth, entry.pictureHeight),
@@ -226,9 +234,7 @@ bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
 {
     if (GuardedPass(entry, primary, expected))
         return true;
-    // A failure of the input's own (it is short) is not mended by the other encoder.
-    if (m_runs.lastVerdict().fault == OutputFault::TooShort ||
-        m_runs.lastVerdict().fault == OutputFault::Ended)
+    if (!AnotherTryMayMend())
         return false;
     return GuardedPass(entry, fallback, expected);
 }
@@ -332,8 +338,7 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
             Took(entry, entry.slotA);
             return true;
         }
-        if (m_runs.lastVerdict().fault == OutputFault::TooShort ||
-            m_runs.lastVerdict().fault == OutputFault::Ended)
+        if (!AnotherTryMayMend())
             return false;
     }
     return false;

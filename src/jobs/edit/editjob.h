@@ -178,6 +178,8 @@ private:
     // The steps of the order whose numbers `which` takes; the failure word, or empty.
     QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
     bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
+    // Whether the last failure is one another command could mend.
+    bool AnotherTryMayMend() const;
     // The status and log of an entry whose last run failed.
     EditEntryResult failedWith(EditEntryResult result, const QString& status);
 

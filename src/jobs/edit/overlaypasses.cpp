@@ -37,8 +37,7 @@ bool Inside(double start, double length, int side)
 bool InsideOrFail(EditJob& job, const EditEntry& entry, const QRectF& rectangle,
                   const QString& described)
 {
-    if (RectangleInside(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height(),
-                        QSize(entry.pictureWidth, entry.pictureHeight)))
+    if (RectangleInside(rectangle, QSize(entry.pictureWidth, entry.pictureHeight)))
         return true;
     job.FailWith(
         OutputFault::ExitCode,
@@ -145,19 +144,20 @@ QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const 
              number(kSubtitleShadow));
 }
 
-bool RectangleInside(double x, double y, double w, double h, QSize picture)
+bool RectangleInside(const QRectF& area, QSize picture)
 {
-    return Inside(x, w, picture.width()) && Inside(y, h, picture.height());
+    return Inside(area.x(), area.width(), picture.width()) &&
+           Inside(area.y(), area.height(), picture.height());
 }
 
-QString DelogoFilter(double x, double y, double w, double h, QSize picture)
+QString DelogoFilter(const QRectF& area, QSize picture)
 {
     // The filter blends the rectangle's border with the pixels around it and refuses a
     // rectangle that touches the picture's edge: it is kept one pixel inside.
-    const int left = std::max(1, static_cast<int>(x));
-    const int top = std::max(1, static_cast<int>(y));
-    const int right = std::min(static_cast<int>(x + w), picture.width() - 1);
-    const int bottom = std::min(static_cast<int>(y + h), picture.height() - 1);
+    const int left = std::max(1, static_cast<int>(area.x()));
+    const int top = std::max(1, static_cast<int>(area.y()));
+    const int right = std::min(static_cast<int>(area.x() + area.width()), picture.width() - 1);
+    const int bottom = std::min(static_cast<int>(area.y() + area.height()), picture.height() - 1);
     return QStringLiteral("delogo=x=%1:y=%2:w=%3:h=%4:show=0")
         .arg(left)
         .arg(top)
@@ -260,8 +260,7 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
     ToolCommand command = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "{filter}" -y "{out}")"));
     command.set(QStringLiteral("filter"),
-                DelogoFilter(area.x(), area.y(), area.width(), area.height(),
-                             QSize(entry.pictureWidth, entry.pictureHeight)));
+                DelogoFilter(area, QSize(entry.pictureWidth, entry.pictureHeight)));
     return job.GuardedPass(entry, command);
 }
 

@@ -86,13 +86,13 @@ double OffsetBeforeSpeed(const EditOptions& options, double outputOffset);
 bool FadeInShows(double secondsOffset, const QString& rate);
 // Whether a rectangle lies in the picture: not empty, and an edge on the picture's edge is
 // inside.
-bool RectangleInside(double x, double y, double w, double h, QSize picture);
+bool RectangleInside(const QRectF& area, QSize picture);
 // The blurred border's graph, from the labels of the background's and the picture's input;
 // the graph's result is unlabelled.
 QString BlurredBorderGraph(QSize size, double percent, const QString& background,
                            const QString& picture);
 // The mosaic's filter for a rectangle inside the picture.
-QString DelogoFilter(double x, double y, double w, double h, QSize picture);
+QString DelogoFilter(const QRectF& area, QSize picture);
 // A value put into a filter graph as one option value, escaped for both levels the tool reads
 // (the option, then the graph), so that any character stands for itself.
 QString FilterValue(const QString& value);

@@ -216,11 +216,10 @@ private:
         const CrossFade fade = RandomTransitionFade(split, m_pictureSeconds);
         const QString name = TransitionName(0);
         const int fadeFrames = FadeInFrames();
-        m_graph.step([&](const QString& from, const QString& to) {
-            const QString a = m_graph.nextLabel(), b = m_graph.nextLabel();
+        twice([&](const QString& a, const QString& b) {
             const QString first = m_graph.nextLabel(), second = m_graph.nextLabel();
-            return from + QStringLiteral("split[%1][%2];").arg(a, b) +
-                   RandomTransitionGraph(a, b, first, second, to, split, fade, name, fadeFrames);
+            return RandomTransitionGraph(a, b, first, second, QString(), split, fade, name,
+                                         fadeFrames);
         });
         return true;
     }
@@ -279,9 +278,9 @@ private:
         if (!ticked(kDelogoBox))
             return true;
         const QRectF area = MosaicAreaOf(m_options);
-        if (!RectangleInside(area.x(), area.y(), area.width(), area.height(), m_picture.size))
+        if (!RectangleInside(area, m_picture.size))
             return refuse(QStringLiteral("去水印区域超出画面"));
-        m_graph.add(DelogoFilter(area.x(), area.y(), area.width(), area.height(), m_picture.size));
+        m_graph.add(DelogoFilter(area, m_picture.size));
         return true;
     }
     bool watermark()
@@ -351,7 +350,7 @@ private:
         if (!ticked(kCropBox))
             return true;
         const QRectF area = CropAreaTyped(m_options);
-        if (!RectangleInside(area.x(), area.y(), area.width(), area.height(), m_picture.size))
+        if (!RectangleInside(area, m_picture.size))
             return refuse(QStringLiteral("裁切区域超出画面"));
         const CropArea cropped = CropAreaOf(area);
         m_picture.size = cropped.size;
