@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <cmath>
+
 const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
@@ -41,18 +43,6 @@ bool& TimeStampLines()
 {
     static bool stamped = false;
     return stamped;
-}
-
-QHash<QString, QString>& FinalStatuses()
-{
-    static QHash<QString, QString> statuses;
-    return statuses;
-}
-
-std::mutex& FinalStatusesMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 SharedOptions::SharedOptions(const QStringList& formats, const QString& jobsMeaning)
@@ -111,7 +101,7 @@ QString SharedOptions::read(const QCommandLineParser& parser, QString* formatNam
 }
 
 JobArguments ParseJobArguments(const QString& command, const QStringList& arguments,
-                               const QStringList& formats, bool convertFlags)
+                               const QStringList& formats, bool convertFlags, bool sourcesNeeded)
 {
     JobArguments parsed;
     const auto fail = [&](const QString& message) {
@@ -186,7 +176,9 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
             parsed.previewSeconds = value.section(u'@', 0, 0).toDouble(&secondsOk);
             if (value.contains(u'@'))
                 parsed.previewStart = value.section(u'@', 1).toDouble(&startOk);
-            if (!secondsOk || !startOk || parsed.previewSeconds <= 0 ||
+            // "nan", "inf" and the like read as numbers: only a real length and place count.
+            if (!secondsOk || !startOk || !std::isfinite(parsed.previewSeconds) ||
+                !std::isfinite(parsed.previewStart) || parsed.previewSeconds <= 0 ||
                 (value.contains(u'@') && parsed.previewStart < 0))
                 return fail(QStringLiteral("--preview needs SECONDS or SECONDS@START"));
         }
@@ -195,7 +187,7 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         parsed.root = QFileInfo(parser.value(root)).absoluteFilePath();
     parsed.keepTree = parser.isSet(keepTree);
     parsed.sources = parser.positionalArguments();
-    if (parsed.sources.isEmpty())
+    if (parsed.sources.isEmpty() && sourcesNeeded)
         return fail(QStringLiteral("no SOURCE given"));
     QStringList sources;
     for (const QString& source : std::as_const(parsed.sources)) {
@@ -214,7 +206,7 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
         }
     }
     parsed.sources = sources;
-    if (parsed.sources.isEmpty())
+    if (parsed.sources.isEmpty() && sourcesNeeded)
         return fail(QStringLiteral("no video found in the SOURCE folders"));
     return parsed;
 }

@@ -35,9 +35,16 @@ int UsageError(const QString& message);
 
 // The watch's lines carry the time they were written; the other subcommands' do not.
 bool& TimeStampLines();
-// What each source's entry ended with, for the watch's journal (under its mutex).
-QHash<QString, QString>& FinalStatuses();
-std::mutex& FinalStatusesMutex();
+
+// What a watch asks of the job it runs over the files it took.
+struct WatchHooks
+{
+    bool checkOnly = false; // read and check the options (no SOURCE needed), run nothing
+    // Which files from before an output may replace: those the watch made from that source.
+    OutputNames::OwnsOutput ownsOutput;
+    // Each entry as it ends, before its line is printed; returns the status the line shows.
+    std::function<QString(const EntryResult& result)> finished;
+};
 
 // The lines "{n} / {m}<TAB>{text}" of finished entries on standard output, in list order,
 // whichever entry of those running side by side ends first. Not locked: its owner holds the
@@ -81,8 +88,8 @@ private:
 class ConsoleJobView : public JobView
 {
 public:
-    explicit ConsoleJobView(QStringList sources)
-        : m_sources(std::move(sources)), m_lines(m_sources.size())
+    explicit ConsoleJobView(QStringList sources, const WatchHooks* hooks = nullptr)
+        : m_sources(std::move(sources)), m_lines(m_sources.size()), m_hooks(hooks)
     {
     }
 
@@ -121,13 +128,11 @@ public:
             err << "  " << log.command << '\n';
         err.flush();
     }
-    void entryFinished(int row, const QString& status) override
+    void entryFinished(int row, const EntryResult& result) override
     {
         std::lock_guard lock(m_mutex);
-        {
-            std::lock_guard statuses(FinalStatusesMutex());
-            FinalStatuses().insert(m_sources.value(row), status);
-        }
+        const QString status =
+            m_hooks && m_hooks->finished ? m_hooks->finished(result) : result.status;
         clearProgress();
         m_lines.add(row, status + u'\t' + m_sources.value(row));
     }
@@ -152,11 +157,10 @@ private:
     int m_entryCount = 0;
     bool m_parallel = false;
     QString m_timing;
+    const WatchHooks* m_hooks;
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
-// Runs the rows of a list on several threads at once, each with a share of the rows (every
-// n-th); one thread runs them all in order.
 // Runs the rows of a list on several threads at once, each with a share of the rows (every
 // n-th); one thread runs them all in order.
 template <typename Result>
@@ -223,7 +227,8 @@ struct SharedOptions
 // a folder given as SOURCE stands for the videos below it. With --help, `help` holds the
 // subcommand's help text.
 JobArguments ParseJobArguments(const QString& command, const QStringList& arguments,
-                               const QStringList& formats, bool convertFlags);
+                               const QStringList& formats, bool convertFlags,
+                               bool sourcesNeeded = true);
 
 // What to do with outputs from before: as the command line says, else as the window saved it.
 ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section);

@@ -11,7 +11,7 @@
 #include "runner/fileops.h"
 #include "runner/toolrunner.h"
 
-int ConvertCommand(const QStringList& arguments)
+int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
@@ -31,7 +31,8 @@ int ConvertCommand(const QStringList& arguments)
 
     const JobArguments parsed =
         ParseJobArguments(QStringLiteral("convert"), arguments,
-                          {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}, true);
+                          {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}, true,
+                          !(hooks && hooks->checkOnly));
     if (!parsed.error.isEmpty())
         return UsageError(parsed.error);
     if (!parsed.help.isEmpty()) {
@@ -52,11 +53,15 @@ int ConvertCommand(const QStringList& arguments)
                                                                SettingKeys::KeepTree) == u"y";
     options.existing = ExistingOf(parsed.existing, settings, SettingKeys::ConvertSection);
     const QStringList& sources = parsed.sources;
+    if (hooks && hooks->checkOnly)
+        return 0;
+    if (hooks)
+        options.ownsOutput = hooks->ownsOutput;
 
     if (options.savePlace == SavePlace::IntoFolder)
         EnsureFolder(options.saveFolder);
     const PlannedOutputs planned = PlanOutputs(sources, options);
-    ConsoleJobView view(sources);
+    ConsoleJobView view(sources, hooks);
     view.setParallel(parsed.jobs > 1);
     const QList<ConvertEntryResult> results = RunSideBySide<ConvertEntryResult>(
         parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {

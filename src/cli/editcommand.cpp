@@ -40,14 +40,18 @@ int Preview(const JobArguments& parsed, const EditSettings& edit)
     request.settings = edit;
     request.seconds = parsed.previewSeconds;
     request.start = parsed.previewStart;
+    request.exact = true;
     request.folder = parsed.outFolder;
     request.workFolder = work.path() + QStringLiteral("preview/");
     EnsureFolder(request.folder);
     ProcessToolRunner runner(ToolPath(), ToolFolder(), CommandStop());
     const PreviewPiece piece = RenderPreview(runner, request, CommandStop());
     if (!piece.ok) {
-        QTextStream(stderr) << "lanying-cli: " << piece.status << QStringLiteral("：")
-                            << piece.log.reason << '\n';
+        QTextStream err(stderr);
+        err << "lanying-cli: ";
+        if (!piece.status.isEmpty())
+            err << piece.status << QStringLiteral("：");
+        err << piece.log.reason << '\n';
         return 1;
     }
     for (const QString& note : piece.notes)
@@ -58,12 +62,13 @@ int Preview(const JobArguments& parsed, const EditSettings& edit)
 
 } // namespace
 
-int EditCommand(const QStringList& arguments)
+int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
     const JobArguments parsed = ParseJobArguments(QStringLiteral("edit"), arguments,
-                                                  {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false);
+                                                  {"mp4", "flv", "mov", "mkv", "ts", "wmv"}, false,
+                                                  !(hooks && hooks->checkOnly));
     if (!parsed.error.isEmpty())
         return UsageError(parsed.error);
     if (!parsed.help.isEmpty()) {
@@ -71,20 +76,28 @@ int EditCommand(const QStringList& arguments)
         return 0;
     }
     // The options come from a named set when one is given, else as the window saved them.
+    if (!parsed.preset.isEmpty() && !Presets::Exists(RunDirectory(), parsed.preset))
+        return UsageError(QStringLiteral("no preset named ") + parsed.preset);
     const QString presetPath =
         parsed.preset.isEmpty() ? QString() : Presets::PathOf(RunDirectory(), parsed.preset);
-    if (!presetPath.isEmpty() && !QFileInfo::exists(presetPath))
-        return UsageError(QStringLiteral("no preset named ") + parsed.preset);
     const SettingsFile optionSource(presetPath.isEmpty() ? SettingsPath() : presetPath);
+    // A value the window could not show is not quietly run as another.
+    if (const QStringList unusable = EditOptions::UnusableValues(optionSource);
+        !unusable.isEmpty())
+        return UsageError((presetPath.isEmpty() ? QStringLiteral("config.ini: ")
+                                                : QStringLiteral("preset %1: ").arg(parsed.preset)) +
+                          unusable.join(QStringLiteral("; ")));
     EditSettings edit;
     edit.options.Restore(optionSource);
     edit.saveFolder = choices.editSaveFolder;
     edit.logsFolder = LogsFolder();
     edit.customCommandsFile = CustomCommandsPath();
-    // The font the window chose for the scrolling text, or one for Chinese.
+    // The font of the scrolling text as the set (or the window) chose it, or one for Chinese.
     if (edit.options.isTicked(kSubtitleBox)) {
         const QList<FontEntry> fonts = ScanFonts(FontFolders());
-        edit.subtitleFont = fonts.value(FontSelection(fonts, choices.subtitleFontName));
+        const QString fontName = optionSource.ReadSetting(
+            SettingKeys::EditSection, SettingKeys::SubtitleFont, choices.subtitleFontName);
+        edit.subtitleFont = fonts.value(FontSelection(fonts, fontName));
     }
 
     if (!parsed.format.isEmpty())
@@ -100,7 +113,7 @@ int EditCommand(const QStringList& arguments)
     edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);
     const QStringList& sources = parsed.sources;
     const QStringList ticked = edit.options.TickedCaptions();
-    if (!edit.options.StartEnabled(static_cast<int>(sources.size())))
+    if (!edit.options.StartEnabled(std::max(1, static_cast<int>(sources.size()))))
         return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
     edit.options.MendForStart();
     if (const QString problem = edit.options.StartProblem(); !problem.isEmpty())
@@ -112,6 +125,10 @@ int EditCommand(const QStringList& arguments)
             return UsageError(QStringLiteral("自定义命令中这一行的引号不成对：") + unbalanced);
     }
 
+    if (hooks && hooks->checkOnly)
+        return 0;
+    if (hooks)
+        edit.ownsOutput = hooks->ownsOutput;
     if (parsed.previewSeconds > 0)
         return Preview(parsed, edit);
 
@@ -119,7 +136,7 @@ int EditCommand(const QStringList& arguments)
         QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、"))
                             << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);
-    ConsoleJobView view(sources);
+    ConsoleJobView view(sources, hooks);
     view.setParallel(parsed.jobs > 1);
     const QList<EditEntryResult> results = RunSideBySide<EditEntryResult>(
         parsed.jobs, static_cast<int>(sources.size()), [&](const QList<int>& rows) {

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
-// Ctrl-C or a stop from outside: the running tool is ended (the runner watches the token), the
+// Ctrl-C, a hang-up or a stop from outside: the running tool is ended (the runner watches the token), the
 // entry's partial file removed, and the job returns.
 namespace {
 
@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A dropped terminal or ssh session ends the job as cleanly as SIGTERM does.
+    sigaction(SIGHUP, &action, nullptr);
     WorkFolder::RemoveLeftovers(RunDirectory());
     const TemporaryRecord temporaries(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -2,11 +2,14 @@
 #include "cli/commands.h"
 
 #include "app/rundirectory.h"
+#include "app/settingkeys.h"
 #include "app/settingsfile.h"
+#include "jobs/edit/editoptions.h"
 #include "jobs/edit/presets.h"
 
-// "presets": lists the named sets of edit options; "presets save NAME" makes one of the options
-// saved in config.ini, "presets delete NAME" removes one.
+// "presets": lists the named sets of edit options; "presets show NAME" prints one's options,
+// "presets save NAME" makes one of the options saved in config.ini, "presets delete NAME"
+// removes one.
 int PresetsCommand(const QStringList& arguments)
 {
     const QString run = RunDirectory();
@@ -16,9 +19,17 @@ int PresetsCommand(const QStringList& arguments)
             out << name << '\n';
         return 0;
     }
-    if (arguments.size() != 2 || (arguments[0] != u"save" && arguments[0] != u"delete"))
-        return UsageError(QStringLiteral("presets takes nothing, save NAME or delete NAME"));
+    if (arguments.size() == 1 && (arguments[0] == u"--help" || arguments[0] == u"-h")) {
+        QTextStream(stdout) << "Usage: lanying-cli presets [show NAME | save NAME | delete NAME]\n"
+                               "Without a word, lists the named sets of edit options.\n";
+        return 0;
+    }
+    const QStringList verbs{"show", "save", "delete"};
+    if (arguments.size() != 2 || !verbs.contains(arguments[0]))
+        return UsageError(QStringLiteral("presets takes nothing, show NAME, save NAME or delete NAME"));
     const QString& name = arguments[1];
+    if (!Presets::UsableName(name))
+        return UsageError(QStringLiteral("a preset needs a name without control characters"));
     if (arguments[0] == u"save") {
         if (!Presets::SaveFrom(SettingsFile(SettingsPath()), run, name)) {
             std::fputs("lanying-cli: the preset could not be written\n", stderr);
@@ -26,9 +37,22 @@ int PresetsCommand(const QStringList& arguments)
         }
         return 0;
     }
-    if (!Presets::Remove(run, name)) {
+    if (!Presets::Exists(run, name)) {
         QTextStream(stderr) << "lanying-cli: no preset named " << name << '\n';
         return 1;
     }
+    if (arguments[0] == u"delete")
+        return Presets::Remove(run, name) ? 0 : 1;
+    // Every option the set holds, as its file keeps it (the same keys as config.ini).
+    const SettingsFile::Section stored =
+        SettingsFile(Presets::PathOf(run, name)).ReadSection(SettingKeys::EditSection);
+    QTextStream out(stdout);
+    out << '[' << SettingKeys::EditSection << "]\n";
+    for (const EditOptions::SavedControl& saved : EditOptions::SavedControls()) {
+        if (stored.contains(saved.key.toCaseFolded()))
+            out << saved.key << '=' << stored.value(saved.key) << '\n';
+    }
+    if (stored.contains(SettingKeys::SinglePass.toCaseFolded()))
+        out << SettingKeys::SinglePass << '=' << stored.value(SettingKeys::SinglePass) << '\n';
     return 0;
 }

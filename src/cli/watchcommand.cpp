@@ -5,6 +5,7 @@
 
 #include "app/rundirectory.h"
 #include "lists/folderwatch.h"
+#include "runner/fileops.h"
 #include "runner/toolrunner.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ int WatchCommand(const QStringList& given)
             jobArguments << argument << value;
             if (argument == u"--out")
                 out = QFileInfo(value).absoluteFilePath();
+        } else if (argument == u"-h" || argument == u"--help") {
+            jobArguments << QStringLiteral("--help");
         } else if (argument.startsWith(u"--")) {
             jobArguments << argument;
         } else if (QFileInfo(argument).isDir()) {
@@ -83,19 +86,39 @@ int WatchCommand(const QStringList& given)
             return UsageError(argument + QStringLiteral(" is not a folder"));
         }
     }
+    const auto command = convert ? &ConvertCommand : &EditCommand;
+    if (jobArguments.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout)
+            << QStringLiteral("lanying-cli watch %1 [options] --out DIR [--settle SECONDS] "
+                              "[--then keep|delete|move DIR] FOLDER...\n\n"
+                              "  --settle SECONDS   how long a file must stay unchanged (and "
+                              "closed by every writer) before it is taken (default 5)\n"
+                              "  --then WHAT        what becomes of a source after a checked "
+                              "result: keep (default), delete, move DIR\n\n"
+                              "The options of %1 (--out is required):\n")
+                   .arg(job);
+        return command({QStringLiteral("--help")}, nullptr);
+    }
     if (folders.isEmpty())
         return UsageError(QStringLiteral("watch needs a FOLDER"));
     // The outputs must not come back as sources: they go to a folder given here, which is
     // never watched even when it lies below a watched one.
     if (out.isEmpty())
         return UsageError(QStringLiteral("watch needs --out DIR"));
-    const JobArguments checked =
-        ParseJobArguments(job, jobArguments + QStringList{QStringLiteral("--")} + folders,
-                          convert ? QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}
-                                  : QStringList{"mp4", "flv", "mov", "mkv", "ts", "wmv"},
-                          convert);
-    if (!checked.error.isEmpty() && checked.error != u"no video found in the SOURCE folders")
-        return UsageError(checked.error);
+    const QString resolvedOut = ResolvedPath(out);
+    for (const QString& folder : std::as_const(folders)) {
+        const QString resolved = ResolvedPath(folder);
+        if (resolved == resolvedOut || resolved.startsWith(resolvedOut + u'/'))
+            return UsageError(QStringLiteral("--out %1 is the watched folder %2 or holds it: the "
+                                             "new files would be taken as sources")
+                                  .arg(out, folder));
+    }
+    // Every option is read and checked once, before any file is taken: a watch that cannot
+    // run says so now, not at every file.
+    WatchHooks check;
+    check.checkOnly = true;
+    if (const int checked = command(jobArguments, &check); checked != 0)
+        return checked;
 
     TimeStampLines() = true;
     FolderWatch::Settings settings;
@@ -107,43 +130,71 @@ int WatchCommand(const QStringList& given)
         settings.skipFolders << moveTo;
     settings.opens = &FolderWatch::OpensAsVideo;
     FolderWatch* watchRef = nullptr;
+    WatchHooks hooks;
+    // Only an output this watch made from the same source is replaced (or kept, with "skip");
+    // a same-named video from another folder gets a name of its own.
+    hooks.ownsOutput = [&watchRef](const QString& source, const QString& output) {
+        const QString made = watchRef->outputOf(source);
+        return !made.isEmpty() && ResolvedPath(made) == ResolvedPath(output);
+    };
+    QString currentRoot;
+    hooks.finished = [&](const EntryResult& result) -> QString {
+        FolderWatch& watch = *watchRef;
+        const QString& source = result.source;
+        if (CommandStop().endRequested() && !result.succeeded)
+            return result.status; // not finished: done again at the next start
+        if (!result.succeeded) {
+            watch.finished(source, result.status, QString());
+            return result.status;
+        }
+        if (result.skipped) {
+            // Nothing was made from it: its source stays, whatever --then says.
+            watch.finished(source, QString(), result.output);
+            return result.status;
+        }
+        // The result counts only for the file the job read: one written to since (a download
+        // that went on) is kept and done again, and what was made from the part is removed.
+        const FileVersion read = watch.takenVersion(source);
+        const FileVersion now = FileVersion::Of(source);
+        if (now != read || !OpenForWriting({now.identity}).isEmpty()) {
+            DeleteFileAt(result.output);
+            const QString reason = QStringLiteral("源文件在处理时改变了，稍后按新文件重做");
+            QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：") << reason
+                                << '\n';
+            watch.finished(source, reason, QString());
+            return reason;
+        }
+        watch.finished(source, QString(), result.output);
+        if (then == u"delete") {
+            if (!QFile::remove(source))
+                QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法删除")
+                                    << '\n';
+        } else if (then == u"move" && !MoveSource(source, currentRoot, moveTo)) {
+            QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法移到 ")
+                                << moveTo << '\n';
+        }
+        return result.status;
+    };
     settings.run = [&](const QStringList& files) {
-        QHash<QString, QString> results;
         // A run per watched folder, so that --keep-tree knows where the tree starts.
-        QHash<QString, QStringList> byRoot;
+        QMap<QString, QStringList> byRoot;
         for (const QString& file : files)
             byRoot[watchRef->rootOf(file)] << file;
         for (auto it = byRoot.cbegin(); it != byRoot.cend() && !CommandStop().endRequested();
              ++it) {
-            {
-                std::lock_guard lock(FinalStatusesMutex());
-                FinalStatuses().clear();
-            }
+            currentRoot = it.key();
             const QStringList line =
                 jobArguments +
                 QStringList{QStringLiteral("--root"), it.key(), QStringLiteral("--")} + it.value();
-            convert ? ConvertCommand(line) : EditCommand(line);
-            std::lock_guard lock(FinalStatusesMutex());
-            for (const QString& file : it.value()) {
-                if (!FinalStatuses().contains(file) || CommandStop().endRequested())
-                    continue; // not finished: done again at the next start
-                const QString status = FinalStatuses().value(file);
-                const bool good =
-                    status == u"任务完成" || status == u">任务完成<" || status == u"已跳过";
-                results.insert(file, good ? QString() : status);
-                if (good && then == u"delete")
-                    QFile::remove(file);
-                else if (good && then == u"move" && !MoveSource(file, it.key(), moveTo))
-                    QTextStream(stderr) << "lanying-cli: " << file << QStringLiteral("：无法移到 ")
-                                        << moveTo << '\n';
-            }
+            command(line, &hooks);
         }
-        return results;
     };
-    QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：")
-                        << folders.join(QStringLiteral("、")) << '\n';
     FolderWatch watch(settings);
     watchRef = &watch;
+    if (const QString taken = watch.claimFolders(); !taken.isEmpty())
+        return UsageError(taken);
+    QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：")
+                        << folders.join(QStringLiteral("、")) << '\n';
     // A signal ends the watch between looks (a running job ends its tool itself).
     QTimer ending;
     QObject::connect(&ending, &QTimer::timeout, [] {

@@ -10,6 +10,8 @@ bool CheckedRuns::run(const ToolCommand& command, const QString& output,
 {
     m_lastVerdict =
         RunAndCheck(m_runner, command.arguments(), output, expected, progress, &m_lastRun);
+    if (m_lastVerdict.ok())
+        m_damage.add(m_lastRun.outputText);
     return m_lastVerdict.ok();
 }
 

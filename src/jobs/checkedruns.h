@@ -32,6 +32,10 @@ public:
     void restore(const RunResult& run, const OutputVerdict& verdict);
 
     const RunResult& lastRun() const { return m_lastRun; }
+    // What the tool said of damage in its inputs over the runs that counted since the last
+    // forget (an entry's runs: its decodes of the source carry the damage on).
+    const DecodeDamage& damage() const { return m_damage; }
+    void forgetDamage() { m_damage = {}; }
     const OutputVerdict& lastVerdict() const { return m_lastVerdict; }
     void setReason(const QString& reason) { m_lastVerdict.reason = reason; }
     // The log of an entry whose last run failed.
@@ -51,4 +55,5 @@ private:
     ToolRunner& m_runner;
     RunResult m_lastRun;
     OutputVerdict m_lastVerdict;
+    DecodeDamage m_damage;
 };

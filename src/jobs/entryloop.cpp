@@ -13,7 +13,8 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
         view.setBatch(row + 1, count);
         if (planned.skipped[row]) {
             // An output from before the job, which the user asked to keep.
-            results << EntryResult{sources[row], planned.paths[row], skippedStatus, true, {}, {}};
+            results << EntryResult{sources[row], planned.paths[row], skippedStatus, true, {}, {},
+                                   true};
             view.setRowStatus(row, skippedStatus);
         } else {
             results << makeOne(row);
@@ -29,7 +30,7 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
         } else if (!results.last().note.isEmpty()) {
             view.setRowLog(row, EntryLog::Note(results.last().note));
         }
-        view.entryFinished(row, results.last().status);
+        view.entryFinished(row, results.last());
         if (stop.stopRequested())
             break;
     }

@@ -11,17 +11,6 @@
 
 #include <functional>
 
-// What became of one entry of a job's list.
-struct EntryResult
-{
-    QString source;
-    QString output;
-    QString status;
-    bool succeeded = false;
-    EntryLog log; // why it failed
-    QString note; // what the user should know of an output that succeeded
-};
-
 // The entries of `rows`, one after the other: an entry whose output the user asked to keep is
 // skipped with `skippedStatus`, every other one is made by `makeOne`; a failure's log goes to
 // the log book and the view, a success's note to the view; the job stops after the entry in work

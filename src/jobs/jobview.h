@@ -6,6 +6,18 @@
 
 #include <QString>
 
+// What became of one entry of a job's list.
+struct EntryResult
+{
+    QString source;
+    QString output;
+    QString status;
+    bool succeeded = false;
+    EntryLog log; // why it failed
+    QString note; // what the user should know of an output that succeeded
+    bool skipped = false; // an output from before was kept, as asked: nothing was made
+};
+
 // What a running job tells the user: batch progress, per-row texts and the run percent. The
 // window implements it with queued signals (a job never touches a widget); the command-line
 // program and the tests implement it directly.
@@ -26,9 +38,9 @@ public:
         Q_UNUSED(log);
     }
     // The entry is done with; its status is final.
-    virtual void entryFinished(int row, const QString& status)
+    virtual void entryFinished(int row, const EntryResult& result)
     {
         Q_UNUSED(row);
-        Q_UNUSED(status);
+        Q_UNUSED(result);
     }
 };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QLockFile>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -32,7 +33,13 @@ FolderWatch::FolderWatch(Settings settings, QObject* parent)
       m_tick(new QTimer(this))
 {
     m_clock.start();
+    // Compared as the places they are: a watch or an output folder reached through a symbolic
+    // link must still know its own outputs.
+    for (QString& folder : m_settings.folders)
+        folder = ResolvedPath(folder);
     m_settings.skipFolders.removeAll(QString());
+    for (QString& folder : m_settings.skipFolders)
+        folder = ResolvedPath(folder);
     loadJournals();
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
     // Once a second: files that settle are taken without waiting for another change.
@@ -51,6 +58,31 @@ bool FolderWatch::OpensAsVideo(const QString& path)
            InputFactsOf(console).hasVideo();
 }
 
+QString FolderWatch::claimFolders()
+{
+    if (m_settings.journalFolder.isEmpty())
+        return {};
+    QDir().mkpath(m_settings.journalFolder);
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        QString lockPath = journalOf(folder);
+        lockPath.replace(QStringLiteral(".tsv"), QStringLiteral(".lock"));
+        auto lock = std::make_unique<QLockFile>(lockPath);
+        // Only a live holder counts, however long it has held the lock.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            lock->getLockInfo(&pid, &host, &application);
+            return QStringLiteral("another watch (process %1) is already watching %2")
+                .arg(pid)
+                .arg(folder);
+        }
+        m_locks.push_back(std::move(lock));
+    }
+    return {};
+}
+
 QString FolderWatch::journalOf(const QString& folder) const
 {
     const QByteArray key =
@@ -62,7 +94,8 @@ QString FolderWatch::journalOf(const QString& folder) const
 
 void FolderWatch::loadJournals()
 {
-    // One line per file: path, size, modification time (ms), result (empty when done).
+    // One line per file: path, size, modification time (ms), result (empty when done), and
+    // the output made from it (lines written before outputs were noted have four fields).
     if (m_settings.journalFolder.isEmpty())
         return;
     for (const QString& folder : std::as_const(m_settings.folders)) {
@@ -77,8 +110,9 @@ void FolderWatch::loadJournals()
                 continue;
             Done done;
             done.size = fields[1].toLongLong();
-            done.modified = QDateTime::fromMSecsSinceEpoch(fields[2].toLongLong());
-            done.result = fields.mid(3).join(u' ');
+            done.modifiedMs = fields[2].toLongLong();
+            done.result = fields[3];
+            done.output = fields.value(4);
             m_done.insert(fields[0], done);
         }
     }
@@ -102,8 +136,26 @@ void FolderWatch::record(const QString& path, const Done& done)
     result.replace(u'\t', u' ').replace(u'\n', u' ');
     QTextStream out(&journal);
     out.setEncoding(QStringConverter::Utf8);
-    out << path << '\t' << done.size << '\t' << done.modified.toMSecsSinceEpoch() << '\t' << result
-        << '\n';
+    out << path << '\t' << done.size << '\t' << done.modifiedMs << '\t' << result << '\t'
+        << done.output << '\n';
+    out.flush();
+    if (out.status() != QTextStream::Ok || !journal.flush())
+        QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
+                            << '\n';
+}
+
+void FolderWatch::finished(const QString& path, const QString& result, const QString& output)
+{
+    const FileVersion read = m_taken.value(path);
+    if (!read.isValid())
+        return; // not handed over by this watch
+    Done done;
+    done.size = read.size;
+    done.modifiedMs = read.modifiedMs;
+    done.result = result;
+    done.output = output;
+    record(path, done);
+    m_seen.remove(path);
 }
 
 QString FolderWatch::rootOf(const QString& path) const
@@ -168,9 +220,9 @@ void FolderWatch::scan()
     for (const QString& video : std::as_const(videos)) {
         present.insert(video);
         const QFileInfo info(video);
-        if (const auto done = m_done.constFind(video); done != m_done.cend() &&
-                                                       done->size == info.size() &&
-                                                       done->modified == info.lastModified())
+        if (const auto done = m_done.constFind(video);
+            done != m_done.cend() && done->size == info.size() &&
+            done->modifiedMs == info.lastModified().toMSecsSinceEpoch())
             continue; // done (or failed) as it is now
         if (!m_seen.contains(video))
             m_seen.insert(video, Seen{info.size(), info.lastModified(), now, false});
@@ -193,7 +245,7 @@ void FolderWatch::settle()
     // say nothing); between those, only the files waiting to settle are looked at.
     if (m_changed || m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL)
         scan();
-    QStringList ready;
+    QHash<QString, FileVersion> settled;
     for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {
         const QFileInfo info(it.key());
         const qint64 size = info.size();
@@ -203,35 +255,52 @@ void FolderWatch::settle()
             seen = Seen{size, modified, now, false};
             continue;
         }
-        const qint64 settled = now - seen.stableSince;
-        if (settled < m_settings.settleSeconds * 1000LL)
+        if (now - seen.stableSince >= m_settings.settleSeconds * 1000LL)
+            settled.insert(it.key(), FileVersion::Of(it.key()));
+    }
+    if (settled.isEmpty())
+        return;
+    // A writer that pauses (a stalled download) leaves a file unchanged for as long as it
+    // likes: while any process holds it open for writing it is not complete, and its settling
+    // time starts again when it lets go.
+    QSet<FileIdentity> identities;
+    for (const FileVersion& version : std::as_const(settled))
+        identities.insert(version.identity);
+    const QSet<FileIdentity> beingWritten = OpenForWriting(identities);
+    QStringList ready;
+    for (auto it = settled.cbegin(); it != settled.cend(); ++it) {
+        Seen& seen = m_seen[it.key()];
+        if (beingWritten.contains(it.value().identity)) {
+            seen.stableSince = now;
             continue;
+        }
+        const qint64 settledFor = now - seen.stableSince;
         // A file the probe cannot open is most often still being written; one that stays so
         // long after it stopped changing goes to the job, which names why it cannot be read
         // (and it is not tried again until it changes).
         const qint64 giveUp = std::max(6, m_settings.settleSeconds * 6) * 1000LL;
-        if (seen.refused && settled < giveUp)
+        if (seen.refused && settledFor < giveUp)
             continue;
         if (!seen.refused && m_settings.opens && !m_settings.opens(it.key())) {
             seen.refused = true;
             continue;
         }
+        // What the job will read, for the journal and for the check before the source goes.
+        const FileVersion read = FileVersion::Of(it.key());
+        if (read != it.value())
+            continue; // changed while it was probed: it settles again
+        m_taken.insert(it.key(), read);
         ready << it.key();
     }
     if (ready.isEmpty() || !m_settings.run)
         return;
+    std::sort(ready.begin(), ready.end());
     m_running = true;
-    const QHash<QString, QString> results = m_settings.run(ready);
+    m_settings.run(ready);
     m_running = false;
-    for (const QString& video : std::as_const(ready)) {
-        if (!results.contains(video))
-            continue; // not reached (the watch is ending): taken up at the next start
-        const QFileInfo info(video);
-        Done done;
-        done.size = info.exists() ? info.size() : m_seen.value(video).size;
-        done.modified = info.exists() ? info.lastModified() : m_seen.value(video).modified;
-        done.result = results.value(video);
-        record(video, done);
-        m_seen.remove(video);
-    }
+    // A file written to during its job is seen again by the next look (a change of a file's
+    // contents does not always wake the folder's watch).
+    m_changed = true;
+    for (const QString& video : std::as_const(ready))
+        m_taken.remove(video);
 }

@@ -77,3 +77,8 @@ bool ConsoleParser::feed(const QByteArray& piece, ConsoleReport* report)
     m_consoleText += QStringLiteral("\r\n");
     return true;
 }
+
+bool RunStatus::IsDoneWord(const QString& status)
+{
+    return status == Done || status == QStringLiteral(">任务完成<") || status == DoneWithDamage;
+}

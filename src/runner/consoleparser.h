@@ -11,6 +11,12 @@ inline const QString InputOutputError = QStringLiteral("输入输出错误");
 inline const QString FileMissing = QStringLiteral("文件不存在");
 inline const QString Running = QStringLiteral("正常运行");
 inline const QString Stopped = QStringLiteral("已停止");
+// A complete output of a source the tool found damaged: the damage is in the output too.
+inline const QString DoneWithDamage = QStringLiteral("完成（源文件有损坏）");
+inline const QString Skipped = QStringLiteral("已跳过");
+// Whether an entry's word says it ended with a complete output (convert's and edit's own words
+// and the damaged source's).
+bool IsDoneWord(const QString& status);
 } // namespace RunStatus
 
 struct ConsoleReport

@@ -54,6 +54,21 @@ bool FileExists(const QString& path)
     return info.exists() && info.isFile();
 }
 
+QString ResolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        rest = existing.mid(slash) + rest;
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
 bool SamePath(const QString& first, const QString& second)
 {
     const QFileInfo a(first);
@@ -116,6 +131,65 @@ FileIdentity FileIdentity::Of(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
         return {};
     return {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
+}
+
+FileVersion FileVersion::Of(const QString& path)
+{
+    struct stat facts
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
+        return {};
+    FileVersion version;
+    version.identity = {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
+    version.size = facts.st_size;
+    version.modifiedMs = static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 +
+                         facts.st_mtim.tv_nsec / 1000000;
+    return version;
+}
+
+QSet<FileIdentity> OpenForWriting(const QSet<FileIdentity>& files)
+{
+    QSet<FileIdentity> open;
+    if (files.isEmpty())
+        return open;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& process : processes) {
+        bool number = false;
+        process.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString fdFolder = QStringLiteral("/proc/") + process + QStringLiteral("/fd");
+        // Another user's processes cannot be listed; neither can a process that just ended.
+        const QStringList descriptors = QDir(fdFolder).entryList(QDir::Files | QDir::System);
+        for (const QString& descriptor : descriptors) {
+            struct stat facts
+            {
+            };
+            // stat follows the link to the open file itself, renamed or not.
+            if (::stat(QFile::encodeName(fdFolder + u'/' + descriptor).constData(), &facts) != 0 ||
+                !S_ISREG(facts.st_mode))
+                continue;
+            const FileIdentity identity{static_cast<quint64>(facts.st_dev),
+                                        static_cast<quint64>(facts.st_ino)};
+            if (!files.contains(identity) || open.contains(identity))
+                continue;
+            QFile info(QStringLiteral("/proc/") + process + QStringLiteral("/fdinfo/") +
+                       descriptor);
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                if (!line.startsWith("flags:"))
+                    continue;
+                bool ok = false;
+                const int flags = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok && (flags & O_ACCMODE) != O_RDONLY)
+                    open.insert(identity);
+                break;
+            }
+        }
+    }
+    return open;
 }
 
 void Wait(int milliseconds)

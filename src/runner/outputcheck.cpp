@@ -4,7 +4,9 @@
 #include "mediafacts.h"
 #include "mediaprobe.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -73,6 +75,86 @@ const QList<KnownError>& KnownErrors()
 }
 
 } // namespace
+
+void DecodeDamage::add(const QString& console)
+{
+    // The decoders' words for a picture or sound they could not read whole.
+    static const QStringList markers{
+        QStringLiteral("error while decoding"), QStringLiteral("concealing"),
+        QStringLiteral("corrupt decoded frame"), QStringLiteral("Invalid NAL unit"),
+        QStringLiteral("decode_slice_header error"), QStringLiteral("Error while decoding stream"),
+        QStringLiteral("corrupt input packet"), QStringLiteral("Packet corrupt"),
+        QStringLiteral("Invalid data found when processing input"),
+        QStringLiteral("non-existing PPS"), QStringLiteral("error decoding"),
+        QStringLiteral("Error submitting packet to decoder"), QStringLiteral("damaged"),
+        QStringLiteral("Error splitting the input into NAL units"),
+        QStringLiteral("Input buffer exhausted"), QStringLiteral("Reserved bit set"),
+        QStringLiteral("Number of bands"), QStringLiteral("is not allocated"),
+        QStringLiteral("Prediction is not allowed"), QStringLiteral("missing picture in access"),
+    };
+    // Progress lines end in a carriage return, and a decoder's line may follow on the same line.
+    QString lines = console;
+    lines.replace(u'\r', u'\n');
+    for (QStringView line : QStringView(lines).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        for (const QString& marker : markers) {
+            if (line.contains(marker, Qt::CaseInsensitive)) {
+                if (count++ == 0)
+                    first = line.toString();
+                break;
+            }
+        }
+    }
+}
+
+QString DecodeDamage::note() const
+{
+    return QStringLiteral("源文件有损坏：ffmpeg 报告了 %1 处解码错误，损坏的画面或声音在新文件里也是坏的"
+                          "（第一处：%2）")
+        .arg(count)
+        .arg(first);
+}
+
+QString SourceFileProblem(const QString& source)
+{
+    if (source.contains(QStringLiteral("://")))
+        return {};
+    const QFileInfo info(source);
+    if (!info.exists())
+        return QStringLiteral("文件不存在");
+    if (!info.isFile())
+        return {};
+    if (info.size() == 0)
+        return QStringLiteral("文件是空的");
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Every media format starts with bytes that are no text; a file of plain text is none.
+    const QByteArray start = file.read(4096);
+    if (start.contains('\0'))
+        return {};
+    // The read may end inside a character: UTF-8 up to its last three bytes will do.
+    QString text;
+    bool utf8 = false;
+    for (int cut = 0; cut <= 3 && cut < start.size() && !utf8; ++cut) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder.decode(start.chopped(cut));
+        utf8 = !decoder.hasError() && (cut == 0 || start.size() == 4096);
+    }
+    const bool plainText = utf8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                               return c.isPrint() || c == u'\n' || c == u'\r' || c == u'\t';
+                           });
+    return plainText ? QStringLiteral("不是视频文件") : QString();
+}
+
+QString SourceFileReason(const QString& problem, const QStringList& errorLines)
+{
+    return errorLines.isEmpty() ? problem
+                                : problem + QStringLiteral("（") + errorLines.last() +
+                                      QStringLiteral("）");
+}
 
 QString ExplainedErrors(const QStringList& errorLines)
 {

@@ -73,6 +73,26 @@ OutputVerdict RunAndCheck(ToolRunner& runner, const QStringList& arguments,
                           const QString& outputPath, const OutputExpectation& expected,
                           const ProgressCallback& progress, RunResult* run);
 
+// What the tool said while decoding an input that was damaged: pictures or sound it had to
+// conceal or leave out. A complete output of such a source is not a plain success.
+struct DecodeDamage
+{
+    int count = 0;
+    QString first; // the first such line
+
+    // Adds the damage a run's console tells of.
+    void add(const QString& console);
+    bool any() const { return count > 0; }
+    // For the row's log.
+    QString note() const;
+};
+
+// What is wrong with a source file itself, before the tool's words are asked: "文件不存在",
+// "文件是空的", "不是视频文件" (plain text); empty for anything else (and for addresses).
+QString SourceFileProblem(const QString& source);
+// The problem with the tool's own last error line after it, for the row's log.
+QString SourceFileReason(const QString& problem, const QStringList& errorLines);
+
 // The tool's error lines as the user reads them: a Chinese explanation of the first line that
 // says what failed, then that line itself; the last line where none is known.
 QString ExplainedErrors(const QStringList& errorLines);

@@ -21,7 +21,7 @@ const QString kOwnerFile = QStringLiteral("owner.pid");
 
 QString KeyOf(const QString& path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return ResolvedPath(path);
 }
 
 QString NumberedPath(const QString& path, int number)
@@ -63,34 +63,53 @@ QString OutputFolderOf(const QString& saveFolder, const QString& source, const Q
     return QDir::cleanPath(saveFolder + u'/' + relative);
 }
 
-OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing)
-    : m_existing(existing)
+OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing,
+                         OwnsOutput owns)
+    : m_existing(existing), m_owns(std::move(owns))
 {
     for (const QString& source : listedSources) {
-        if (!source.contains(QStringLiteral("://")))
-            m_sources.insert(KeyOf(source));
+        if (source.contains(QStringLiteral("://")))
+            continue;
+        m_sources.insert(KeyOf(source));
+        if (const FileIdentity file = FileIdentity::Of(source); file.isValid())
+            m_sourceFiles.insert(file);
     }
 }
 
-bool OutputNames::taken(const QString& key) const
+bool OutputNames::isSource(const QString& key) const
 {
-    if (m_claimed.contains(key) || m_sources.contains(key))
+    return m_sources.contains(key) ||
+           (!m_sourceFiles.isEmpty() && m_sourceFiles.contains(FileIdentity::Of(key)));
+}
+
+bool OutputNames::foreign(const QString& key, const QString& source) const
+{
+    return m_owns && QFileInfo::exists(key) && !m_owns(source, key);
+}
+
+bool OutputNames::taken(const QString& key, const QString& source) const
+{
+    if (m_claimed.contains(key) || isSource(key))
+        return true;
+    if (foreign(key, source))
         return true;
     return m_existing == ExistingFiles::Rename && QFileInfo::exists(key);
 }
 
-QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note)
+QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note,
+                           const QString& source)
 {
     const QString wantedKey = KeyOf(wantedPath);
-    const bool onSource = m_sources.contains(wantedKey);
+    const bool onSource = isSource(wantedKey);
+    const bool othersFile = !onSource && foreign(wantedKey, source);
     if (skip) {
-        *skip = m_existing == ExistingFiles::Skip && !onSource && QFileInfo::exists(wantedPath) &&
-                !m_claimed.contains(wantedKey);
+        *skip = m_existing == ExistingFiles::Skip && !onSource && !othersFile &&
+                QFileInfo::exists(wantedPath) && !m_claimed.contains(wantedKey);
         if (*skip)
             return wantedPath;
     }
     QString path = wantedPath;
-    for (int number = 2; taken(KeyOf(path)); ++number)
+    for (int number = 2; taken(KeyOf(path), source); ++number)
         path = NumberedPath(wantedPath, number);
     // Moved off a source, the name an earlier run gave this output is kept, as asked.
     if (skip && onSource && m_existing == ExistingFiles::Skip && QFileInfo::exists(path) &&
@@ -102,14 +121,17 @@ QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note)
     if (note && onSource)
         *note = QStringLiteral("保存位置有同名的源文件，源文件不会被覆盖，结果保存为 ") +
                 QFileInfo(path).fileName();
+    else if (note && othersFile)
+        *note = QStringLiteral("保存位置已有另一个视频做成的同名文件，它不会被覆盖，结果保存为 ") +
+                QFileInfo(path).fileName();
     return path;
 }
 
-void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath)
+void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath, const QString& source)
 {
     bool skip = false;
     QString note;
-    const QString path = claim(wantedPath, &skip, &note);
+    const QString path = claim(wantedPath, &skip, &note, source);
     planned.paths << path;
     planned.skipped << skip;
     planned.notes << note;

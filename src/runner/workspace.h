@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What to do with an output name that a file from before the job already has.
 enum class ExistingFiles { Overwrite, Rename, Skip };
 ExistingFiles ExistingFilesFromWord(const QString& word); // "overwrite", "rename", "skip"
@@ -36,24 +38,37 @@ struct PlannedOutputs
 // The output paths of one job: no output replaces another output of the job, nor any source
 // in the job's list (the entry's own included: people who save into their footage folder do
 // not mean to lose the original). A later entry that wants a taken name gets "name (2).ext".
+// Sources and outputs are compared as files (device and inode) and as places (symbolic links
+// resolved), never by the text of their paths alone.
 class OutputNames
 {
 public:
+    // Whether a file from before, at `output`, is one that `source` may replace or keep as its
+    // own (the "existing" choice then applies); any other such file is left alone and the
+    // output takes the next free name.
+    using OwnsOutput = std::function<bool(const QString& source, const QString& output)>;
+
     explicit OutputNames(const QStringList& listedSources,
-                         ExistingFiles existing = ExistingFiles::Overwrite);
+                         ExistingFiles existing = ExistingFiles::Overwrite,
+                         OwnsOutput owns = {});
 
     // With Skip, a name an earlier output already has sets *skip (the entry is left alone).
     // *note says why the name differs from the wanted one, when a source had it.
-    QString claim(const QString& wantedPath, bool* skip = nullptr, QString* note = nullptr);
+    QString claim(const QString& wantedPath, bool* skip = nullptr, QString* note = nullptr,
+                  const QString& source = {});
     // Claims the next entry's output and records it in `planned`.
-    void plan(PlannedOutputs& planned, const QString& wantedPath);
+    void plan(PlannedOutputs& planned, const QString& wantedPath, const QString& source = {});
 
 private:
-    bool taken(const QString& key) const;
+    bool isSource(const QString& key) const;
+    bool foreign(const QString& key, const QString& source) const;
+    bool taken(const QString& key, const QString& source) const;
 
     QSet<QString> m_sources;
+    QSet<FileIdentity> m_sourceFiles;
     QSet<QString> m_claimed;
     ExistingFiles m_existing;
+    OwnsOutput m_owns;
 };
 
 // Two notes of one entry as its log shows them; either may be empty.

@@ -80,8 +80,7 @@ bool JobTab::stopIfRunning()
 
 bool JobTab::IsFinishedStatus(const QString& status)
 {
-    return status == RunStatus::Done || status == QStringLiteral(">任务完成<") ||
-           status == QStringLiteral("已跳过");
+    return RunStatus::IsDoneWord(status) || status == RunStatus::Skipped;
 }
 
 void JobTab::continueUnfinished()
@@ -105,7 +104,7 @@ QList<int> JobTab::rowsToRun(SourceListView* list)
 void JobTab::countEntry(const QString& status, const QString& note)
 {
     m_rowInWork = -1;
-    if (status == RunStatus::Done || status == QStringLiteral(">任务完成<"))
+    if (RunStatus::IsDoneWord(status))
         ++m_done;
     else if (IsFinishedStatus(status))
         ++m_skipped;
@@ -284,14 +283,12 @@ void JobTab::watchFolder(const QString& folder)
     // In the window the list is the record: a video is handed over once, whatever its job
     // then makes of it (its row says).
     settings.run = [this](const QStringList& files) {
-        QHash<QString, QString> handed;
         for (const QString& file : files) {
             if (!m_watched.contains(file))
                 m_watched << file;
-            handed.insert(file, QString());
+            m_watch->finished(file, QString(), QString());
         }
         QMetaObject::invokeMethod(this, &JobTab::takeWatched, Qt::QueuedConnection);
-        return handed;
     };
     m_watch = new FolderWatch(settings, this);
     QMetaObject::invokeMethod(m_watch, &FolderWatch::look, Qt::QueuedConnection);

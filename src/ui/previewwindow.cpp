@@ -186,8 +186,12 @@ void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
     if (!piece.ok) {
         m_editedCaption->setText(QStringLiteral("新视频"));
         m_editedPicture->clear();
-        m_message->setText(QStringLiteral("预览失败（%1）：%2\n命令：%3")
-                               .arg(piece.status, piece.log.reason, piece.log.command));
+        // A source that cannot be previewed at all has its reason and no run to show.
+        m_message->setText(
+            piece.status.isEmpty()
+                ? piece.log.reason
+                : QStringLiteral("预览失败（%1）：%2\n命令：%3")
+                      .arg(piece.status, piece.log.reason, piece.log.command));
         emit shown();
         return;
     }

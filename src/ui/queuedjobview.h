@@ -45,10 +45,10 @@ public:
         if (log.isNote)
             emit noted(log.reason);
     }
-    void entryFinished(int row, const QString& status) override
+    void entryFinished(int row, const EntryResult& result) override
     {
         Q_UNUSED(row);
-        emit entryDone(status, QString());
+        emit entryDone(result.status, QString());
     }
 
 signals:

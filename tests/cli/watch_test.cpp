@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 // A running "lanying-cli watch": its standard output as it comes.
@@ -46,11 +48,37 @@ public:
         m_out += QString::fromUtf8(m_cli.readAllStandardOutput());
         return m_out.split(u'\n', Qt::SkipEmptyParts);
     }
+    QString errors() { return QString::fromUtf8(m_cli.readAllStandardError()); }
+    void killHard()
+    {
+        m_cli.kill();
+        m_cli.waitForFinished(-1);
+    }
+    bool running() const { return m_cli.state() == QProcess::Running; }
 
 private:
     QProcess m_cli;
     QString m_out;
 };
+
+// Every line of the watch journals of a run directory.
+QStringList JournalLines(const QString& runDirectory)
+{
+    QStringList lines;
+    const QString folder = runDirectory + "/data/watch";
+    for (const QString& name : QDir(folder).entryList({"*.tsv"}, QDir::Files)) {
+        QFile journal(folder + u'/' + name);
+        if (journal.open(QIODevice::ReadOnly))
+            lines += QString::fromUtf8(journal.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    return lines;
+}
+
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -119,4 +147,178 @@ TEST_F(WatchTest, AWatchNeedsAnOutputFolderAndFolders)
     EXPECT_EQ(RunCli({"watch", "merge", "--out", path("o"), path("in")}).exitCode, 2);
     EXPECT_EQ(
         RunCli({"watch", "convert", "--then", "move", "--out", path("o"), path("in")}).exitCode, 2);
+}
+
+// A download that stalls longer than the settling time, its file held open by the writer, is
+// not taken; once the writer closes it, the whole video is converted and only then is the
+// source removed.
+TEST_F(WatchTest, AFileHeldOpenForWritingIsNotTakenHoweverLongItRests)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    // A stream format ffmpeg reads half-written without a word of complaint.
+    ASSERT_TRUE(MakeClip(path("whole.ts"), 4));
+    const QByteArray bytes = BytesOf(path("whole.ts"));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete",
+                        "--out", path("out"), in});
+    QFile download(in + "/下载.ts");
+    ASSERT_TRUE(download.open(QIODevice::WriteOnly));
+    download.write(bytes.left(bytes.size() / 3));
+    download.flush();
+    // Three times the settling time without a change, the writer still holding the file.
+    QThread::msleep(3500);
+    EXPECT_TRUE(watch.lines().isEmpty()) << watch.lines().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(in + "/下载.ts"));
+    EXPECT_FALSE(QFileInfo::exists(path("out/下载.mkv")));
+    download.write(bytes.mid(bytes.size() / 3));
+    download.close();
+    const QStringList lines = watch.linesWhen(1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("\t任务完成\t")) << lines[0].toStdString();
+    EXPECT_NEAR(SecondsOf(path("out/下载.mkv")), 4.0, 0.2) << "the whole video";
+    EXPECT_FALSE(QFileInfo::exists(in + "/下载.ts")) << "removed once its result was whole";
+    EXPECT_EQ(watch.end(), 130);
+}
+
+// A source written to while its job ran is kept, the output of what the job read is not used,
+// and the new file is done again.
+TEST_F(WatchTest, ASourceChangedDuringItsJobIsKeptAndDoneAgain)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(path("short.mp4"), 2));
+    ASSERT_TRUE(MakeClip(path("long.mp4"), 3));
+    ASSERT_TRUE(QFile::copy(path("short.mp4"), in + "/clip.mp4"));
+    // The tool waits five seconds before it writes: time to change the source meanwhile.
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete",
+                        "--out", path("out"), in});
+    QThread::msleep(2500); // taken, its tool waiting
+    {
+        QFile source(in + "/clip.mp4");
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        source.write(BytesOf(path("long.mp4")));
+    }
+    const QStringList first = watch.linesWhen(1, 20000);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains("源文件在处理时改变了")) << first[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(in + "/clip.mp4")) << "kept: the result was not of it";
+    const QStringList lines = watch.linesWhen(2, 30000);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].contains("\t任务完成\t")) << lines[1].toStdString();
+    EXPECT_NEAR(SecondsOf(path("out/clip.mkv")), 3.0, 0.2) << "made from the file as it is now";
+    EXPECT_FALSE(QFileInfo::exists(in + "/clip.mp4"));
+    EXPECT_EQ(FilesIn(path("out")), QStringList{"clip.mkv"});
+    EXPECT_EQ(watch.end(), 130);
+}
+
+// Cameras name every file alike: a same-named video of another sub-folder never replaces the
+// output of the first (whose source is already gone), and is never "skipped" into deletion.
+TEST_F(WatchTest, SameNamedFilesOfTwoFoldersKeepBothVideos)
+{
+    for (const QString& existing : {QString("overwrite"), QString("skip")}) {
+        SCOPED_TRACE(existing.toStdString());
+        const QString in = path("in-" + existing);
+        const QString out = path("out-" + existing);
+        QDir().mkpath(in + "/day1");
+        QDir().mkpath(in + "/day2");
+        ASSERT_TRUE(MakeClip(in + "/day1/VID_0001.mp4", 2));
+        RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--existing", existing,
+                            "--then", "delete", "--out", out, in});
+        ASSERT_EQ(watch.linesWhen(1).size(), 1);
+        ASSERT_TRUE(MakeClip(path("three.mp4"), 3));
+        ASSERT_TRUE(QFile::rename(path("three.mp4"), in + "/day2/VID_0001.mp4"));
+        const QStringList lines = watch.linesWhen(2);
+        ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[1].contains("\t任务完成\t")) << lines[1].toStdString();
+        EXPECT_EQ(watch.end(), 130);
+        EXPECT_NEAR(SecondsOf(out + "/VID_0001.mkv"), 2.0, 0.2) << "day1's video";
+        EXPECT_NEAR(SecondsOf(out + "/VID_0001 (2).mkv"), 3.0, 0.2) << "day2's video";
+        EXPECT_FALSE(QFileInfo::exists(in + "/day2/VID_0001.mp4"));
+    }
+}
+
+// Each entry is recorded as it ends: a watch ended midway has recorded exactly what it
+// printed, and the next one does the rest, none twice.
+TEST_F(WatchTest, AWatchEndedMidwayRecordsWhatItFinished)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(path("clip.mp4"), 2));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(QFile::copy(path("clip.mp4"), in + QString("/%1.mp4").arg(i)));
+    const QStringList arguments{"convert",      "--format", "mkv",      "--settle", "1",
+                                "--then",       "delete",   "--out",    path("out"), in};
+    const auto finished = [](const QStringList& lines) {
+        QStringList done;
+        for (const QString& line : lines) {
+            if (!line.contains("\t已停止\t"))
+                done << line;
+        }
+        return done;
+    };
+    QStringList done;
+    {
+        RunningWatch watch(arguments);
+        ASSERT_GE(watch.linesWhen(2).size(), 2);
+        EXPECT_EQ(watch.end(), 130);
+        done = finished(watch.lines());
+    }
+    ASSERT_LT(done.size(), 6) << "ended before the last file";
+    EXPECT_EQ(JournalLines(runDirectory()).size(), done.size());
+    EXPECT_TRUE(done[0].endsWith(in + "/1.mp4")) << "in name order";
+    EXPECT_TRUE(done[1].endsWith(in + "/2.mp4"));
+    RunningWatch again(arguments);
+    const QStringList rest = again.linesWhen(6 - static_cast<int>(done.size()));
+    EXPECT_EQ(again.end(), 130);
+    EXPECT_EQ(done.size() + finished(rest).size(), 6) << rest.join('\n').toStdString();
+    EXPECT_EQ(FilesIn(path("out")).size(), 6);
+    EXPECT_TRUE(FilesIn(in).isEmpty()) << "every source removed after its result";
+}
+
+// Two watches of one folder would do every file twice: the second says so and ends; a lock
+// left by a killed watch does not count.
+TEST_F(WatchTest, OneWatchPerFolder)
+{
+    QDir().mkpath(path("in"));
+    ASSERT_TRUE(MakeClip(path("in/a.mp4"), 1));
+    RunningWatch first({"convert", "--settle", "1", "--out", path("out"), path("in")});
+    ASSERT_EQ(first.linesWhen(1).size(), 1);
+    const CliRun second =
+        RunCli({"watch", "convert", "--settle", "1", "--out", path("out2"), path("in")}, 10000);
+    EXPECT_EQ(second.exitCode, 2) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("already watching")) << second.err.toStdString();
+    first.killHard();
+    const CliRun after =
+        RunCli({"watch", "convert", "--settle", "1", "--out", path("out"), path("in")}, 2500);
+    EXPECT_EQ(after.exitCode, 130) << after.err.toStdString();
+}
+
+// What cannot work is refused before any file is taken, once.
+TEST_F(WatchTest, AWatchThatCannotWorkSaysSoAtStart)
+{
+    QDir().mkpath(path("in/sub"));
+    ASSERT_TRUE(MakeClip(path("in/a.mp4"), 1));
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+    };
+    const QList<Case> cases{
+        {"--out is the folder", {"convert", "--out", path("in"), path("in")}, 2},
+        {"--out holds the folder", {"convert", "--out", path(""), path("in/sub")}, 2},
+        {"a missing preset", {"edit", "--preset", "无此方案", "--out", path("o"), path("in")}, 2},
+        {"help", {"convert", "--help"}, 0},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const CliRun run = RunCli(QStringList{"watch"} + one.arguments, 10000);
+        EXPECT_EQ(run.exitCode, one.exitCode) << run.err.toStdString();
+        if (one.exitCode == 2)
+            EXPECT_EQ(run.err.count("lanying-cli:"), 1) << "said once";
+        else
+            EXPECT_EQ(run.out.count("Usage:"), 1) << "shown once";
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("o"))) << "nothing was taken";
 }

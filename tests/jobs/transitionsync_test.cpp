@@ -66,20 +66,30 @@ TEST_F(TransitionSyncTest, AMergedPairWithATransitionKeepsTheSecondVideoInStep)
 
 TEST_F(TransitionSyncTest, TheEditsRandomTransitionKeepsEveryLaterMomentInStep)
 {
-    ASSERT_TRUE(MakeFlashAndBeep(path("clip.mp4"), 6, 5.0));
     ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx36=y\n"));
-    for (const QString& format : {QString("mp4"), QString("mkv")}) {
-        for (const bool single : {false, true}) {
-            SCOPED_TRACE((format + (single ? " single encode" : " chain")).toStdString());
-            QDir(path("out")).removeRecursively();
-            QStringList arguments{"edit", "--format", format, "--out", path("out")};
-            if (single)
-                arguments << "--single-pass";
-            const CliRun run = RunCli(arguments << path("clip.mp4"));
-            ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-            EXPECT_FALSE(run.err.contains("一次编码失败")) << run.err.toStdString();
-            // The random transition is over at 4 s (split at 4, two seconds long).
-            expectInStep(path("out/clip.") + format, 5.0, 6.0, 4.2);
+    // The random transition is over at half the length (split there, two seconds long).
+    struct Clip
+    {
+        double seconds;
+        double flashAt;
+    };
+    for (const Clip clip : {Clip{6, 5.0}, Clip{12, 9.0}}) {
+        ASSERT_TRUE(MakeFlashAndBeep(path("clip.mp4"), clip.seconds, clip.flashAt));
+        for (const QString& format : {QString("mp4"), QString("mkv")}) {
+            for (const bool single : {false, true}) {
+                SCOPED_TRACE((QString::number(clip.seconds) + " s " + format +
+                              (single ? " single encode" : " chain"))
+                                 .toStdString());
+                QDir(path("out")).removeRecursively();
+                QStringList arguments{"edit", "--format", format, "--out", path("out")};
+                if (single)
+                    arguments << "--single-pass";
+                const CliRun run = RunCli(arguments << path("clip.mp4"));
+                ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+                EXPECT_FALSE(run.err.contains("一次编码失败")) << run.err.toStdString();
+                expectInStep(path("out/clip.") + format, clip.flashAt, clip.seconds,
+                             clip.seconds / 2 + 0.2);
+            }
         }
     }
 }

@@ -78,14 +78,23 @@ TEST_F(OutputPlacingTest, OverwriteReplacesOnlyTheFileFromBeforeTheJobAndOnlyOnc
 TEST_F(OutputPlacingTest, NoSourceIsEverPlannedAsAnOutputWhateverTheChoice)
 {
     ASSERT_TRUE(WriteText(path("a.mp4"), "source"));
+    QDir().mkpath(path("out"));
+    // The source by its own name, and an output folder holding it under another name.
+    ASSERT_TRUE(QFile::link(path("a.mp4"), path("out/b.mp4")));
+    ASSERT_TRUE(QFile::link(runDirectory(), path("there")));
+    const QList<std::pair<QString, QString>> names{{path("a.mp4"), path("a (2).mp4")},
+                                                   {path("there/a.mp4"), path("there/a (2).mp4")},
+                                                   {path("out/b.mp4"), path("out/b (2).mp4")}};
     for (const ExistingFiles existing :
          {ExistingFiles::Overwrite, ExistingFiles::Rename, ExistingFiles::Skip}) {
-        OutputNames names({path("a.mp4")}, existing);
-        PlannedOutputs planned;
-        names.plan(planned, path("a.mp4"));
-        EXPECT_EQ(planned.paths.value(0), path("a (2).mp4"));
-        EXPECT_FALSE(planned.skipped.value(0));
-        EXPECT_TRUE(planned.notes.value(0).contains("源文件不会被覆盖"));
+        for (const auto& [wanted, given] : names) {
+            OutputNames outputs({path("a.mp4")}, existing);
+            PlannedOutputs planned;
+            outputs.plan(planned, wanted);
+            EXPECT_EQ(planned.paths.value(0), given);
+            EXPECT_FALSE(planned.skipped.value(0));
+            EXPECT_TRUE(planned.notes.value(0).contains("源文件不会被覆盖"));
+        }
     }
 }
 
@@ -95,6 +104,7 @@ struct SourceRuleCase
     const char* name;
     QStringList arguments; // before the sources
     bool deleteSource = false;
+    bool throughLink = false; // the sources named through a symbolic link to their folder
 };
 
 class SourceRuleTest : public RunDirectoryFixture,
@@ -118,7 +128,14 @@ TEST_P(SourceRuleTest, EverySourceIsKeptByteForByteUnlessItsDeletionWasAsked)
     ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx6=y\n"));
     QStringList arguments = rule.arguments + QStringList{"--out", folder};
     const bool merge = arguments.first() == "merge";
-    arguments << (merge ? QStringList{clip, "--second", other} : QStringList{clip});
+    // The same file by another name: the output folder is the source's folder all the same.
+    const QString named = rule.throughLink ? path("链接") : folder;
+    if (rule.throughLink) {
+        ASSERT_TRUE(QFile::link(folder, named));
+    }
+    const QString given = named + "/我的原片.mp4";
+    const QString givenOther = named + "/1_1_我的原片.mp4";
+    arguments << (merge ? QStringList{given, "--second", givenOther} : QStringList{given});
     const CliRun run = RunCli(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("源文件不会被覆盖")) << run.err.toStdString();
@@ -148,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
             "MergeOverwrite",
             {"merge", "--format", "mp4", "--existing", "overwrite", "--transition", "none"}},
         SourceRuleCase{"MergeSkip",
-                       {"merge", "--format", "mp4", "--existing", "skip", "--transition", "none"}}),
+                       {"merge", "--format", "mp4", "--existing", "skip", "--transition", "none"}},
+        SourceRuleCase{"ConvertThroughALink",
+                       {"convert", "--format", "mp4", "--existing", "overwrite"}, false, true},
+        SourceRuleCase{"EditThroughALink",
+                       {"edit", "--format", "mp4", "--existing", "overwrite"}, false, true},
+        SourceRuleCase{
+            "MergeThroughALink",
+            {"merge", "--format", "mp4", "--existing", "overwrite", "--transition", "none"},
+            false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirOutput)

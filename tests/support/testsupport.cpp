@@ -236,6 +236,31 @@ QString Truncated(const QString& path)
     return path;
 }
 
+QString MidDamaged(const QString& path)
+{
+    const QString whole = path + ".whole.mp4";
+    if (Made(whole, {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=8", "-f",
+                     "lavfi", "-i", "sine=duration=8", "-c:v", "libx264", "-g", "50", "-c:a", "aac",
+                     "-shortest"})
+            .isEmpty())
+        return {};
+    QFile in(whole);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    // The same noise every time: a damage that the tool reads past with errors.
+    quint32 noise = 12345;
+    for (qsizetype i = bytes.size() / 2 - 3000; i < bytes.size() / 2 + 3000; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(noise >> 16);
+    }
+    out.write(bytes);
+    out.close();
+    in.remove();
+    return path;
+}
+
 QString SongWithCover(const QString& path)
 {
     const QString cover = path + ".cover.png";

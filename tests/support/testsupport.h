@@ -72,6 +72,7 @@ QString OddSize(const QString& path);       // 321x241 H.264
 QString Silent(const QString& path);        // H.264 picture, no sound
 QString Truncated(const QString& path);     // the first half of a 4 s Matroska file
 QString SongWithCover(const QString& path); // mp3 with a cover picture
+QString MidDamaged(const QString& path);    // an 8 s mp4 with noise over its middle bytes
 } // namespace Corpus
 
 struct CliRun

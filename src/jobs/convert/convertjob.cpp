@@ -308,10 +308,10 @@ PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& opt
         plans << PlanConversion(sources[row], options, options.scanRoots.value(row));
         resolvedSources << plans.last().source;
     }
-    OutputNames names(resolvedSources, options.existing);
+    OutputNames names(resolvedSources, options.existing, options.ownsOutput);
     PlannedOutputs planned;
-    for (const ConvertPlan& plan : std::as_const(plans))
-        names.plan(planned, plan.outputPath);
+    for (qsizetype row = 0; row < plans.size(); ++row)
+        names.plan(planned, plans[row].outputPath, sources[row]);
     return planned;
 }
 
@@ -339,7 +339,8 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
 }
 
 OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
-                                 RunProgress& progress, RunResult* failedRun)
+                                 RunProgress& progress, RunResult* failedRun,
+                                 DecodeDamage* damage)
 {
     OutputExpectation expected;
     const bool toAudio = plan.targetFormat == u"mp3";
@@ -365,6 +366,7 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
             *failedRun = result;
             return verdict;
         }
+        damage->add(result.outputText);
     }
     return {};
 }
@@ -402,9 +404,15 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                 : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed : probed.errorStatus);
         if (probed.outcome != RunResult::Outcome::ToolMissing && SaysSourceIncomplete(errors))
             word = ConvertStatus::SourceIncomplete;
-        return failed(word, probed,
-                      errors.isEmpty() ? QStringLiteral("无法读取源文件")
-                                       : ExplainedErrors(errors));
+        QString reason =
+            errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors);
+        // An empty file or one of text is not a download cut short: it says what it is.
+        if (const QString problem = SourceFileProblem(plan.source);
+            probed.outcome != RunResult::Outcome::ToolMissing && !problem.isEmpty()) {
+            word = problem;
+            reason = SourceFileReason(problem, errors);
+        }
+        return failed(word, probed, reason);
     }
 
     // The tool writes a file of our own beside the output; it takes the output's place only
@@ -424,7 +432,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     const QList<ToolCommand> first = plan.encodesVideo() && !plan.isPlaylist()
                                          ? ConvertFallbackCommands(plan)
                                          : ConvertCommands(plan);
-    OutputVerdict verdict = runAll(first, plan, progress, &failedRun);
+    DecodeDamage damage;
+    OutputVerdict verdict = runAll(first, plan, progress, &failedRun, &damage);
     const bool worthEncoding =
         verdict.fault == OutputFault::ExitCode || verdict.fault == OutputFault::NoVideo ||
         verdict.fault == OutputFault::NoAudio || verdict.fault == OutputFault::NoFile;
@@ -432,10 +441,13 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     if (worthEncoding && !plan.encodesVideo() && !fallback.isEmpty()) {
         // Some streams cannot be copied into the target container as they are: encode them.
         RunResult fallbackRun;
-        const OutputVerdict second = runAll(fallback, plan, progress, &fallbackRun);
+        DecodeDamage fallbackDamage;
+        const OutputVerdict second =
+            runAll(fallback, plan, progress, &fallbackRun, &fallbackDamage);
         if (second.ok() || second.fault == OutputFault::TooShort) {
             verdict = second;
             failedRun = fallbackRun;
+            damage = fallbackDamage;
         }
     }
     if (!plan.stagePath.isEmpty() && plan.stagePath != plan.workPath && plan.isPlaylist())
@@ -469,6 +481,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                         entry.note);
     entry.succeeded = true;
     entry.status = RunStatus::Done;
+    if (damage.any()) {
+        entry.status = RunStatus::DoneWithDamage;
+        entry.note = JoinedNotes(damage.note(), entry.note);
+    }
     progress.showComplete();
     m_view.setRowStatus(row, entry.status);
     if (options.deleteSource && !SamePath(entry.output, plan.source) && !plan.isPlaylist() &&

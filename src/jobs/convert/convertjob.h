@@ -45,6 +45,8 @@ struct ConvertOptions
     QStringList scanRoots;
     bool keepTree = false;
     ExistingFiles existing = ExistingFiles::Overwrite;
+    // Which files from before an output may replace (or keep, with Skip); none set: any.
+    OutputNames::OwnsOutput ownsOutput;
 };
 
 // What one entry needs to choose its command lines.
@@ -102,9 +104,9 @@ private:
                                   const PlannedOutput& planned, const ConvertOptions& options,
                                   const QString& scanRoot);
     // Runs the commands while each output counts; the verdict and the run of the first that
-    // does not.
+    // does not. What the tool said of damage in the source goes to `damage`.
     OutputVerdict runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
-                         RunProgress& progress, RunResult* failedRun);
+                         RunProgress& progress, RunResult* failedRun, DecodeDamage* damage);
 
     ToolRunner& m_runner;
     JobView& m_view;

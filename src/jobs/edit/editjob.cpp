@@ -8,6 +8,7 @@
 #include "jobs/edit/picturesizeparse.h"
 #include "jobs/edit/singlepass.h"
 #include "jobs/joblogbook.h"
+#include "runner/consoleparser.h"
 #include "runner/fileops.h"
 #include "runner/mediaprobe.h"
 #include "runner/textops.h"
@@ -250,14 +251,16 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
     QString folder = settings.saveFolder;
     if (folder.endsWith(u'/'))
         folder.chop(1);
-    OutputNames names(sources, settings.existing);
+    OutputNames names(sources, settings.existing, settings.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < sources.size(); ++row) {
         const QString& source = sources[row];
         const QString placed =
             OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
-        names.plan(planned, placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
-                                settings.targetFormat);
+        names.plan(planned,
+                   placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+                       settings.targetFormat,
+                   source);
     }
     return planned;
 }
@@ -353,6 +356,11 @@ QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
     sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
         m_runs.failReading(console, QStringLiteral("无法读取源文件"));
+        // A missing, empty or text file says what it is, as in the convert job.
+        if (const QString problem = SourceFileProblem(source); !problem.isEmpty()) {
+            m_runs.setReason(SourceFileReason(problem, ErrorLinesOf(console)));
+            return problem;
+        }
         return SaysSourceIncomplete(ErrorLinesOf(console)) ? EditStatus::SourceIncomplete
                                                            : EditStatus::TranscodeFailed;
     }
@@ -429,6 +437,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     result.output = output.path;
     EditEntry entry;
     MediaFacts sourceFacts;
+    m_runs.forgetDamage();
     if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
     if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
@@ -448,6 +457,10 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     result.output = placed.path;
     result.note = placed.note;
     result.status = EditStatus::Done;
+    if (m_runs.damage().any()) {
+        result.status = RunStatus::DoneWithDamage;
+        result.note = JoinedNotes(m_runs.damage().note(), result.note);
+    }
     result.succeeded = true;
     m_view.setRowStatus(row, result.status);
     return result;
@@ -494,6 +507,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     source.font = m_settings.subtitleFont;
     source.subtitleTextFile = textFile;
     source.outputOffset = m_settings.outputOffset;
+    source.wholeSeconds = m_settings.wholePictureSeconds;
+    source.path = entry.source;
     const SinglePassPlan plan = PlanSinglePass(m_settings.options, source);
     if (!plan.possible)
         return false;

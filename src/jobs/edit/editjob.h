@@ -76,11 +76,16 @@ struct EditSettings
     bool singlePass = false;
     bool keepTree = false;
     ExistingFiles existing = ExistingFiles::Overwrite;
+    // Which files from before an output may replace (or keep, with Skip); none set: any.
+    OutputNames::OwnsOutput ownsOutput;
     // For a piece of a longer video (a preview): the time of the whole video's output at which
     // the piece's first picture shows. The passes that change with time (the scrolling text,
     // the colour cycle, the fade in, an added song) carry on from there, so the piece shows
     // what the whole output shows at that moment.
     double outputOffset = 0;
+    // And the length of the whole video's picture, after its trim and before the speed change
+    // (the random transition falls at its middle); 0: each entry is a whole video.
+    double wholePictureSeconds = 0;
     // The single encode trades a little compression for speed (a preview is looked at, not
     // kept).
     bool quickEncode = false;
@@ -152,6 +157,7 @@ public:
     const QString& workFolder() const { return m_settings.workFolder; }
     const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
     double outputOffset() const { return m_settings.outputOffset; }
+    double wholePictureSeconds() const { return m_settings.wholePictureSeconds; }
     // The entry's picture as a step's filter finds it.
     PictureState PictureStateOf(const EditEntry& entry) const;
     const QString& customCommandsFile() const { return m_settings.customCommandsFile; }

@@ -274,6 +274,33 @@ void EditOptions::setTicked(const QString& control, bool ticked)
         m_values[kTurnRightBox] = "n";
 }
 
+QStringList EditOptions::UnusableValues(const SettingsFile& settings)
+{
+    const SettingsFile::Section section = settings.ReadSection(SettingKeys::EditSection);
+    // The choices whose stored texts were read loosely from the start (older files hold
+    // other spellings of them) are left to Restore's reading.
+    static const QStringList loose{kBackgroundPercent, kBackgroundPlace, kBackgroundCanvas,
+                                   kCompressMode};
+    QStringList problems;
+    for (const SavedControl& saved : SavedControls()) {
+        if (!section.contains(saved.key.toCaseFolded()))
+            continue;
+        const QString stored = section.value(saved.key);
+        if (stored.isEmpty())
+            continue; // as good as not stored: the default
+        QStringList allowed;
+        if (saved.kind == Kind::Check)
+            allowed = {QStringLiteral("y"), QStringLiteral("n")};
+        else if (saved.kind == Kind::Choice && saved.key != SettingKeys::SubtitleFont &&
+                 !loose.contains(saved.control))
+            allowed = ChoiceItems(saved.control);
+        if (!allowed.isEmpty() && !allowed.contains(stored))
+            problems << QStringLiteral("%1=%2 (allowed: %3)")
+                            .arg(saved.key, stored, allowed.join(QStringLiteral(", ")));
+    }
+    return problems;
+}
+
 void EditOptions::Restore(const SettingsFile& settings)
 {
     // One read of the file for the whole set.

@@ -55,6 +55,10 @@ public:
 
     // Puts every saved option back; the subtitle font is left alone (read at start-up).
     void Restore(const SettingsFile& settings);
+    // The stored values that Restore would not take as they are but replace by a default (a
+    // choice the window's list does not hold, a box that is neither ticked nor not), each as
+    // "key=value (allowed: …)"; a file written by the window has none.
+    static QStringList UnusableValues(const SettingsFile& settings);
     // Writes every option of the set with one rewrite of the file; the merge tab's title and
     // transition choices are written only by their own clicks.
     void Save(SettingsFile& settings) const;

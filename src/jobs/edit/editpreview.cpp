@@ -11,6 +11,7 @@
 #include "runner/textops.h"
 #include "runner/toolrunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -33,6 +34,13 @@ QSize PictureSizeOfFile(ToolRunner& runner, const QString& globalOptions, const 
     QString console;
     ProbeDuration(runner, globalOptions, path, &console);
     return PictureSizeParse(console);
+}
+
+// How long the whole output of a video of this length is with these options.
+double OutputSecondsOf(const EditOptions& options, double sourceSeconds)
+{
+    const Trim trim = TrimOf(options, sourceSeconds);
+    return (trim.applies ? trim.kept : sourceSeconds) * SpeedFactorOf(options);
 }
 
 } // namespace
@@ -74,7 +82,7 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const QString duration = ProbeDuration(runner, globalOptions, request.source, &console);
     const MediaFacts facts = InputFactsOf(console);
     if (duration.isEmpty() || !facts.hasVideo()) {
-        piece.status = EditStatus::TranscodeFailed;
+        // Nothing was transcoded: the source itself is the reason.
         piece.log.reason = duration.isEmpty() ? QStringLiteral("无法读取源文件")
                                               : QStringLiteral("只能预览有画面的视频");
         piece.log.console = console;
@@ -85,8 +93,44 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const double sourceSeconds = std::max(0.0, facts.durationSeconds) > 0
                                      ? facts.durationSeconds
                                      : TimeTextToSeconds(duration);
-    const PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate, request.start,
-                                           request.seconds, request.startShare);
+    PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate, request.start,
+                                     request.seconds, request.startShare);
+    const Trim trim = TrimOf(options, sourceSeconds);
+    const double skipped = trim.applies ? trim.start : 0;
+    const double wholePicture = trim.applies ? trim.kept : sourceSeconds;
+    if (options.isTicked(kRandomTransitionBox)) {
+        // A piece shows the transition whole or not at all: one that would start or end
+        // inside it starts where it starts instead.
+        const TransitionPlace place =
+            RandomTransitionPlace(request.source, span.sourceSeconds, wholePicture,
+                                  span.sourceStart - skipped);
+        if (!place.why.isEmpty()) {
+            const double perSecond = PicturesPerSecond(rate);
+            const double fadeStart =
+                std::floor((place.fade.offset + span.sourceStart - skipped) * perSecond) /
+                perSecond;
+            span = PreviewSpanOf(options, sourceSeconds, rate, fadeStart * SpeedFactorOf(options),
+                                 request.seconds);
+            piece.notes << QStringLiteral("预览片段从转场开始处（新视频第 %1 秒）开始")
+                               .arg(NumberText(span.outputStart));
+        } else if (TransitionSplit(wholePicture) < 1) {
+            piece.notes << QStringLiteral("视频太短，无法添加随机转场");
+        }
+    }
+    if (request.exact) {
+        const double outputSeconds = OutputSecondsOf(options, sourceSeconds);
+        const double picture = 1.0 / PicturesPerSecond(rate);
+        const double start = request.start < 0 ? span.outputStart : request.start;
+        QString problem;
+        if (start >= outputSeconds)
+            problem = QStringLiteral("预览的开始时间 %1 秒已超出新视频的长度（%2 秒）");
+        else if (start + request.seconds > outputSeconds + picture)
+            problem = QStringLiteral("从 %1 秒起的预览片段超出了新视频的长度（%2 秒）");
+        if (!problem.isEmpty()) {
+            piece.log.reason = problem.arg(NumberText(start), NumberText(outputSeconds));
+            return piece;
+        }
+    }
     piece.outputStart = span.outputStart;
     piece.seconds = span.seconds;
     piece.sourceStart = span.sourceStart;
@@ -103,16 +147,15 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const double tail = sourceSeconds - span.sourceStart - span.sourceSeconds;
     settings.options.setTicked(kTrimTailBox, tail > 0);
     settings.options.setValue(kTrimTailSeconds, NumberText(std::max(0.0, tail)));
-    if (settings.options.isTicked(kRandomTransitionBox)) {
-        settings.options.setTicked(kRandomTransitionBox, false);
-        piece.notes << QStringLiteral("随机转场的位置每次都不同，预览里不显示");
-    }
     settings.outputOffset = span.outputStart;
+    settings.wholePictureSeconds = wholePicture;
     settings.singlePass = true;
     settings.quickEncode = true;
-    // Into the folder itself (a rename there is one step); a file of that name already there
-    // is never replaced, the piece then gets a free name before its own.
-    settings.saveFolder = folder;
+    // Into a hidden folder of the folder itself: a rename from there is one step, and no name
+    // but the piece's own ever appears beside the user's files.
+    const QString made = folder + QStringLiteral(".lanying-preview-") +
+                         QString::number(QCoreApplication::applicationPid()) + u'/';
+    settings.saveFolder = made;
     settings.workFolder = work + QStringLiteral("passes/");
     settings.logsFolder.clear();
     settings.scanRoots.clear();
@@ -128,6 +171,7 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
                           QStringLiteral(".preview.") + settings.targetFormat;
     piece.ok = result.succeeded && FileExists(result.output) && ReplaceFile(result.output, named);
     RemoveFolderTree(work);
+    RemoveFolderTree(made);
     if (piece.ok)
         piece.path = named;
     else if (result.succeeded)

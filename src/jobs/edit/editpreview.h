@@ -17,6 +17,9 @@ struct PreviewRequest
     double seconds = 5;
     double start = -1;      // where in the whole output the piece starts; below 0: by share
     double startShare = -1; // how far into the whole output it starts; below 0: a third
+    // As asked or not at all (a script's piece): a start past the end or a piece longer than
+    // the rest of the video is refused instead of moved or shortened to fit.
+    bool exact = false;
     QString folder;         // where the piece is written
     QString workFolder;     // its work files, removed after (empty: "work/" in the folder)
 };
@@ -25,7 +28,7 @@ struct PreviewPiece
 {
     bool ok = false;
     QString path;           // the edited piece: "{source name}.preview.{format}"
-    QString status;         // the word a row would show
+    QString status;         // the word a row would show; empty when the source cannot be previewed
     EntryLog log;           // why it failed
     double outputStart = 0; // where in the whole output the piece starts
     double seconds = 0;     // how long it is

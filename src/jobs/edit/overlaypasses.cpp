@@ -476,10 +476,41 @@ int TransitionSplit(double seconds)
     return split;
 }
 
-int FadeInFrames()
+TransitionPlace RandomTransitionPlace(const QString& source, double pictureSeconds,
+                                      double wholeSeconds, double offset)
 {
-    const int drawn = QRandomGenerator::global()->bounded(10, 21);
-    return drawn % 2 == 0 ? drawn : drawn + 1;
+    TransitionPlace place;
+    const bool piece = wholeSeconds > 0;
+    const double whole = piece ? wholeSeconds : pictureSeconds;
+    const int split = TransitionSplit(whole);
+    if (split < 1) {
+        if (!piece)
+            place.why =
+                QStringLiteral("视频只有 %1 秒，太短，无法添加随机转场").arg(NumberText(whole));
+        return place;
+    }
+    // Drawn from the file itself: the same video, the same transition, in every run.
+    const QFileInfo file(source);
+    const QByteArray key = (ResolvedPath(source) + u'|' + QString::number(file.size())).toUtf8();
+    QRandomGenerator draw(static_cast<quint32>(qHash(key, 0x1a17)));
+    const QList<Transition>& table = TransitionTable();
+    place.name = table[draw.bounded(static_cast<int>(table.size()))].name;
+    const int frames = draw.bounded(10, 21);
+    place.fadeFrames = frames % 2 == 0 ? frames : frames + 1;
+    place.fade = RandomTransitionFade(split, whole);
+    place.split = split - offset;
+    place.fade.offset -= offset;
+    // A thousandth of a second is the rounding of the times, not a place.
+    if (std::abs(place.fade.offset) < 0.001)
+        place.fade.offset = 0;
+    if (place.split <= 0 || place.fade.offset >= pictureSeconds)
+        return place; // wholly after or wholly before it
+    if (place.fade.offset < 0 || place.split > pictureSeconds + 0.001) {
+        place.why = QStringLiteral("预览片段只有转场的一部分");
+        return place;
+    }
+    place.shows = true;
+    return place;
 }
 
 CrossFade RandomTransitionFade(double split, double length)
@@ -488,16 +519,14 @@ CrossFade RandomTransitionFade(double split, double length)
 }
 
 QString RandomTransitionGraph(const QString& a, const QString& b, const QString& first,
-                              const QString& second, const QString& output, int split,
+                              const QString& second, const QString& output, double split,
                               const CrossFade& fade, const QString& name, int fadeFrames)
 {
     // The second half starts where the overlap starts, so that every picture after the
     // transition keeps its own time: the entry's sound, kept whole, stays in step, and the
     // length stays the entry's.
     return QStringLiteral("[%1]trim=end=%2,setpts=PTS-STARTPTS,settb=AVTB[%3];")
-               .arg(a)
-               .arg(split)
-               .arg(first) +
+               .arg(a, FilterSeconds(split), first) +
            QStringLiteral("[%1]trim=start=%2,setpts=PTS-STARTPTS,%3,settb=AVTB[%4];")
                .arg(b, FilterSeconds(fade.offset), FadeInFilter(fadeFrames), second) +
            CrossFadeGraph(first, second, name, fade, output);
@@ -505,20 +534,20 @@ QString RandomTransitionGraph(const QString& a, const QString& b, const QString&
 
 bool RandomTransitionPass(EditJob& job, EditEntry& entry)
 {
-    const double length = entry.currentSeconds;
-    const int split = TransitionSplit(length);
-    if (split < 1) {
-        job.FailWith(
-            OutputFault::ExitCode,
-            QStringLiteral("视频只有 %1 秒，太短，无法添加随机转场").arg(NumberText(length)));
+    const TransitionPlace place =
+        RandomTransitionPlace(entry.source, entry.currentSeconds, job.wholePictureSeconds(),
+                              OffsetBeforeSpeed(job.options(), job.outputOffset()));
+    if (!place.why.isEmpty()) {
+        job.FailWith(OutputFault::ExitCode, place.why);
         return false;
     }
+    if (!place.shows)
+        return true; // a piece before or after it: its picture as it is
     const QString graph =
         QStringLiteral("[0:v]split[a][b];") +
         RandomTransitionGraph(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("first"),
-                              QStringLiteral("second"), QStringLiteral("[v]"), split,
-                              RandomTransitionFade(split, length), TransitionName(0),
-                              FadeInFrames());
+                              QStringLiteral("second"), QStringLiteral("[v]"), place.split,
+                              place.fade, place.name, place.fadeFrames);
     ToolCommand command = job.Pass(
         entry,
         QStringLiteral(

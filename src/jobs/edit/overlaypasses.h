@@ -106,9 +106,26 @@ CrossFade RandomTransitionFade(double split, double length);
 // The random transition's picture graph from two copies [a] and [b] of the picture, through
 // [first] and [second], into `output`.
 QString RandomTransitionGraph(const QString& a, const QString& b, const QString& first,
-                              const QString& second, const QString& output, int split,
+                              const QString& second, const QString& output, double split,
                               const CrossFade& fade, const QString& name, int fadeFrames);
 // The split point of a length in whole seconds: half, made even.
 int TransitionSplit(double seconds);
-// The fade-in length of the second half in frames: 10, 12, … 20.
-int FadeInFrames();
+
+// Where and how the random transition of a video falls. It is drawn once per video (the same
+// file always gets the same cross-fade and fade-in, so that a preview shows what the whole
+// output shows) and placed at the middle of the whole video; a piece of it (a preview) gets
+// the times of its own timeline.
+struct TransitionPlace
+{
+    bool shows = false; // the picture has it (a piece may lie wholly before or after it)
+    QString why;        // why it cannot be added; empty when it can, or when it does not show
+    double split = 0;   // where the first half ends, in the picture's own timeline
+    CrossFade fade;     // likewise
+    QString name;
+    int fadeFrames = 0; // the second half's fade in from black: 10, 12, … 20 pictures
+};
+// For the picture of `pictureSeconds` that the step finds; for a piece, `wholeSeconds` is the
+// whole video's picture at that step and `offset` where the piece starts in it (both before the
+// speed change). wholeSeconds 0: the picture is the whole video.
+TransitionPlace RandomTransitionPlace(const QString& source, double pictureSeconds,
+                                      double wholeSeconds = 0, double offset = 0);

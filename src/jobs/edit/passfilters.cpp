@@ -33,6 +33,17 @@ QString HueCycleFilter(double secondsOffset)
     return QStringLiteral("hue=H=2*PI*%1:s=sin(2*PI*%1)+1").arg(t);
 }
 
+// The fade in of a piece that starts `pictures` into the output: its pictures are shifted to
+// their place in the whole output for the fade (timed, so it can start before the piece) and
+// shifted back after, so each one is as dark as the same picture of the whole output.
+QString FadeInCarriedOn(qint64 pictures, const QString& rate)
+{
+    const double perSecond = PicturesPerSecond(rate);
+    const QString shift = NumberText(static_cast<double>(pictures) / perSecond);
+    return QStringLiteral("setpts=PTS+%1/TB,fade=t=in:st=0:d=%2,setpts=PTS-%1/TB")
+        .arg(shift, NumberText(90 / perSecond));
+}
+
 } // namespace
 
 QString FadeInFilter(int pictures)
@@ -54,8 +65,10 @@ StepFilter StepFilterOf(const QString& optionBox)
         {kTurnLeftBox, Turning(QStringLiteral("transpose=2"))},
         {kFadeInBox,
          [](const EditOptions&, PictureState& picture) {
-             return FadeInShows(picture.offsetBeforeSpeed, picture.outputRate) ? FadeInFilter(90)
-                                                                               : QString();
+             if (!FadeInShows(picture.offsetBeforeSpeed, picture.outputRate))
+                 return QString();
+             const qint64 before = PicturesIn(picture.offsetBeforeSpeed, picture.outputRate);
+             return before == 0 ? FadeInFilter(90) : FadeInCarriedOn(before, picture.outputRate);
          }},
         {kHueCycleBox,
          [](const EditOptions&, PictureState& picture) {

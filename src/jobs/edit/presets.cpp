@@ -3,8 +3,10 @@
 #include "app/settingkeys.h"
 #include "app/settingsfile.h"
 #include "jobs/edit/editoptions.h"
+#include "runner/fileops.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,21 +57,60 @@ QString Folder(const QString& runDirectory)
     return QDir(runDirectory).filePath(QStringLiteral("data/presets"));
 }
 
+QString FileNameFor(const QString& name)
+{
+    // One name, one file: every character that a file name cannot hold, or that would make
+    // it hidden, is written as %XX of its UTF-8 bytes ("%" too), never replaced by another.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|%");
+    QString safe;
+    const QString trimmed = name.trimmed();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        if (forbidden.contains(c) || (i == 0 && c == u'.')) {
+            for (const char byte : QString(c).toUtf8())
+                safe += u'%' + QString::number(static_cast<quint8>(byte), 16)
+                                   .toUpper()
+                                   .rightJustified(2, u'0');
+        } else {
+            safe += c;
+        }
+    }
+    // A name longer than a file name may be keeps its beginning and a hash of the whole.
+    if (safe.toUtf8().size() > 200) {
+        const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(trimmed.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        while (safe.toUtf8().size() > 180)
+            safe.chop(1);
+        if (!safe.isEmpty() && safe.back().isHighSurrogate())
+            safe.chop(1);
+        safe += u'~' + hash;
+    }
+    // No name at all (never saved, only looked up) is a name no encoding gives.
+    return (safe.isEmpty() ? QStringLiteral("%") : safe) + QStringLiteral(".ini");
+}
+
+bool UsableName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() &&
+           std::none_of(trimmed.cbegin(), trimmed.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QString PathOf(const QString& runDirectory, const QString& name)
 {
-    QString safe;
-    for (const QChar c : name.trimmed()) {
-        static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-        safe += c.category() == QChar::Other_Control || forbidden.contains(c) ? QChar(u'_') : c;
+    const QString folder = Folder(runDirectory);
+    const QString own = QDir(folder).filePath(FileNameFor(name));
+    // The name kept inside the file is the one truth: a file of this name holding another set
+    // is not this one, and a set saved under an earlier naming of files is still found.
+    if (QFileInfo::exists(own) && NameIn(own) == name.trimmed())
+        return own;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+        if (NameIn(dir.filePath(file)) == name.trimmed())
+            return dir.filePath(file);
     }
-    while (safe.startsWith(u'.'))
-        safe[0] = u'_'; // neither hidden nor ".."
-    if (safe.isEmpty())
-        safe = QStringLiteral("_");
-    // A name of any length fits the file system: the rest is cut at a character boundary.
-    while (safe.toUtf8().size() > 200)
-        safe.chop(1);
-    return QDir(Folder(runDirectory)).filePath(safe + QStringLiteral(".ini"));
+    return own;
 }
 
 QStringList Names(const QString& runDirectory)
@@ -90,19 +131,29 @@ QStringList Names(const QString& runDirectory)
 
 bool SaveFrom(const SettingsFile& settings, const QString& runDirectory, const QString& name)
 {
-    if (name.trimmed().isEmpty() || !QDir().mkpath(Folder(runDirectory)))
+    if (!UsableName(name) || !QDir().mkpath(Folder(runDirectory)))
         return false;
-    const QString path = PathOf(runDirectory, name);
-    QFile::remove(path);
-    SettingsFile preset(path);
-    return preset.WriteSetting(kPresetSection, kNameKey, name.trimmed()) &&
-           preset.WriteSettings(SettingKeys::EditSection, OptionsOf(settings));
+    const QString own = QDir(Folder(runDirectory)).filePath(FileNameFor(name));
+    const QString earlier = PathOf(runDirectory, name);
+    // Written beside and put in place whole, so a failed save keeps the earlier set.
+    const QString writing = own + QStringLiteral(".new");
+    QFile::remove(writing);
+    SettingsFile preset(writing);
+    if (!preset.WriteSetting(kPresetSection, kNameKey, name.trimmed()) ||
+        !preset.WriteSettings(SettingKeys::EditSection, OptionsOf(settings)) ||
+        !ReplaceFile(writing, own)) {
+        QFile::remove(writing);
+        return false;
+    }
+    if (earlier != own && NameIn(earlier) == name.trimmed())
+        QFile::remove(earlier); // the same set under an earlier file name
+    return true;
 }
 
 bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString& name)
 {
     const QString path = PathOf(runDirectory, name);
-    if (!QFileInfo::exists(path))
+    if (!Exists(runDirectory, name))
         return false;
     // Every option of the set, those it leaves out at their defaults: the same options as a
     // start with that file would give.
@@ -119,13 +170,19 @@ bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString&
 
 bool Remove(const QString& runDirectory, const QString& name)
 {
-    return QFile::remove(PathOf(runDirectory, name));
+    const QString path = PathOf(runDirectory, name);
+    return NameIn(path) == name.trimmed() && QFile::remove(path);
+}
+
+bool Exists(const QString& runDirectory, const QString& name)
+{
+    return UsableName(name) && NameIn(PathOf(runDirectory, name)) == name.trimmed();
 }
 
 bool Export(const QString& runDirectory, const QString& name, const QString& path)
 {
     const QString from = PathOf(runDirectory, name);
-    if (!QFileInfo::exists(from))
+    if (!Exists(runDirectory, name))
         return false;
     QFile::remove(path);
     return QFile::copy(from, path);

@@ -11,9 +11,15 @@ class SettingsFile;
 namespace Presets {
 
 QString Folder(const QString& runDirectory);
-// The file a name is kept in: any character a user types, made safe as a file name inside the
-// folder ("/", "..", control characters and the like never leave it).
+// The file name a set's name is given: one-to-one, whatever characters it has ("/", "..", "%"
+// and the like encoded, never replaced), a long name shortened with a hash of the whole.
+QString FileNameFor(const QString& name);
+// Whether a name can name a set: not empty, no control characters.
+bool UsableName(const QString& name);
+// The file the set of this name is kept in (the name stored inside it decides, so a file
+// saved under an earlier naming is found too); where it would be kept when there is none.
 QString PathOf(const QString& runDirectory, const QString& name);
+bool Exists(const QString& runDirectory, const QString& name);
 // The names of the sets there are, in name order.
 QStringList Names(const QString& runDirectory);
 // Makes (or replaces) a set from the edit options stored in a settings file.

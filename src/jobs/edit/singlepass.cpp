@@ -210,16 +210,17 @@ private:
     {
         if (!ticked(kRandomTransitionBox))
             return true;
-        const int split = TransitionSplit(m_pictureSeconds);
-        if (split < 1)
-            return refuse(QStringLiteral("视频太短，无法添加随机转场"));
-        const CrossFade fade = RandomTransitionFade(split, m_pictureSeconds);
-        const QString name = TransitionName(0);
-        const int fadeFrames = FadeInFrames();
+        const TransitionPlace place =
+            RandomTransitionPlace(m_source.path, m_pictureSeconds, m_source.wholeSeconds,
+                                  m_picture.offsetBeforeSpeed);
+        if (!place.why.isEmpty())
+            return refuse(place.why);
+        if (!place.shows)
+            return true;
         twice([&](const QString& a, const QString& b) {
             const QString first = m_graph.nextLabel(), second = m_graph.nextLabel();
-            return RandomTransitionGraph(a, b, first, second, QString(), split, fade, name,
-                                         fadeFrames);
+            return RandomTransitionGraph(a, b, first, second, QString(), place.split, place.fade,
+                                         place.name, place.fadeFrames);
         });
         return true;
     }

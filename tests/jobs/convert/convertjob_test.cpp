@@ -131,7 +131,7 @@ TEST_F(ConvertJobTest, FailedEntriesKeepAFailureWordAndTheJobGoesOn)
     const QString corrupt = m_sources + "/坏 文件.mp4";
     QFile file(corrupt);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
+    file.write(QByteArray(4096, '\x01')); // bytes, not text: as a download cut short looks
     file.close();
     ConvertOptions withDelete = options("mkv");
     withDelete.deleteSource = true;

@@ -179,7 +179,7 @@ TEST_F(ConvertTabTest, AListUnderARunningJobCannotBeChangedAndResultsStayOnTheir
         if (i == 4) {
             QFile corrupt(clip);
             ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
-            corrupt.write(QByteArray(4096, 'x'));
+            corrupt.write(QByteArray(4096, '\x01')); // bytes the tool cannot read
         } else {
             ASSERT_TRUE(MakeClip(clip, 1));
         }

@@ -287,7 +287,7 @@ TEST_F(EditDriverTest, FailuresAreNamedAndTheNextEntryGoesOn)
     m_runner.failing = {Rendered("-i \"" + slot("2a.mp4") + "\" -vcodec copy")};
     const QList<EditEntryResult> results = run({path("无.mp4"), source("b.mp4"), source("c.mp4")});
     ASSERT_EQ(results.size(), 3);
-    EXPECT_EQ(results[0].status, "转码失败");
+    EXPECT_EQ(results[0].status, "文件不存在");
     EXPECT_EQ(results[1].status, "保存失败");
     EXPECT_EQ(results[2].status, ">任务完成<");
 

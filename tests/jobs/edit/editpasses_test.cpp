@@ -276,7 +276,7 @@ TEST_F(EditPassesTest, MissingSourceAndStopBetweenEntries)
     const QStringList sources{path("无.mp4"), m_clip, m_clip, m_clip, m_clip};
     const QList<EditEntryResult> results = job.Run(sources, settings);
     ASSERT_EQ(results.size(), 3);
-    EXPECT_EQ(view.statuses[0], "转码失败");
+    EXPECT_EQ(view.statuses[0], "文件不存在");
     EXPECT_EQ(view.statuses[1], ">任务完成<");
     EXPECT_EQ(view.statuses[2], ">任务完成<");
     EXPECT_FALSE(view.statuses.contains(3));

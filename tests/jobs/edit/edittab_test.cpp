@@ -57,7 +57,7 @@ TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
     ASSERT_TRUE(WaitFor([&] { return start->text() == "开始剪辑"; }));
     EXPECT_EQ(page->list()->cell(0, 2), "00:00:02");
     EXPECT_EQ(page->list()->cell(0, 3), ">任务完成<");
-    EXPECT_EQ(page->list()->cell(1, 3), "转码失败");
+    EXPECT_EQ(page->list()->cell(1, 3), "文件不存在");
     EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mp4")));
     EXPECT_TRUE(page->optionPanel()->isEnabled());
     EXPECT_FALSE(window.findChild<QPushButton*>(kCustomCommandsButton)->isEnabled())

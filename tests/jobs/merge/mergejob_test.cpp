@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 
@@ -202,10 +203,36 @@ TEST(MergeTransitions, ListsNamesAndOffsets)
         SCOPED_TRACE(seconds);
         EXPECT_EQ(TransitionSplit(seconds), split);
     }
+    // The edit's random transition: drawn per video, the same for the same file every time.
+    QSet<QString> names;
     for (int i = 0; i < 100; ++i) {
-        const int frames = FadeInFrames();
-        EXPECT_TRUE(frames >= 10 && frames <= 20 && frames % 2 == 0) << frames;
+        const QString source = QString("/videos/%1.mp4").arg(i);
+        const TransitionPlace place = RandomTransitionPlace(source, 12);
+        EXPECT_TRUE(place.shows && place.why.isEmpty());
+        EXPECT_TRUE(place.fadeFrames >= 10 && place.fadeFrames <= 20 && place.fadeFrames % 2 == 0)
+            << place.fadeFrames;
+        const TransitionPlace again = RandomTransitionPlace(source, 12);
+        EXPECT_EQ(again.name, place.name);
+        EXPECT_EQ(again.fadeFrames, place.fadeFrames);
+        names.insert(place.name);
     }
+    EXPECT_GT(names.size(), 5) << "videos get different transitions";
+    // A piece of a 12 s video (split at 6 s, the cross-fade from 4 s) in its own timeline.
+    const QString video = "/videos/v.mp4";
+    const TransitionPlace within = RandomTransitionPlace(video, 5, 12, 2);
+    EXPECT_TRUE(within.shows);
+    EXPECT_DOUBLE_EQ(within.split, 4);
+    EXPECT_DOUBLE_EQ(within.fade.offset, 2);
+    EXPECT_EQ(within.name, RandomTransitionPlace(video, 12).name);
+    for (const auto& [seconds, offset, why] :
+         {std::tuple{3.0, 0.0, false}, std::tuple{5.0, 7.0, false}, std::tuple{5.0, 5.0, true},
+          std::tuple{3.0, 3.0, true}}) {
+        SCOPED_TRACE(offset);
+        const TransitionPlace place = RandomTransitionPlace(video, seconds, 12, offset);
+        EXPECT_FALSE(place.shows);
+        EXPECT_EQ(!place.why.isEmpty(), why) << "a piece with a part of it cannot show it";
+    }
+    EXPECT_TRUE(RandomTransitionPlace(video, 1.5).why.contains("太短"));
 }
 
 TEST_F(MergeJobTest, CommandLineMergeCountsFailures)
