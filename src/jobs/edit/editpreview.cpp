@@ -58,10 +58,25 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     const double share = startShare < 0 ? 1.0 / 3 : std::min(startShare, 1.0);
     double wanted = start < 0 ? outputLength * share : start;
     wanted = std::clamp(wanted, 0.0, std::max(0.0, outputLength - span.seconds));
-    // On a picture of the source, so the piece's pictures are the whole output's pictures.
+    // On a picture of the source, so the piece's pictures are the whole output's pictures; and,
+    // where the speed changes the times, on a picture of the output too (a piece that starts
+    // between two of them shows each of its pictures a picture off).
     const double perSecond = PicturesPerSecond(rate);
-    const double sourceStart = std::round((skipped + wanted / pace) * perSecond) / perSecond;
-    span.sourceStart = std::max(skipped, sourceStart);
+    const double outputPerSecond = PicturesPerSecond(OutputRateOf(options, rate));
+    const auto offOutputPicture = [&](qint64 picture) {
+        const double outputPictures = (picture / perSecond - skipped) * pace * outputPerSecond;
+        return std::abs(outputPictures - std::round(outputPictures));
+    };
+    const qint64 wantedPicture = std::llround((skipped + wanted / pace) * perSecond);
+    qint64 picture = wantedPicture;
+    const double latest = skipped + std::max(0.0, outputLength - span.seconds) / pace;
+    for (qint64 next = wantedPicture; next < wantedPicture + 250 && next / perSecond <= latest &&
+                                      offOutputPicture(picture) > 1e-6;
+         ++next) {
+        if (offOutputPicture(next) < offOutputPicture(picture))
+            picture = next;
+    }
+    span.sourceStart = std::max(skipped, picture / perSecond);
     span.outputStart = (span.sourceStart - skipped) * pace;
     span.sourceSeconds = span.seconds / pace;
     return span;

@@ -2,6 +2,7 @@
 
 #include "jobs/edit/editcontrols.h"
 #include "jobs/edit/editjob.h"
+#include "jobs/edit/overlaypasses.h"
 #include "runner/fileops.h"
 #include "runner/textops.h"
 
@@ -153,9 +154,10 @@ QString TempoOf(const QString& factorText)
     return factor == 0 ? QStringLiteral("0") : NumberText(1.0 / factor);
 }
 
-QString SpeedPictureFilter(const QString& factorText)
+QString SpeedPictureFilter(const QString& factorText, const QString& rate)
 {
-    return QStringLiteral("setpts=%1*PTS").arg(factorText);
+    const QString speed = QStringLiteral("setpts=%1*PTS").arg(factorText);
+    return rate.isEmpty() ? speed : speed + QStringLiteral(",fps=") + rate;
 }
 
 QString SpeedSoundFilter(const QString& factorText)
@@ -178,7 +180,9 @@ bool SpeedPass(EditJob& job, EditEntry& entry)
         pattern = QStringLiteral(R"({opts} -i "{in}" -map 0:a:0 -af {sound} -y "{out}")");
     ToolCommand command = job.Pass(entry, pattern);
     const QString factor = NumberText(ParseNumber(job.options().value(kSpeedFactor)));
-    command.set(QStringLiteral("picture"), SpeedPictureFilter(factor))
+    command
+        .set(QStringLiteral("picture"),
+             SpeedPictureFilter(factor, OutputRateOf(job.options(), entry.frameRate)))
         .set(QStringLiteral("sound"), SpeedSoundFilter(factor));
     OutputExpectation expected = EditJob::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);

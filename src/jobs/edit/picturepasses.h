@@ -32,8 +32,11 @@ bool SpeedPass(EditJob& job, EditEntry& entry);
 bool SampleRatePass(EditJob& job, EditEntry& entry);
 // The speed's tempo: 1 ÷ the factor, as the tool reads it.
 QString TempoOf(const QString& factorText);
-// The speed change of the picture and of the sound by a factor ("2" lasts twice as long).
-QString SpeedPictureFilter(const QString& factorText);
+// The speed change of the picture and of the sound by a factor ("2" lasts twice as long). The
+// picture comes out at `rate` (when known), each picture of it the latest of the input at its
+// time, so the chain and the single encode repeat the same pictures and a piece of the output
+// (a preview) repeats them as the whole output does.
+QString SpeedPictureFilter(const QString& factorText, const QString& rate);
 QString SpeedSoundFilter(const QString& factorText);
 // The sample rate in Hz of a text in kHz; a number below 1 counts as 48.
 QString SampleRateOf(const QString& kilohertzText);

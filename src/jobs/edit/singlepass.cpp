@@ -229,7 +229,9 @@ private:
         if (!ticked(kSpeedBox))
             return true;
         const double factor = ParseNumber(m_options.value(kSpeedFactor));
-        m_graph.add(SpeedPictureFilter(NumberText(factor)));
+        // At the output's rate before the next step sees it, as in the chain: the scrolling text
+        // moves by the picture and must move at the chain's pace.
+        m_graph.add(SpeedPictureFilter(NumberText(factor), m_picture.outputRate));
         if (m_keepsSound)
             m_sound << SpeedSoundFilter(NumberText(factor));
         m_pictureSeconds *= factor;

@@ -666,6 +666,10 @@ struct SingleEncodeCase
 const SingleEncodeCase kSingleEncodeCases[] = {
     {"flip", {kFlipLeftRightBox}, {}},
     {"flip_grey_speed", {kFlipLeftRightBox, kGreyBox, kSpeedBox}, {{kSpeedFactor, "1.5"}}},
+    // The text moves by the picture: at the same pace only when both repeat the same pictures.
+    {"slower_with_scrolling_text",
+     {kSpeedBox, kSubtitleBox},
+     {{kSpeedFactor, "1.1"}, {kSubtitleText, "滚动 ABC 字幕"}, {kSubtitleSpeed, "4"}}},
     {"trim_turn_resize",
      {kTrimHeadBox, kTurnRightBox, kResizeBox},
      {{kTrimHeadSeconds, "1"}, {kResizeWidth, "120"}, {kResizeHeight, "160"}}},

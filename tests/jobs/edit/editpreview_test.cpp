@@ -35,6 +35,7 @@ struct PreviewCase
     const char* name;
     QStringList ticked;
     QList<std::pair<QString, QString>> values;
+    double start = -1; // where in the output the piece starts; a third in by default
 };
 
 const PreviewCase kCases[] = {
@@ -47,6 +48,13 @@ const PreviewCase kCases[] = {
     {"portrait", {kToPortraitBox}, {}},
     {"speed", {kSpeedBox}, {{kSpeedFactor, "2.0"}}},
     {"trim_head", {kTrimHeadBox}, {{kTrimHeadSeconds, "3"}}},
+    // Each option that changes with time carries on from the piece's place in the output.
+    {"fade_in_from_one_second", {kFadeInBox}, {}, 1.0},
+    {"speed_and_scrolling_text",
+     {kSpeedBox, kSubtitleBox},
+     {{kSpeedFactor, "1.1"}, {kSubtitleText, "预览 ABC 滚动字幕"}, {kSubtitleSpeed, "4"}}},
+    {"random_transition", {kRandomTransitionBox}, {}, 3.0},
+    {"trim_and_slower", {kTrimHeadBox, kSpeedBox}, {{kTrimHeadSeconds, "2"}, {kSpeedFactor, "1.3"}}},
 };
 
 } // namespace
@@ -92,6 +100,7 @@ TEST_P(EditPreviewTest, ThePieceShowsWhatTheWholeOutputShowsAtThatTime)
     request.source = clip;
     request.settings = settings;
     request.seconds = 3;
+    request.start = c.start;
     request.folder = path("预览");
     const PreviewPiece piece = RenderPreview(runner, request, stop);
     ASSERT_TRUE(piece.ok) << piece.log.reason.toStdString() << piece.log.command.toStdString();
@@ -99,7 +108,10 @@ TEST_P(EditPreviewTest, ThePieceShowsWhatTheWholeOutputShowsAtThatTime)
     EXPECT_FALSE(QFileInfo::exists(path("保存"))) << "nothing written to the save folder";
     EXPECT_FALSE(QFileInfo::exists(path("预览/work"))) << "the work files are gone";
     EXPECT_NEAR(SecondsOf(piece.path), 3.0, 0.15);
-    EXPECT_GT(piece.outputStart, 1.0) << "a third into the output by default";
+    if (c.start < 0)
+        EXPECT_GT(piece.outputStart, 1.0) << "a third into the output by default";
+    else
+        EXPECT_NEAR(piece.outputStart, c.start, 0.5);
 
     QuietView view;
     EditJob job(runner, view, stop);
@@ -108,7 +120,8 @@ TEST_P(EditPreviewTest, ThePieceShowsWhatTheWholeOutputShowsAtThatTime)
     const QString full = whole[0].output;
     EXPECT_EQ(ProbeWithFfprobe(piece.path, "stream=width,height"),
               ProbeWithFfprobe(full, "stream=width,height"));
-    for (const double t : {0.52, 2.0}) {
+    // Every picture of the piece, not only a few: a piece a picture off shows in half of them.
+    for (double t = 0.02; t < 2.9; t += 0.2) {
         SCOPED_TRACE(t);
         EXPECT_GE(FramePsnr(piece.path, t, full, piece.outputStart + t), 35.0);
     }
@@ -166,5 +179,34 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     EXPECT_EQ(QDir(path("预览")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
         << "only the piece is left";
     EXPECT_EQ(RunCli({"edit", "--preview", "2", "--out", path("预览"), clip, clip}).exitCode, 2);
-    EXPECT_EQ(RunCli({"edit", "--preview", "two", "--out", path("预览"), clip}).exitCode, 2);
+    // Only finite lengths and places are taken: none of these runs the whole edit.
+    QFile earlier(path("预览/片 子.mkv"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier file of the user's");
+    earlier.close();
+    for (const QString wrong : {"two", "nan", "inf", "-inf", "0", "-1", "2@nan", "2@inf", "2@-1",
+                                "nan@1", "infinity"}) {
+        SCOPED_TRACE(wrong.toStdString());
+        const CliRun refused =
+            RunCli({"edit", "--preview", wrong, "--format", "mkv", "--out", path("预览"), clip});
+        EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
+    }
+    // As asked or not at all: a start past the end, or a piece longer than what is left.
+    for (const QString outside : {"2@6", "2@30", "1e9", "5@2"}) {
+        SCOPED_TRACE(outside.toStdString());
+        const CliRun refused = RunCli(
+            {"edit", "--preview", outside, "--format", "mkv", "--out", path("预览"), clip});
+        EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains("新视频的长度")) << refused.err.toStdString();
+    }
+    EXPECT_EQ(FilesIn(path("预览")), (QStringList{"片 子.mkv", "片 子.preview.mkv"}));
+    QFile kept(path("预览/片 子.mkv"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an earlier file of the user's");
+    // A sound file has nothing to preview, and that is the whole message.
+    ASSERT_TRUE(!Corpus::SongWithCover(path("歌.mp3")).isEmpty());
+    const CliRun song =
+        RunCli({"edit", "--preview", "2", "--out", path("预览"), path("歌.mp3")});
+    EXPECT_EQ(song.exitCode, 1);
+    EXPECT_EQ(song.err.trimmed(), "lanying-cli: 只能预览有画面的视频");
 }

@@ -226,7 +226,7 @@ TEST(MergeTransitions, ListsNamesAndOffsets)
     EXPECT_EQ(within.name, RandomTransitionPlace(video, 12).name);
     for (const auto& [seconds, offset, why] :
          {std::tuple{3.0, 0.0, false}, std::tuple{5.0, 7.0, false}, std::tuple{5.0, 5.0, true},
-          std::tuple{3.0, 3.0, true}}) {
+          std::tuple{2.0, 3.0, true}}) {
         SCOPED_TRACE(offset);
         const TransitionPlace place = RandomTransitionPlace(video, seconds, 12, offset);
         EXPECT_FALSE(place.shows);
