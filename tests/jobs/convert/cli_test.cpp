@@ -114,3 +114,29 @@ TEST_F(CliTest, AKilledRunLeavesNoToolBehindAndTheNextRunRemovesItsTemporaryFile
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << FilesIn(path("out")).join(',').toStdString();
 }
+
+// A dropped terminal or ssh session (SIGHUP) ends a run as SIGTERM does: 130, the tool ended and
+// its partial file removed before the program exits.
+TEST_F(CliTest, AHangUpEndsTheRunCleanly)
+{
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    QDir().mkpath(path("out"));
+    QProcess cli;
+    cli.start(LANYING_CLI_PATH, {"convert", "--format", "mkv", "--out", path("out"), clip});
+    ASSERT_TRUE(cli.waitForStarted());
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && FilesIn(path("out")).isEmpty())
+        QThread::msleep(50);
+    ASSERT_EQ(FilesIn(path("out")).size(), 1);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGHUP);
+    ASSERT_TRUE(cli.waitForFinished(15000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 130);
+    EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no partial file is left";
+    QProcess find;
+    find.start("pgrep", {"-f", path("out/")});
+    find.waitForFinished();
+    EXPECT_TRUE(find.readAllStandardOutput().trimmed().isEmpty()) << "no tool is left";
+}
