@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -37,7 +38,8 @@ TEST_P(SourceReasonTest, TheRowSaysWhatTheSourceIs)
         if (c.exitCode == 0) {
             EXPECT_NEAR(SecondsOf(out + "/源.mkv"), 8.0, 0.2) << "a complete output";
             EXPECT_TRUE(run.err.contains("处解码错误")) << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains("第一处：[h264 @") || run.err.contains("第一处：[NULL @"))
+            // The first of them as the tool wrote it, the decoder's name first.
+            EXPECT_TRUE(run.err.contains(QRegularExpression("第一处：\\[\\w+ @ 0x[0-9a-f]+\\] ")))
                 << run.err.toStdString();
         } else {
             EXPECT_TRUE(FilesIn(out).isEmpty());

@@ -194,7 +194,7 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
     EXPECT_TRUE(texts[1].startsWith(Rendered(" -i \"" + b + "\" -vf unsharp=luma_msize_x=7")));
     EXPECT_EQ(texts[2], Rendered(" -i \"" + a + "\" -vf vflip -y \"" + b + "\""));
     EXPECT_EQ(texts[3], Rendered(" -i \"" + b +
-                                 "\" -filter_complex \"[0:v]setpts=0.5*PTS[v];"
+                                 "\" -filter_complex \"[0:v]setpts=0.5*PTS,fps=25[v];"
                                  "[0:a]atempo=2[a]\" -map \"[v]\" -map \"[a]\" -y \"" +
                                  a + "\""));
     EXPECT_EQ(texts[4], Rendered(" -i \"" + a + "\" -ac 1 -ar 48000 -y \"" + b + "\""));
