@@ -43,6 +43,7 @@ struct WatchHooks
     // Which files from before an output may replace: those the watch made from that source.
     OutputNames::OwnsOutput ownsOutput;
     // Each entry as it ends, before its line is printed; returns the status the line shows.
+    // Called on the entry's own thread (several at once with --jobs N).
     std::function<QString(const EntryResult& result)> finished;
 };
 
@@ -130,9 +131,10 @@ public:
     }
     void entryFinished(int row, const EntryResult& result) override
     {
-        std::lock_guard lock(m_mutex);
+        // The hook may move a whole video: the other entries' progress does not wait for it.
         const QString status =
             m_hooks && m_hooks->finished ? m_hooks->finished(result) : result.status;
+        std::lock_guard lock(m_mutex);
         clearProgress();
         m_lines.add(row, status + u'\t' + m_sources.value(row));
     }

@@ -125,6 +125,8 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
             return UsageError(QStringLiteral("自定义命令中这一行的引号不成对：") + unbalanced);
     }
 
+    if (hooks && parsed.previewSeconds > 0)
+        return UsageError(QStringLiteral("--preview is not for watch"));
     if (hooks && hooks->checkOnly)
         return 0;
     if (hooks)

@@ -28,10 +28,15 @@ int main(int argc, char* argv[])
     struct sigaction action = {};
     action.sa_handler = EndTheJob;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    // A dropped terminal or ssh session ends the job as cleanly as SIGTERM does.
-    sigaction(SIGHUP, &action, nullptr);
+    // A dropped terminal or ssh session ends the job as cleanly as SIGTERM does; a signal the
+    // program was started to ignore ("nohup", a background job's Ctrl-C) stays ignored.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction given = {};
+        if (sigaction(signal, nullptr, &given) == 0 && given.sa_handler == SIG_IGN &&
+            signal != SIGTERM)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
     WorkFolder::RemoveLeftovers(RunDirectory());
     const TemporaryRecord temporaries(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -14,28 +14,83 @@
 #include <QFileInfo>
 #include <QTimer>
 
-// Where a source goes after a checked result with "--then move DIR": the same place below DIR
-// as below the watched folder. Never over a file that is there.
+#include <mutex>
+
 namespace {
 
-bool MoveSource(const QString& source, const QString& root, const QString& target)
+// A free name beside `path`: the path itself, else "name (2).ext", "name (3).ext", …
+QString FreeNameFor(const QString& path)
 {
-    const QString relative = QDir(root).relativeFilePath(source);
-    QString placed = QDir(target).filePath(relative);
-    QDir().mkpath(QFileInfo(placed).absolutePath());
-    for (int n = 2; QFileInfo::exists(placed); ++n) {
-        const QFileInfo info(QDir(target).filePath(relative));
-        placed = info.absolutePath() + u'/' + info.completeBaseName() +
-                 QStringLiteral(" (%1).").arg(n) + info.suffix();
-    }
-    if (QFile::rename(source, placed))
-        return true;
-    // Another file system: a whole copy first, the source removed only after it.
-    return QFile::copy(source, placed) && QFile::remove(source);
+    const QFileInfo info(path);
+    QString free = path;
+    for (int n = 2; QFileInfo::exists(free) || QFileInfo(free).isSymLink(); ++n)
+        free = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
+               (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    return free;
 }
 
-// "watch convert|edit": the subcommand over every complete video below the folders, now and as
-// they come, until a signal ends it (exit 130; the entry in work is taken up at the next start).
+// Moves a file to a name, never over a file that is there (then to the next free name); a copy
+// first and the file removed only after it where the name is on another file system.
+bool MoveKeepingBoth(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    for (int tries = 0; tries < 1000; ++tries) {
+        const QString target = FreeNameFor(to);
+        switch (MoveWithoutReplacing(from, target)) {
+        case MoveOutcome::Moved:
+            return true;
+        case MoveOutcome::NameTaken:
+            continue; // taken meanwhile: the next free one
+        case MoveOutcome::Failed: {
+            const QString copy = QFileInfo(target).absolutePath() + QStringLiteral("/.lanying-") +
+                                 QFileInfo(target).fileName();
+            QFile::remove(copy);
+            if (!QFile::copy(from, copy))
+                return false;
+            if (MoveWithoutReplacing(copy, target) != MoveOutcome::Moved) {
+                QFile::remove(copy);
+                continue;
+            }
+            return QFile::remove(from);
+        }
+        }
+    }
+    return false;
+}
+
+// The watch's decision over one finished entry, taken by the name the source had: the result
+// counts only for the file the job read.
+struct SourceAfterJob
+{
+    enum class State { AsRead, Changed, Gone };
+    State state = State::AsRead;
+    QString held; // where the source is now: put aside while it was checked (delete and move)
+};
+
+// Puts the source aside under a hidden name first, so that what is checked is what is then
+// removed or moved: a new file that a downloader puts under the name meanwhile is another file
+// and stays.
+SourceAfterJob CheckSource(const QString& source, const FileVersion& read, bool putAside)
+{
+    SourceAfterJob after;
+    after.held = source;
+    if (putAside) {
+        const QFileInfo info(source);
+        after.held = FreeNameFor(info.absolutePath() + QStringLiteral("/.lanying-taking-") +
+                                 info.fileName());
+        // Where it cannot be put aside (a folder the user may not change), it is checked where
+        // it is, and its removal will fail and say so.
+        if (MoveWithoutReplacing(source, after.held) != MoveOutcome::Moved)
+            after.held = source;
+    }
+    const FileVersion now = FileVersion::Of(after.held);
+    if (!now.isValid())
+        after.state = SourceAfterJob::State::Gone;
+    else if (now != read || !OpenForWriting({now.identity}).isEmpty())
+        after.state = SourceAfterJob::State::Changed;
+    return after;
+}
+
 } // namespace
 
 int WatchCommand(const QStringList& given)
@@ -53,7 +108,12 @@ int WatchCommand(const QStringList& given)
     QStringList folders;
     const QStringList valued{"--format", "--out", "--jobs", "--existing", "--preset"};
     while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
+        QString argument = arguments.takeFirst();
+        // "--name=value" is "--name value".
+        if (argument.startsWith(u"--") && argument.contains(u'=')) {
+            arguments.prepend(argument.section(u'=', 1));
+            argument = argument.section(u'=', 0, 0);
+        }
         if (argument == u"--settle") {
             bool ok = false;
             settle = arguments.isEmpty() ? -1 : arguments.takeFirst().toInt(&ok);
@@ -105,13 +165,21 @@ int WatchCommand(const QStringList& given)
     // never watched even when it lies below a watched one.
     if (out.isEmpty())
         return UsageError(QStringLiteral("watch needs --out DIR"));
-    const QString resolvedOut = ResolvedPath(out);
+    // Neither the outputs nor the moved sources may land where they would be looked at again
+    // as sources, nor take the watched folder in.
+    const auto holds = [](const QString& outer, const QString& inner) {
+        const QString place = ResolvedPath(outer);
+        const QString below = ResolvedPath(inner);
+        return place == below || place == u"/" || below.startsWith(place + u'/');
+    };
     for (const QString& folder : std::as_const(folders)) {
-        const QString resolved = ResolvedPath(folder);
-        if (resolved == resolvedOut || resolved.startsWith(resolvedOut + u'/'))
+        if (holds(out, folder))
             return UsageError(QStringLiteral("--out %1 is the watched folder %2 or holds it: the "
                                              "new files would be taken as sources")
                                   .arg(out, folder));
+        if (!moveTo.isEmpty() && holds(moveTo, folder))
+            return UsageError(QStringLiteral("--then move %1 is the watched folder %2 or holds it")
+                                  .arg(moveTo, folder));
     }
     // Every option is read and checked once, before any file is taken: a watch that cannot
     // run says so now, not at every file.
@@ -138,7 +206,10 @@ int WatchCommand(const QStringList& given)
         return !made.isEmpty() && ResolvedPath(made) == ResolvedPath(output);
     };
     QString currentRoot;
+    // The entries of --jobs N end on several threads: one at a time here.
+    std::mutex watchState;
     hooks.finished = [&](const EntryResult& result) -> QString {
+        std::lock_guard lock(watchState);
         FolderWatch& watch = *watchRef;
         const QString& source = result.source;
         if (CommandStop().endRequested() && !result.succeeded)
@@ -152,11 +223,18 @@ int WatchCommand(const QStringList& given)
             watch.finished(source, QString(), result.output);
             return result.status;
         }
-        // The result counts only for the file the job read: one written to since (a download
-        // that went on) is kept and done again, and what was made from the part is removed.
-        const FileVersion read = watch.takenVersion(source);
-        const FileVersion now = FileVersion::Of(source);
-        if (now != read || !OpenForWriting({now.identity}).isEmpty()) {
+        const SourceAfterJob after =
+            CheckSource(source, watch.takenVersion(source), then != u"keep");
+        if (after.state == SourceAfterJob::State::Gone) {
+            // Taken away by the user meanwhile: the output is of the file as it was.
+            watch.finished(source, QString(), result.output);
+            return result.status;
+        }
+        if (after.state == SourceAfterJob::State::Changed) {
+            // Written to while its job ran (a download that went on): kept, and done again.
+            if (after.held != source && !MoveKeepingBoth(after.held, source))
+                QTextStream(stderr) << "lanying-cli: " << source
+                                    << QStringLiteral("：无法放回，它在 ") << after.held << '\n';
             DeleteFileAt(result.output);
             const QString reason = QStringLiteral("源文件在处理时改变了，稍后按新文件重做");
             QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：") << reason
@@ -166,12 +244,15 @@ int WatchCommand(const QStringList& given)
         }
         watch.finished(source, QString(), result.output);
         if (then == u"delete") {
-            if (!QFile::remove(source))
+            if (!QFile::remove(after.held))
                 QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法删除")
                                     << '\n';
-        } else if (then == u"move" && !MoveSource(source, currentRoot, moveTo)) {
-            QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法移到 ")
-                                << moveTo << '\n';
+        } else if (then == u"move") {
+            const QString target =
+                QDir(moveTo).filePath(QDir(currentRoot).relativeFilePath(source));
+            if (!MoveKeepingBoth(after.held, target))
+                QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法移到 ")
+                                    << moveTo << '\n';
         }
         return result.status;
     };

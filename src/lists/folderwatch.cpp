@@ -35,8 +35,12 @@ FolderWatch::FolderWatch(Settings settings, QObject* parent)
     m_clock.start();
     // Compared as the places they are: a watch or an output folder reached through a symbolic
     // link must still know its own outputs.
-    for (QString& folder : m_settings.folders)
-        folder = ResolvedPath(folder);
+    for (QString& folder : m_settings.folders) {
+        const QString resolved = ResolvedPath(folder);
+        if (resolved != QDir::cleanPath(folder))
+            m_givenAs.insert(resolved, QDir::cleanPath(folder));
+        folder = resolved;
+    }
     m_settings.skipFolders.removeAll(QString());
     for (QString& folder : m_settings.skipFolders)
         folder = ResolvedPath(folder);
@@ -65,11 +69,14 @@ QString FolderWatch::claimFolders()
     QDir().mkpath(m_settings.journalFolder);
     for (const QString& folder : std::as_const(m_settings.folders)) {
         QString lockPath = journalOf(folder);
-        lockPath.replace(QStringLiteral(".tsv"), QStringLiteral(".lock"));
-        auto lock = std::make_unique<QLockFile>(lockPath);
+        lockPath.chop(4); // ".tsv"
+        auto lock = std::make_unique<QLockFile>(lockPath + QStringLiteral(".lock"));
         // Only a live holder counts, however long it has held the lock.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                return QStringLiteral("cannot make the lock %1 for %2")
+                    .arg(lockPath + QStringLiteral(".lock"), folder);
             qint64 pid = 0;
             QString host;
             QString application;
@@ -92,28 +99,72 @@ QString FolderWatch::journalOf(const QString& folder) const
     return m_settings.journalFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".tsv");
 }
 
+namespace {
+
+// Paths in the journal: a tab or a line break in a name must not end a field or a line.
+QString JournalText(QString text)
+{
+    return text.replace(u'%', QStringLiteral("%25"))
+        .replace(u'\t', QStringLiteral("%09"))
+        .replace(u'\n', QStringLiteral("%0A"))
+        .replace(u'\r', QStringLiteral("%0D"));
+}
+
+QString FromJournalText(QString text)
+{
+    return text.replace(QStringLiteral("%0D"), QStringLiteral("\r"))
+        .replace(QStringLiteral("%0A"), QStringLiteral("\n"))
+        .replace(QStringLiteral("%09"), QStringLiteral("\t"))
+        .replace(QStringLiteral("%25"), QStringLiteral("%"));
+}
+
+const QString kLineMark = QStringLiteral("2");
+const QString kLineEnd = QStringLiteral(".");
+
+} // namespace
+
 void FolderWatch::loadJournals()
 {
-    // One line per file: path, size, modification time (ms), result (empty when done), and
-    // the output made from it (lines written before outputs were noted have four fields).
+    // One line per file: "2", path, the size and modification time (ms) the job read, result
+    // (empty when done), the output made from it, and "." to show the line is whole; paths
+    // with "%", tabs and line breaks written as %XX. Lines of four fields (path, size, time,
+    // result) were written before outputs were noted.
     if (m_settings.journalFolder.isEmpty())
         return;
     for (const QString& folder : std::as_const(m_settings.folders)) {
-        QFile journal(journalOf(folder));
-        if (!journal.open(QIODevice::ReadOnly))
-            continue;
-        QTextStream in(&journal);
-        in.setEncoding(QStringConverter::Utf8);
-        while (!in.atEnd()) {
-            const QStringList fields = in.readLine().split(u'\t');
-            if (fields.size() < 4)
+        // The journal of a folder given through a link was kept under the link's path before
+        // folders were compared as places: read too, its paths taken to the place.
+        QStringList journals{journalOf(folder)};
+        const QString givenAs = m_givenAs.value(folder);
+        if (!givenAs.isEmpty())
+            journals.prepend(journalOf(givenAs));
+        for (const QString& name : std::as_const(journals)) {
+            QFile journal(name);
+            if (!journal.open(QIODevice::ReadOnly))
                 continue;
-            Done done;
-            done.size = fields[1].toLongLong();
-            done.modifiedMs = fields[2].toLongLong();
-            done.result = fields[3];
-            done.output = fields.value(4);
-            m_done.insert(fields[0], done);
+            const QList<QByteArray> lines = journal.readAll().split('\n');
+            for (const QByteArray& line : lines) {
+                const QStringList fields = QString::fromUtf8(line).split(u'\t');
+                Done done;
+                QString path;
+                if (fields.size() == 7 && fields[0] == kLineMark && fields[6] == kLineEnd) {
+                    path = FromJournalText(fields[1]);
+                    done.size = fields[2].toLongLong();
+                    done.modifiedMs = fields[3].toLongLong();
+                    done.result = fields[4];
+                    done.output = FromJournalText(fields[5]);
+                } else if (fields.size() == 4 && fields[0].startsWith(u'/')) {
+                    path = fields[0];
+                    done.size = fields[1].toLongLong();
+                    done.modifiedMs = fields[2].toLongLong();
+                    done.result = fields[3];
+                } else {
+                    continue; // cut short by a crash, or not ours
+                }
+                if (!givenAs.isEmpty() && path.startsWith(givenAs + u'/'))
+                    path = folder + path.mid(givenAs.size());
+                m_done.insert(path, done);
+            }
         }
     }
 }
@@ -124,22 +175,29 @@ void FolderWatch::record(const QString& path, const Done& done)
     if (m_settings.journalFolder.isEmpty())
         return; // remembered for this watch only
     // One line more per file done: the journal is read in order, a later line standing for the
-    // same file wins, and a line cut short by a crash is left out when read.
+    // same file wins, and a line cut short by a crash (no end mark) is left out when read.
     QDir().mkpath(m_settings.journalFolder);
     QFile journal(journalOf(rootOf(path)));
-    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append))
+    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
+                            << '\n';
         return;
+    }
     // A line cut short ends before this one starts.
     if (journal.size() > 0 && journal.seek(journal.size() - 1) && journal.read(1) != "\n")
         journal.write("\n");
     QString result = done.result;
-    result.replace(u'\t', u' ').replace(u'\n', u' ');
-    QTextStream out(&journal);
-    out.setEncoding(QStringConverter::Utf8);
-    out << path << '\t' << done.size << '\t' << done.modifiedMs << '\t' << result << '\t'
-        << done.output << '\n';
-    out.flush();
-    if (out.status() != QTextStream::Ok || !journal.flush())
+    result.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString line = QStringList{kLineMark,
+                                     JournalText(path),
+                                     QString::number(done.size),
+                                     QString::number(done.modifiedMs),
+                                     result,
+                                     JournalText(done.output),
+                                     kLineEnd}
+                             .join(u'\t') +
+                         u'\n';
+    if (journal.write(line.toUtf8()) < 0 || !journal.flush())
         QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
                             << '\n';
 }
@@ -154,8 +212,15 @@ void FolderWatch::finished(const QString& path, const QString& result, const QSt
     done.modifiedMs = read.modifiedMs;
     done.result = result;
     done.output = output;
+    // A failed try makes nothing: the output an earlier one made is still this source's own.
+    if (done.output.isEmpty()) {
+        const QString earlier = m_done.value(path).output;
+        if (!earlier.isEmpty() && QFileInfo::exists(earlier))
+            done.output = earlier;
+    }
     record(path, done);
     m_seen.remove(path);
+    m_reported.insert(path);
 }
 
 QString FolderWatch::rootOf(const QString& path) const
@@ -296,8 +361,15 @@ void FolderWatch::settle()
         return;
     std::sort(ready.begin(), ready.end());
     m_running = true;
+    m_reported.clear();
     m_settings.run(ready);
     m_running = false;
+    // A file the job did not tell of did not run (the watch is ending, or the job could not
+    // start): tried again after a while, not at once and forever.
+    for (const QString& video : std::as_const(ready)) {
+        if (!m_reported.contains(video) && m_seen.contains(video))
+            m_seen[video].stableSince = m_clock.elapsed() + m_settings.rescanSeconds * 1000LL;
+    }
     // A file written to during its job is seen again by the next look (a change of a file's
     // contents does not always wake the folder's watch).
     m_changed = true;

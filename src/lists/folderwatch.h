@@ -37,7 +37,8 @@ public:
         // Whether the tool can open the file (a file still being written often cannot).
         std::function<bool(const QString& path)> opens;
         // Runs the job over ready files, in name order; tells `finished` of each entry as it
-        // ends. A file it does not tell of is taken up again at the next start.
+        // ends. A file it does not tell of is tried again a rescan's time later (and at the
+        // next start).
         std::function<void(const QStringList& files)> run;
     };
 
@@ -94,6 +95,8 @@ private:
     QHash<QString, Seen> m_seen;
     QHash<QString, Done> m_done;
     QHash<QString, FileVersion> m_taken;
+    QSet<QString> m_reported;           // of the running job's files
+    QHash<QString, QString> m_givenAs;  // a watched folder's place → the path it was given as
     std::vector<std::unique_ptr<QLockFile>> m_locks;
     bool m_running = false;
     QElapsedTimer m_clock;

@@ -78,33 +78,36 @@ const QList<KnownError>& KnownErrors()
 
 void DecodeDamage::add(const QString& console)
 {
-    // The decoders' words for a picture or sound they could not read whole.
+    // The decoders' words for a picture or sound they could not read whole. Only the tool's own
+    // lines count (a decoder's "[h264 @ 0x…]" or the tool's "Error while decoding stream"): a
+    // file name or a title is outside text and may hold any word.
     static const QStringList markers{
         QStringLiteral("error while decoding"), QStringLiteral("concealing"),
         QStringLiteral("corrupt decoded frame"), QStringLiteral("Invalid NAL unit"),
-        QStringLiteral("decode_slice_header error"), QStringLiteral("Error while decoding stream"),
-        QStringLiteral("corrupt input packet"), QStringLiteral("Packet corrupt"),
-        QStringLiteral("Invalid data found when processing input"),
-        QStringLiteral("non-existing PPS"), QStringLiteral("error decoding"),
-        QStringLiteral("Error submitting packet to decoder"), QStringLiteral("damaged"),
-        QStringLiteral("Error splitting the input into NAL units"),
+        QStringLiteral("decode_slice_header error"), QStringLiteral("corrupt input packet"),
+        QStringLiteral("Packet corrupt"), QStringLiteral("non-existing PPS"),
+        QStringLiteral("error decoding"), QStringLiteral("Error submitting packet to decoder"),
+        QStringLiteral("ac-tex damaged"), QStringLiteral("Error splitting the input into NAL units"),
         QStringLiteral("Input buffer exhausted"), QStringLiteral("Reserved bit set"),
         QStringLiteral("Number of bands"), QStringLiteral("is not allocated"),
         QStringLiteral("Prediction is not allowed"), QStringLiteral("missing picture in access"),
     };
+    static const QRegularExpression toolLine(
+        QStringLiteral("(\\[[A-Za-z0-9_:,.-]+ @ 0x[0-9a-f]+\\] .*|^Error while decoding stream .*)"));
     // Progress lines end in a carriage return, and a decoder's line may follow on the same line.
     QString lines = console;
     lines.replace(u'\r', u'\n');
-    for (QStringView line : QStringView(lines).split(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty())
+    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = toolLine.match(line.trimmed());
+        if (!match.hasMatch())
             continue;
-        for (const QString& marker : markers) {
-            if (line.contains(marker, Qt::CaseInsensitive)) {
-                if (count++ == 0)
-                    first = line.toString();
-                break;
-            }
+        const QString said = match.captured(1);
+        const bool decoding = said.startsWith(QStringLiteral("Error while decoding stream"));
+        if (decoding || std::any_of(markers.cbegin(), markers.cend(), [&](const QString& marker) {
+                return said.contains(marker, Qt::CaseInsensitive);
+            })) {
+            if (count++ == 0)
+                first = said;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -209,6 +210,19 @@ TEST_F(WatchTest, ASourceChangedDuringItsJobIsKeptAndDoneAgain)
     EXPECT_NEAR(SecondsOf(path("out/clip.mkv")), 3.0, 0.2) << "made from the file as it is now";
     EXPECT_FALSE(QFileInfo::exists(in + "/clip.mp4"));
     EXPECT_EQ(FilesIn(path("out")), QStringList{"clip.mkv"});
+
+    // One taken away after the tool read it: what was made of it is kept.
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::SlowToEnd);
+    ASSERT_TRUE(QFile::copy(path("short.mp4"), in + "/gone.mp4"));
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && FilesIn(path("out")).size() < 2)
+        QThread::msleep(50); // its temporary output is there: the tool is at work
+    QThread::msleep(1000);
+    ASSERT_TRUE(QFile::remove(in + "/gone.mp4"));
+    const QStringList after = watch.linesWhen(3, 20000);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after[2].contains("\t任务完成\t")) << after[2].toStdString();
+    EXPECT_NEAR(SecondsOf(path("out/gone.mkv")), 2.0, 0.2);
     EXPECT_EQ(watch.end(), 130);
 }
 

@@ -308,6 +308,10 @@ void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehavio
         body = "case \"$*\" in *.lanying-*) sleep 5 >/dev/null 2>&1 & wait $!;; esac\n"
                "exec \"$tool\" \"$@\"\n";
         break;
+    case ToolMisbehaviour::SlowToEnd:
+        body = "\"$tool\" \"$@\"; rc=$?\n"
+               "case \"$*\" in *.lanying-*) sleep 5 >/dev/null 2>&1 & wait $!;; esac\nexit $rc\n";
+        break;
     }
     QFile wrapper(runDirectory + "/bin/ffmpeg");
     wrapper.open(QIODevice::WriteOnly);

@@ -90,6 +90,7 @@ enum class ToolMisbehaviour {
     DiskFull, // prints the trailer error ffmpeg prints on a full disk, and exits 0
     Killed,   // is killed midway, as the out-of-memory killer does
     Slow,     // waits five seconds before it starts
+    SlowToEnd, // does its work, then waits five seconds before it exits
 };
 void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);
 // The names of the files in a folder, hidden ones too.

@@ -70,7 +70,10 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     const qint64 wantedPicture = std::llround((skipped + wanted / pace) * perSecond);
     qint64 picture = wantedPicture;
     const double latest = skipped + std::max(0.0, outputLength - span.seconds) / pace;
-    for (qint64 next = wantedPicture; next < wantedPicture + 250 && next / perSecond <= latest &&
+    // A speed such as 1.1 meets both every ten pictures; a rate change may never meet both, and
+    // then the nearest within a second will do.
+    const qint64 searched = std::max<qint64>(1, std::llround(perSecond));
+    for (qint64 next = wantedPicture; next < wantedPicture + searched && next / perSecond <= latest &&
                                       offOutputPicture(picture) > 1e-6;
          ++next) {
         if (offOutputPicture(next) < offOutputPicture(picture))
@@ -121,11 +124,19 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
                                   span.sourceStart - skipped);
         if (!place.why.isEmpty()) {
             const double perSecond = PicturesPerSecond(rate);
+            const double pace = SpeedFactorOf(options);
             const double fadeStart =
                 std::floor((place.fade.offset + span.sourceStart - skipped) * perSecond) /
                 perSecond;
-            span = PreviewSpanOf(options, sourceSeconds, rate, fadeStart * SpeedFactorOf(options),
-                                 request.seconds);
+            // Long enough for the whole of it, from a picture before it starts.
+            const double window = place.split - place.fade.offset + 2 / perSecond;
+            span = PreviewSpanOf(options, sourceSeconds, rate,
+                                 std::max(0.0, fadeStart - 1 / perSecond) * pace,
+                                 std::max(request.seconds, window * pace));
+            if (span.sourceStart - skipped > fadeStart)
+                span = PreviewSpanOf(options, sourceSeconds, rate,
+                                     std::max(0.0, fadeStart - 1) * pace,
+                                     std::max(request.seconds, (window + 1) * pace));
             piece.notes << QStringLiteral("预览片段从转场开始处（新视频第 %1 秒）开始")
                                .arg(NumberText(span.outputStart));
         } else if (TransitionSplit(wholePicture) < 1) {
@@ -135,7 +146,8 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     if (request.exact) {
         const double outputSeconds = OutputSecondsOf(options, sourceSeconds);
         const double picture = 1.0 / PicturesPerSecond(rate);
-        const double start = request.start < 0 ? span.outputStart : request.start;
+        // The start as the piece has it (on a picture of the source and of the output).
+        const double start = std::max(span.outputStart, request.start);
         QString problem;
         if (start >= outputSeconds)
             problem = QStringLiteral("预览的开始时间 %1 秒已超出新视频的长度（%2 秒）");

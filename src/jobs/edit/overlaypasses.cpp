@@ -8,7 +8,9 @@
 #include "runner/mediafacts.h"
 #include "runner/textops.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -491,8 +493,11 @@ TransitionPlace RandomTransitionPlace(const QString& source, double pictureSecon
     }
     // Drawn from the file itself: the same video, the same transition, in every run.
     const QFileInfo file(source);
+    // A hash that is the same on every machine and Qt version, so the same file gets the same
+    // transition wherever it is edited.
     const QByteArray key = (ResolvedPath(source) + u'|' + QString::number(file.size())).toUtf8();
-    QRandomGenerator draw(static_cast<quint32>(qHash(key, 0x1a17)));
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+    QRandomGenerator draw(qFromBigEndian<quint32>(digest.constData()));
     const QList<Transition>& table = TransitionTable();
     place.name = table[draw.bounded(static_cast<int>(table.size()))].name;
     const int frames = draw.bounded(10, 21);

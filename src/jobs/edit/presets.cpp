@@ -135,6 +135,14 @@ bool SaveFrom(const SettingsFile& settings, const QString& runDirectory, const Q
         return false;
     const QString own = QDir(Folder(runDirectory)).filePath(FileNameFor(name));
     const QString earlier = PathOf(runDirectory, name);
+    // A set of another name in this file (saved when names were written differently) moves to
+    // its own file name first: it is never written over.
+    if (const QString other = NameIn(own);
+        QFileInfo::exists(own) && !other.isEmpty() && other != name.trimmed()) {
+        const QString its = QDir(Folder(runDirectory)).filePath(FileNameFor(other));
+        if (QFileInfo::exists(its) || MoveWithoutReplacing(own, its) != MoveOutcome::Moved)
+            return false;
+    }
     // Written beside and put in place whole, so a failed save keeps the earlier set.
     const QString writing = own + QStringLiteral(".new");
     QFile::remove(writing);
@@ -170,13 +178,19 @@ bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString&
 
 bool Remove(const QString& runDirectory, const QString& name)
 {
-    const QString path = PathOf(runDirectory, name);
-    return NameIn(path) == name.trimmed() && QFile::remove(path);
+    return Exists(runDirectory, name) && QFile::remove(PathOf(runDirectory, name));
 }
 
 bool Exists(const QString& runDirectory, const QString& name)
 {
-    return UsableName(name) && NameIn(PathOf(runDirectory, name)) == name.trimmed();
+    if (!UsableName(name))
+        return false;
+    const QString path = PathOf(runDirectory, name);
+    const QString stored = NameIn(path);
+    // A file of options without a name of its own is named by its file.
+    return stored == name.trimmed() ||
+           (stored.isEmpty() && QFileInfo::exists(path) &&
+            QFileInfo(path).fileName() == FileNameFor(name));
 }
 
 bool Export(const QString& runDirectory, const QString& name, const QString& path)

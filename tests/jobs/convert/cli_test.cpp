@@ -139,4 +139,15 @@ TEST_F(CliTest, AHangUpEndsTheRunCleanly)
     find.start("pgrep", {"-f", path("out/")});
     find.waitForFinished();
     EXPECT_TRUE(find.readAllStandardOutput().trimmed().isEmpty()) << "no tool is left";
+
+    // Started to ignore hang-ups ("nohup"), it goes on.
+    QProcess ignoring;
+    ignoring.start("sh", {"-c", "trap '' HUP; exec \"$0\" \"$@\"", LANYING_CLI_PATH, "convert",
+                          "--format", "mkv", "--out", path("out"), clip});
+    ASSERT_TRUE(ignoring.waitForStarted());
+    QThread::msleep(1000);
+    ::kill(static_cast<pid_t>(ignoring.processId()), SIGHUP);
+    ASSERT_TRUE(ignoring.waitForFinished(30000));
+    EXPECT_EQ(ignoring.exitCode(), 0) << ignoring.readAllStandardError().toStdString();
+    EXPECT_EQ(FilesIn(path("out")), QStringList{"a.mkv"});
 }

@@ -143,6 +143,10 @@ TEST_F(PresetsTest, DifferentNamesAreDifferentSets)
     old.close();
     EXPECT_EQ(RunCli({"presets", "show", "x/y"}).exitCode, 0);
     EXPECT_EQ(RunCli({"presets", "show", "x_y"}).exitCode, 1) << "the file name is not the name";
+    // A new set whose file name that earlier file has: the earlier set moves, it is not lost.
+    ASSERT_EQ(RunCli({"presets", "save", "x_y"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"presets", "show", "x/y"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"presets", "show", "x_y"}).exitCode, 0);
 }
 
 // A set is used whole and as it is: its own font for the scrolling text, and a value the window
