@@ -1,7 +1,7 @@
 // The same remux of a 10 s clip through the tool runner and through a bare QProcess; prints the
 // ratio of the median times. The runner handles every piece of the output as it comes, so it
 // must stay close to the bare run (target: within 1.05x).
-#include "runner/toolrunner.h"
+#include "tool/toolrunner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

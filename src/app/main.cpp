@@ -1,7 +1,7 @@
-#include "app/mainwindow.h"
-#include "app/rundirectory.h"
-#include "runner/fileops.h"
-#include "runner/workspace.h"
+#include "shell/mainwindow.h"
+#include "settings/rundirectory.h"
+#include "tool/fileops.h"
+#include "tool/workspace.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

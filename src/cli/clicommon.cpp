@@ -1,7 +1,7 @@
 #include "clicommon.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsfile.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
 #include "lists/videofiles.h"
 
 #include <QCommandLineParser>

@@ -4,9 +4,9 @@
 // per finished entry, the job options and running shares of a list side by side.
 
 #include "jobs/jobview.h"
-#include "runner/runprogress.h"
-#include "runner/toolrunner.h"
-#include "runner/workspace.h"
+#include "tool/runprogress.h"
+#include "tool/toolrunner.h"
+#include "tool/workspace.h"
 
 #include <QCommandLineOption>
 #include <QDateTime>

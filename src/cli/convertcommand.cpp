@@ -1,15 +1,15 @@
 // lanying-cli convert: the convert job over the SOURCEs.
-#include "cli/clicommon.h"
-#include "cli/commands.h"
+#include "clicommon.h"
+#include "commands.h"
 
-#include "app/rundirectory.h"
-#include "app/settingkeys.h"
-#include "app/settingsfile.h"
-#include "app/startupchoices.h"
-#include "jobs/convert/convertjob.h"
-#include "jobs/edit/editoptions.h"
-#include "runner/fileops.h"
-#include "runner/toolrunner.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "settings/startupchoices.h"
+#include "convert/convertjob.h"
+#include "edit/editoptions.h"
+#include "tool/fileops.h"
+#include "tool/toolrunner.h"
 
 int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
 {

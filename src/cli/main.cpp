@@ -1,9 +1,9 @@
 // lanying-cli: the batch jobs for scripts, on the same core as the window.
-#include "cli/clicommon.h"
-#include "cli/commands.h"
+#include "clicommon.h"
+#include "commands.h"
 
-#include "app/rundirectory.h"
-#include "runner/workspace.h"
+#include "settings/rundirectory.h"
+#include "tool/workspace.h"
 
 #include <QCoreApplication>
 

@@ -1,16 +1,16 @@
 // lanying-cli merge: every FIRST video joined with every SECOND one.
-#include "cli/clicommon.h"
-#include "cli/commands.h"
+#include "clicommon.h"
+#include "commands.h"
 
-#include "app/rundirectory.h"
-#include "app/settingkeys.h"
-#include "app/settingsfile.h"
-#include "app/startupchoices.h"
-#include "jobs/edit/editcontrols.h"
-#include "jobs/edit/editoptions.h"
-#include "jobs/merge/mergejob.h"
-#include "jobs/merge/transitiontable.h"
-#include "runner/toolrunner.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "settings/startupchoices.h"
+#include "edit/editcontrols.h"
+#include "edit/editoptions.h"
+#include "merge/mergejob.h"
+#include "merge/transitiontable.h"
+#include "tool/toolrunner.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

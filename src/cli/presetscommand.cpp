@@ -1,11 +1,11 @@
-#include "cli/clicommon.h"
-#include "cli/commands.h"
+#include "clicommon.h"
+#include "commands.h"
 
-#include "app/rundirectory.h"
-#include "app/settingkeys.h"
-#include "app/settingsfile.h"
-#include "jobs/edit/editoptions.h"
-#include "jobs/edit/presets.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "edit/editoptions.h"
+#include "edit/presets.h"
 
 // "presets": lists the named sets of edit options; "presets show NAME" prints one's options,
 // "presets save NAME" makes one of the options saved in config.ini, "presets delete NAME"

@@ -1,12 +1,12 @@
 // lanying-cli watch: convert or edit every complete video below some folders, now and as they
 // come.
-#include "cli/clicommon.h"
-#include "cli/commands.h"
+#include "clicommon.h"
+#include "commands.h"
 
-#include "app/rundirectory.h"
+#include "settings/rundirectory.h"
 #include "lists/folderwatch.h"
-#include "runner/fileops.h"
-#include "runner/toolrunner.h"
+#include "tool/fileops.h"
+#include "tool/toolrunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -196,7 +196,9 @@ int WatchCommand(const QStringList& given)
     settings.skipFolders << out;
     if (!moveTo.isEmpty())
         settings.skipFolders << moveTo;
-    settings.opens = &FolderWatch::OpensAsVideo;
+    settings.opens = [](const QString& path) {
+        return FolderWatch::OpensAsVideo(path, CommandStop());
+    };
     FolderWatch* watchRef = nullptr;
     WatchHooks hooks;
     // Only an output this watch made from the same source is replaced (or kept, with "skip");

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "runner/mediaprobe.h"
+#include "tool/mediaprobe.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "tool/consoleparser.h"
+#include "jobs/entryloop.h"
+#include "jobs/jobview.h"
+#include "tool/mediafacts.h"
+#include "tool/outputcheck.h"
+#include "tool/toolcommand.h"
+#include "tool/toolrunner.h"
+#include "tool/workspace.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ConvertStatus {
+inline const QString Converting = QStringLiteral("正在转换");
+inline const QString Failed = QStringLiteral("转换失败");
+inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Skipped = RunStatus::Skipped;
+} // namespace ConvertStatus
+
+// An address of one stream host is rewritten to another host before it is fetched. Off unless
+// both are named.
+struct StreamHostRewrite
+{
+    QString hostSuffix;       // a dot, the host's domain and a slash, as ".example.com/"
+    QString replacementLabel; // the first label of the host to use instead
+    bool isOn() const { return !hostSuffix.isEmpty() && !replacementLabel.isEmpty(); }
+};
+
+enum class SavePlace { BesideSource, IntoFolder };
+
+struct ConvertOptions
+{
+    QString targetFormat = QStringLiteral("mp4"); // mp4 flv mov mkv ts wmv mp3
+    SavePlace savePlace = SavePlace::IntoFolder;
+    QString saveFolder;
+    bool deleteSource = false;
+    QString globalToolOptions;
+    QString toolFolder; // where relative output names land (the tool runs there)
+    StreamHostRewrite rewrite;
+    QString logsFolder; // where the logs of failed entries go; none when empty
+    // Keeping the tree: the folder each source was scanned from (empty for single files), in
+    // list order; its outputs go to the same sub-folders under the save folder.
+    QStringList scanRoots;
+    bool keepTree = false;
+    ExistingFiles existing = ExistingFiles::Overwrite;
+    // Which files from before an output may replace (or keep, with Skip); none set: any.
+    OutputNames::OwnsOutput ownsOutput;
+};
+
+// What one entry needs to choose its command lines.
+struct ConvertPlan
+{
+    QString source;          // after the host rewrite
+    QString outputBase;      // output path without extension, absolute
+    QString sourceExtension; // ".m3u8" for playlists, else the source's extension
+    QString targetFormat;
+    QString globalToolOptions;
+    MediaFacts sourceFacts; // what the probe said of the source
+    QString outputPath;     // outputBase + "." + format
+    QString workPath;       // where the tool writes: the output, or a temporary file beside it
+    QString stagePath;      // a playlist's sound on its way to mp3
+
+    bool isPlaylist() const { return sourceExtension.toLower() == u".m3u8"; }
+    bool sourceSoundIsAac() const;
+    // The target cannot hold the source's picture as it is (its codec, or its rotation).
+    bool encodesVideo() const;
+};
+
+using ConvertEntryResult = EntryResult;
+
+QString RewriteStreamAddress(const QString& source, const StreamHostRewrite& rewrite);
+ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& options,
+                           const QString& scanRoot = {});
+// The tool runs of one entry, in order.
+QList<ToolCommand> ConvertCommands(const ConvertPlan& plan);
+// Runs that encode instead of copying, for sources whose streams the target cannot hold as
+// they are; none for playlists.
+QList<ToolCommand> ConvertFallbackCommands(const ConvertPlan& plan);
+// The muxer that "-f" must name for a target format.
+QString MuxerOf(const QString& targetFormat);
+// Whether a path or address names a playlist: it ends in ".m3u8", a query after it aside.
+bool IsPlaylistPath(const QString& path);
+
+// The output of every entry, named before the first run, so that no output takes the place of
+// another one or of a source still to be converted; skipped: kept from before, as asked.
+PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options);
+
+// Converts every entry, one after the other, honouring a stop request between entries.
+class ConvertJob
+{
+public:
+    ConvertJob(ToolRunner& runner, JobView& view, StopToken stop);
+
+    QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options);
+    // Only the given rows, with the outputs planned for the whole list (several of these run
+    // side by side on the command line).
+    QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options,
+                                  const QList<int>& rows, const PlannedOutputs& planned);
+
+private:
+    ConvertEntryResult convertOne(int row, const QString& listedSource,
+                                  const PlannedOutput& planned, const ConvertOptions& options,
+                                  const QString& scanRoot);
+    // Runs the commands while each output counts; the verdict and the run of the first that
+    // does not. What the tool said of damage in the source goes to `damage`.
+    OutputVerdict runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
+                         RunProgress& progress, RunResult* failedRun, DecodeDamage* damage);
+
+    ToolRunner& m_runner;
+    JobView& m_view;
+    StopToken m_stop;
+};

@@ -1,0 +1,610 @@
+#include "editjob.h"
+
+#include "customcommands.h"
+#include "editcontrols.h"
+#include "overlaypasses.h"
+#include "passfilters.h"
+#include "picturepasses.h"
+#include "picturesizeparse.h"
+#include "singlepass.h"
+#include "jobs/joblogbook.h"
+#include "tool/consoleparser.h"
+#include "tool/fileops.h"
+#include "tool/mediaprobe.h"
+#include "tool/textops.h"
+#include "tool/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace EditControl;
+
+namespace {
+
+using Applies = std::function<bool(const EditJob&, const EditEntry&)>;
+using Runs = std::function<bool(EditJob&, EditEntry&)>;
+
+Applies Ticked(const QString& box)
+{
+    return [box](const EditJob& job, const EditEntry&) { return job.options().isTicked(box); };
+}
+
+// A step that is a filter alone: the chain runs the filter as a pass of its own, when the option
+// is ticked and the filter shows something (a piece that starts after the fade in shows none).
+EditStep FilterStep(const QString& number, const QString& box, const QString& during,
+                    const QString& done, const QString& failed)
+{
+    const StepFilter filter = StepFilterOf(box);
+    const auto applies = [box, filter](const EditJob& job, const EditEntry& entry) {
+        PictureState picture = job.PictureStateOf(entry);
+        return job.options().isTicked(box) && !filter(job.options(), picture).isEmpty();
+    };
+    const auto run = [filter](EditJob& job, EditEntry& entry) {
+        PictureState picture = job.PictureStateOf(entry);
+        ToolCommand pass =
+            job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -y "{out}")"));
+        pass.set(QStringLiteral("filter"), filter(job.options(), picture));
+        return job.GuardedPass(entry, pass);
+    };
+    return EditStep{number, box, during, done, failed, applies, run, filter};
+}
+
+bool CustomCommandsBefore(const EditJob& job, const EditEntry&)
+{
+    return job.options().isTicked(kCustomCommandsBox) &&
+           job.options().isTicked(kCustomBeforeButton);
+}
+
+bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
+{
+    return job.options().isTicked(kCustomCommandsBox) && job.options().isTicked(kCustomAfterButton);
+}
+
+} // namespace
+
+const QList<EditStep>& EditSteps()
+{
+    static const QList<EditStep> steps{
+        {kUserLinesFirst, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+         CustomCommandsBefore, CustomCommandsPass},
+        {kTrimStep, kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
+        {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
+         FrameRatePass},
+        FilterStep("4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败"),
+        FilterStep("5", kGreyBox, "正在去色", "视频已去色", "去色失败"),
+        {"6", kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox), MutePass},
+        FilterStep("7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败"),
+        {"8a", kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
+         [](const EditJob& job, const EditEntry& entry) {
+             return job.options().isTicked(kToLandscapeBox) &&
+                    entry.pictureWidth < entry.pictureHeight;
+         },
+         LandscapePass},
+        {"8b", kToPortraitBox, "正在改成竖屏", "已改成竖屏", "改竖屏失败",
+         [](const EditJob& job, const EditEntry& entry) {
+             return !entry.turnedLandscape && job.options().isTicked(kToPortraitBox) &&
+                    entry.pictureHeight < entry.pictureWidth;
+         },
+         PortraitPass},
+        FilterStep("9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败"),
+        FilterStep("10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败"),
+        FilterStep("11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败"),
+        FilterStep("12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败"),
+        {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
+         Ticked(kRandomTransitionBox), RandomTransitionPass},
+        FilterStep("14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败"),
+        FilterStep("15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败"),
+        FilterStep("16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败"),
+        {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
+        {"18", kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
+         Ticked(kSampleRateBox), SampleRatePass},
+        {"19", kSubtitleBox, "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked(kSubtitleBox),
+         SubtitlePass},
+        {"20", kAudioBox, "正在合并音频", "已合并音频", "合并音频失败", Ticked(kAudioBox),
+         AudioPass},
+        {"21", kDelogoBox, "正在去水印", "已去水印", "去水印失败", Ticked(kDelogoBox), DelogoPass},
+        {"22", kWatermarkBox, "添加图片水印", "已加图片水印", "图片水印失败", Ticked(kWatermarkBox),
+         WatermarkPass},
+        {"23", kTopBottomBox, "添加上下图片", "上下图片已加", "上下图片失败", Ticked(kTopBottomBox),
+         TopAndBottomPass},
+        FilterStep("24", kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败"),
+        {"25", kBackgroundBox, "添加背景图片", "背景图片已加", "背景图片失败",
+         Ticked(kBackgroundBox), BackgroundPass},
+        {"26", kCropBox, "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked(kCropBox), CropPass},
+        {"27", kBlurredBorderBox, "正在虚化背景", "背景已虚化", "虚化背景失败",
+         [](const EditJob& job, const EditEntry& entry) {
+             return job.options().isTicked(kBlurredBorderBox) && entry.pictureWidth > 0 &&
+                    entry.pictureHeight > 0;
+         },
+         BlurredBorderPass},
+        {kUserLinesLast, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+         CustomCommandsAfter, CustomCommandsPass},
+    };
+    return steps;
+}
+
+EditJob::EditJob(ToolRunner& runner, JobView& view, StopToken stop)
+    : m_runner(runner), m_view(view), m_stop(std::move(stop)), m_runs(runner)
+{
+}
+
+ToolCommand EditJob::Pass(const EditEntry& entry, const QString& pattern) const
+{
+    ToolCommand command(pattern);
+    command.setOptions(QStringLiteral("opts"), m_settings.options.GlobalToolOptions())
+        .set(QStringLiteral("in"), entry.current())
+        .set(QStringLiteral("out"), entry.other());
+    return command;
+}
+
+bool EditJob::AnotherTryMayMend() const
+{
+    // A failure of the input's own (it is short) is not mended by another encoder, nor is a
+    // run the user ended.
+    const OutputFault fault = m_runs.lastVerdict().fault;
+    return fault != OutputFault::TooShort && fault != OutputFault::Ended;
+}
+
+PictureState EditJob::PictureStateOf(const EditEntry& entry) const
+{
+    return {QSize(entry.pictureWidth, entry.pictureHeight),
+            OffsetBeforeSpeed(options(), outputOffset()), OutputRateOf(options(), entry.frameRate)};
+}
+
+void EditJob::FailWith(OutputFault fault, const QString& reason)
+{
+    m_runs.fail(fault, reason);
+}
+
+double EditJob::LastRunSeconds() const
+{
+    return std::max(0.0, LastTimeSecondsOf(m_runs.lastRun().outputText));
+}
+
+QSize EditJob::PictureSizeOf(const QString& path)
+{
+    QString console;
+    ProbeDuration(m_runner, QString(), path, &console);
+    const MediaFacts facts = InputFactsOf(console);
+    for (const StreamFacts& stream : facts.streams) {
+        if (stream.type == StreamFacts::Type::Video)
+            return stream.displaySize();
+    }
+    return {};
+}
+
+OutputExpectation EditJob::Keeping(const EditEntry& entry)
+{
+    OutputExpectation expected;
+    expected.video = entry.hasVideo;
+    expected.audio = entry.hasSound;
+    expected.durationSeconds = entry.currentSeconds;
+    expected.sourceGapSeconds = entry.sourceGapSeconds;
+    return expected;
+}
+
+bool EditJob::RunChecked(const ToolCommand& command, const QString& output,
+                         const OutputExpectation& expected, const ProgressCallback& progress)
+{
+    return m_runs.run(command, output, expected, progress);
+}
+
+void EditJob::Took(EditEntry& entry, const QString& path)
+{
+    const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
+    if (const StreamFacts* video = made.firstVideo()) {
+        const QSize shown = video->displaySize();
+        if (!shown.isEmpty()) {
+            entry.pictureWidth = shown.width();
+            entry.pictureHeight = shown.height();
+        }
+        if (const QString rate = video->exactFrameRate(); !rate.isEmpty())
+            entry.frameRate = rate;
+    }
+    if (made.described) {
+        entry.hasSound = made.hasAudio();
+        entry.hasVideo = made.hasVideo();
+    }
+    const double reached = LastTimeSecondsOf(m_runs.lastRun().outputText);
+    if (reached > 0)
+        entry.currentSeconds = reached;
+    entry.lengthUnchecked = false;
+    if (path == entry.other())
+        entry.switchSlot();
+}
+
+bool EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command,
+                          const OutputExpectation& expected)
+{
+    if (!RunChecked(command, entry.other(), expected))
+        return false;
+    Took(entry, entry.other());
+    return true;
+}
+
+bool EditJob::GuardedPass(EditEntry& entry, const ToolCommand& command)
+{
+    return GuardedPass(entry, command, Keeping(entry));
+}
+
+bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
+                           const ToolCommand& fallback, const OutputExpectation& expected)
+{
+    if (GuardedPass(entry, primary, expected))
+        return true;
+    if (!AnotherTryMayMend())
+        return false;
+    return GuardedPass(entry, fallback, expected);
+}
+
+bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
+                           const ToolCommand& fallback)
+{
+    return FallbackPass(entry, primary, fallback, Keeping(entry));
+}
+
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings)
+{
+    QString folder = settings.saveFolder;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    OutputNames names(sources, settings.existing, settings.ownsOutput);
+    PlannedOutputs planned;
+    for (qsizetype row = 0; row < sources.size(); ++row) {
+        const QString& source = sources[row];
+        const QString placed =
+            OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
+        names.plan(planned,
+                   placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
+                       settings.targetFormat,
+                   source);
+    }
+    return planned;
+}
+
+QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings)
+{
+    QList<int> rows;
+    for (int row = 0; row < sources.size(); ++row)
+        rows << row;
+    return Run(sources, settings, rows, PlanEditOutputs(sources, settings));
+}
+
+QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings,
+                                    const QList<int>& rows, const PlannedOutputs& planned)
+{
+    m_settings = settings;
+    // A path typed or saved in a box is a file, whatever it looks like to the tool.
+    for (const QString& control :
+         {kAudioFile, kWatermarkFile, kTopPicture, kBottomPicture, kBackgroundPicture})
+        m_settings.options.setValue(control, ToolInputPath(m_settings.options.value(control)));
+    EnsureFolder(m_settings.workFolder);
+    EnsureFolder(m_settings.saveFolder);
+    JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
+    const QList<EditEntryResult> results =
+        RunEntries(sources, rows, planned, m_view, logs, m_stop, EditStatus::Skipped,
+                   [&](int row) { return editOne(row, sources[row], planned.at(row)); });
+    RemoveFolderTree(m_settings.workFolder);
+    return results;
+}
+
+EditEntryResult EditJob::failedWith(EditEntryResult result, const QString& status)
+{
+    result.status = status;
+    result.log = m_runs.failureLog();
+    m_view.setRowStatus(m_row, status);
+    return result;
+}
+
+bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
+{
+    const QString opts = m_settings.options.GlobalToolOptions();
+    const StreamFacts* video = sourceFacts.firstVideo();
+    const QSize coded = video ? video->codedSize : QSize();
+    const bool evenAndUpright = video && coded.width() % 2 == 0 && coded.height() % 2 == 0 &&
+                                video->rotationDegrees % 360 == 0;
+    OutputExpectation expected = Keeping(entry);
+    if ((entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv") && evenAndUpright) {
+        entry.lengthUnchecked = true;
+        if (!CopyFileTo(entry.source, entry.slotA) ||
+            FileSizeOf(entry.slotA) != FileSizeOf(entry.source)) {
+            FailWith(OutputFault::WriteError, QStringLiteral("无法复制源文件到工作文件夹"));
+            return false;
+        }
+        return true;
+    }
+    // Every later pass encodes H.264, which needs even sides, and sees the picture upright.
+    const QString even = evenAndUpright || !video
+                             ? QString()
+                             : QStringLiteral(" -vf scale=trunc(iw/2)*2:trunc(ih/2)*2");
+    // A sound file stays one: a cover picture is no video for the passes to work on (the save
+    // puts it back where the target holds it).
+    const QStringList patterns =
+        entry.hasVideo
+            ? QStringList{QStringLiteral(R"({opts} -i "{src}" -vcodec h264{even} -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -c:v libx264{even} -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -vcodec copy -y "{slot}")")}
+            : QStringList{QStringLiteral(R"({opts} -i "{src}" -map 0:a -c:a copy -y "{slot}")"),
+                          QStringLiteral(R"({opts} -i "{src}" -map 0:a -y "{slot}")")};
+    for (const QString& pattern : patterns) {
+        if (pattern.contains(QStringLiteral("copy")) && !even.isEmpty())
+            break; // a copy would keep the odd or turned picture
+        ToolCommand command(pattern);
+        command.setOptions(QStringLiteral("opts"), opts)
+            .setOptions(QStringLiteral("even"), even)
+            .set(QStringLiteral("src"), entry.source)
+            .set(QStringLiteral("slot"), entry.slotA);
+        if (RunChecked(command, entry.slotA, expected)) {
+            Took(entry, entry.slotA);
+            return true;
+        }
+        if (!AnotherTryMayMend())
+            return false;
+    }
+    return false;
+}
+
+QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
+                           MediaFacts& sourceFacts)
+{
+    QString console;
+    const QString duration =
+        ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
+    sourceFacts = InputFactsOf(console);
+    if (duration.isEmpty() || !sourceFacts.described) {
+        m_runs.failReading(console, QStringLiteral("无法读取源文件"));
+        // A missing, empty or text file says what it is, as in the convert job.
+        if (const QString problem = SourceFileProblem(source); !problem.isEmpty()) {
+            m_runs.setReason(SourceFileReason(problem, ErrorLinesOf(console)));
+            return problem;
+        }
+        return SaysSourceIncomplete(ErrorLinesOf(console)) ? EditStatus::SourceIncomplete
+                                                           : EditStatus::TranscodeFailed;
+    }
+    m_view.setRowDuration(row, duration);
+    m_view.setRowStatus(row, EditStatus::Transcoding);
+
+    entry.number = row + 1;
+    entry.source = source;
+    entry.sourceExtension = ExtensionOf(source).toLower();
+    entry.sourceSeconds = TimeTextToSeconds(duration);
+    entry.keptSeconds = entry.sourceSeconds;
+    entry.hasVideo = sourceFacts.hasVideo();
+    entry.hasSound = sourceFacts.hasAudio();
+    entry.hasCover = !entry.hasVideo &&
+                     std::any_of(sourceFacts.streams.begin(), sourceFacts.streams.end(),
+                                 [](const StreamFacts& stream) { return stream.attachedPicture; });
+    entry.currentSeconds = std::max(0.0, sourceFacts.durationSeconds);
+    entry.sourceGapSeconds = SourceGapOf(m_runner, source);
+    const bool keepsExtension =
+        entry.sourceExtension == u".mp4" || entry.sourceExtension == u".mkv";
+    const QString extension = keepsExtension ? entry.sourceExtension : QStringLiteral(".mkv");
+    const QString number = QString::number(entry.number);
+    entry.slotA = m_settings.workFolder + number + extension;
+    entry.slotB = m_settings.workFolder + number + u'a' + extension;
+    const QSize size = PictureSizeParse(console);
+    entry.pictureWidth = size.width();
+    entry.pictureHeight = size.height();
+    if (const StreamFacts* video = sourceFacts.firstVideo())
+        entry.frameRate = video->exactFrameRate();
+    return {};
+}
+
+QString EditJob::runOptions(EditEntry& entry, const MediaFacts& sourceFacts)
+{
+    // One encode for the filter options; the user's own lines run before or after it as
+    // passes of their own.
+    const bool customFirst = m_settings.options.isTicked(kCustomCommandsBox) &&
+                             m_settings.options.isTicked(kCustomBeforeButton);
+    const bool customLast = m_settings.options.isTicked(kCustomCommandsBox) &&
+                            m_settings.options.isTicked(kCustomAfterButton);
+    const auto only = [](const QString& number) {
+        return [number](const QString& step) { return step == number; };
+    };
+    bool single = m_settings.singlePass && !customFirst && singlePass(entry, entry.source);
+    if (!single) {
+        if (!transcode(entry, sourceFacts)) {
+            // Nothing to edit: the passes and the save would only fail one after the other.
+            return m_runs.lastVerdict().fault == OutputFault::TooShort
+                       ? EditStatus::SourceIncomplete
+                       : EditStatus::TranscodeFailed;
+        }
+        m_view.setRowStatus(m_row, EditStatus::Transcoded);
+    }
+    if (!single && m_settings.singlePass && customFirst) {
+        if (QString failure = runSteps(entry, only(kUserLinesFirst)); !failure.isEmpty())
+            return failure;
+        single = singlePass(entry, entry.current());
+        if (!single) {
+            return runSteps(entry, [](const QString& step) { return step != kUserLinesFirst; });
+        }
+    } else if (!single) {
+        return runSteps(entry, [](const QString&) { return true; });
+    }
+    if (customLast)
+        return runSteps(entry, only(kUserLinesLast));
+    return {};
+}
+
+EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOutput& output)
+{
+    m_row = row;
+    EditEntryResult result;
+    result.source = source;
+    result.output = output.path;
+    EditEntry entry;
+    MediaFacts sourceFacts;
+    m_runs.forgetDamage();
+    if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
+        return failedWith(result, failure);
+    if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
+        return failedWith(result, failure);
+    DeleteFileAt(entry.other());
+    if (m_stop.endRequested()) {
+        m_runs.restore(m_runs.lastRun(), EndedVerdict());
+        return failedWith(result, EditStatus::SaveFailed);
+    }
+    PlacedOutput placed;
+    if (!FinalSave(entry, output, &placed)) {
+        const bool sourceShort =
+            entry.lengthUnchecked && m_runs.lastVerdict().fault == OutputFault::TooShort;
+        return failedWith(result,
+                          sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
+    }
+    result.output = placed.path;
+    result.note = placed.note;
+    result.status = EditStatus::Done;
+    if (m_runs.damage().any()) {
+        result.sourceDamaged = true;
+        result.status = RunStatus::DoneWithDamage;
+        result.note = JoinedNotes(m_runs.damage().note(), result.note);
+    }
+    result.succeeded = true;
+    m_view.setRowStatus(row, result.status);
+    return result;
+}
+
+QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which)
+{
+    for (const EditStep& step : EditSteps()) {
+        if (m_stop.endRequested())
+            break;
+        if (!which(step.number))
+            continue;
+        if (step.number != kUserLinesFirst)
+            DeleteFileAt(entry.other());
+        if (step.number == kTrimStep)
+            ComputeTrim(*this, entry);
+        if (!step.run || !step.applies(*this, entry))
+            continue;
+        m_view.setRowStatus(m_row, step.during);
+        const bool unchecked = entry.lengthUnchecked;
+        if (!step.run(*this, entry)) {
+            // A pass on a copied source that comes out short shows the source is short.
+            const bool sourceShort =
+                unchecked && m_runs.lastVerdict().fault == OutputFault::TooShort;
+            return sourceShort ? EditStatus::SourceIncomplete : step.failed;
+        }
+        m_view.setRowStatus(m_row, step.done);
+    }
+    return {};
+}
+
+bool EditJob::singlePass(EditEntry& entry, const QString& input)
+{
+    const QString textFile =
+        m_settings.workFolder + QString::number(entry.number) + QStringLiteral("subtitle.txt");
+    SinglePassInput source;
+    source.pictureSize = QSize(entry.pictureWidth, entry.pictureHeight);
+    source.seconds = entry.currentSeconds;
+    source.hasSound = entry.hasSound;
+    source.frameRate = entry.frameRate;
+    if (m_settings.options.isTicked(kBackgroundBox) &&
+        m_settings.options.value(kBackgroundCanvas) == u"背景图")
+        source.backgroundPictureSize = PictureSizeOf(m_settings.options.value(kBackgroundPicture));
+    source.font = m_settings.subtitleFont;
+    source.subtitleTextFile = textFile;
+    source.outputOffset = m_settings.outputOffset;
+    source.wholeSeconds = m_settings.wholePictureSeconds;
+    source.path = entry.source;
+    const SinglePassPlan plan = PlanSinglePass(m_settings.options, source);
+    if (!plan.possible)
+        return false;
+    if (m_settings.options.isTicked(kSubtitleBox)) {
+        QFile text(textFile);
+        if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        text.write(m_settings.options.value(kSubtitleText).toUtf8());
+    }
+    m_view.setRowStatus(m_row, EditStatus::SinglePass);
+    // From the source into the first slot, or from the current slot into the other.
+    const bool fromSource = input == entry.source;
+    const QString output = fromSource ? entry.slotA : entry.other();
+    const QStringList arguments =
+        SplitCommandLine(m_settings.options.GlobalToolOptions()) + plan.inputArguments +
+        QStringList{QStringLiteral("-i"), input} + plan.extraInputs + plan.arguments +
+        (m_settings.quickEncode ? QStringList{QStringLiteral("-preset"), QStringLiteral("veryfast")}
+                                : QStringList()) +
+        QStringList{QStringLiteral("-y"), output};
+    OutputExpectation expected{entry.hasVideo, plan.keepsSound, plan.expectedSeconds};
+    expected.sourceGapSeconds = entry.sourceGapSeconds * plan.speedFactor;
+    // The one long run of the entry shows its progress.
+    RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(plan.expectedSeconds)));
+    if (RunChecked(ToolCommand::Of(arguments), output, expected, progress.callback())) {
+        if (fromSource)
+            entry.currentSlot = 2; // Took() makes the slot it is given current
+        Took(entry, output);
+        return true;
+    }
+    // It never ends worse than the chain: the entry goes through the passes, and its log says
+    // why.
+    EntryLog log = EntryLog::Of(m_runs.lastRun(), QStringLiteral("一次编码失败，已改用逐项处理：") +
+                                                      m_runs.lastVerdict().reason);
+    m_view.setRowLog(m_row, log);
+    return false;
+}
+
+bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed)
+{
+    const EditOptions& options = m_settings.options;
+    m_view.setRowStatus(m_row, EditStatus::Saving);
+    const QString rate = options.isTicked(kFrameRateBox)
+                             ? QStringLiteral(" -r ") + RateText(options.value(kFrameRate))
+                             : QString();
+    QString codec = QStringLiteral(" -vcodec copy");
+    if (options.isTicked(kCompressBox)) {
+        m_view.setRowStatus(m_row, EditStatus::CompressingAndSaving);
+        if (options.value(kCompressMode) == u"模式一") {
+            const int strength = options.value(kCompressStrength).toInt() + 27;
+            codec = QStringLiteral(" -crf ") + QString::number(strength) +
+                    QStringLiteral(" -b:a 50k -preset ultrafast");
+        } else if (m_settings.targetFormat == u"flv" || m_settings.targetFormat == u"wmv") {
+            // These containers do not hold HEVC (for players): the same saving in H.264.
+            codec = QStringLiteral(" -vcodec libx264 -crf 30 -preset ultrafast");
+        } else {
+            codec = QStringLiteral(" -vcodec libx265 -preset ultrafast");
+        }
+    }
+    const QString input = entry.current();
+    const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
+
+    // The tool writes a file of our own beside the output, which takes the output's place only
+    // when it is complete.
+    return m_runs.saveThrough(
+        output, m_settings.targetFormat,
+        [&](const QString& work) {
+            if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
+                entry.sourceExtension == u".mp4") {
+                // One cover per entry.
+                return m_runs.coverSave(input, entry.currentSeconds,
+                                        m_settings.workFolder + QString::number(entry.number) +
+                                            QStringLiteral("_cover.jpg"),
+                                        work, Keeping(entry), m_view);
+            }
+            if (entry.hasCover && m_settings.targetFormat == u"mp4") {
+                // A song keeps its cover picture: of the targets, only MP4 holds one.
+                ToolCommand save(QStringLiteral(
+                    R"({opts} -i "{in}" -i "{src}" -map 0:a -map 1:v:0 -c:a aac -c:v copy -disposition:v:0 attached_pic -y "{out}")"));
+                save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
+                    .set(QStringLiteral("in"), input)
+                    .set(QStringLiteral("src"), entry.source)
+                    .set(QStringLiteral("out"), work);
+                return RunChecked(save, work, Keeping(entry));
+            }
+            RunProgress progress(&m_view, totalDuration);
+            ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
+            save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
+                .setOptions(QStringLiteral("rate"), rate)
+                .setOptions(QStringLiteral("codec"), codec)
+                .set(QStringLiteral("in"), input)
+                .set(QStringLiteral("out"), work);
+            if (!RunChecked(save, work, Keeping(entry), progress.callback()))
+                return false;
+            progress.showComplete();
+            return true;
+        },
+        placed);
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "tool/consoleparser.h"
+#include "jobs/checkedruns.h"
+#include "editoptions.h"
+#include "passfilters.h"
+#include "jobs/entryloop.h"
+#include "jobs/jobview.h"
+#include "tool/mediafacts.h"
+#include "tool/outputcheck.h"
+#include "tool/toolcommand.h"
+#include "tool/toolrunner.h"
+#include "tool/workspace.h"
+#include "text/fontcatalogue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace EditStatus {
+inline const QString Transcoding = QStringLiteral("正在转码");
+inline const QString Transcoded = QStringLiteral("转码成功");
+inline const QString TranscodeFailed = QStringLiteral("转码失败");
+inline const QString Saving = QStringLiteral("正在保存");
+inline const QString CompressingAndSaving = QStringLiteral("压缩并保存中");
+inline const QString Done = QStringLiteral(">任务完成<");
+inline const QString SaveFailed = QStringLiteral("保存失败");
+inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Skipped = RunStatus::Skipped;
+inline const QString SinglePass = QStringLiteral("一次编码中");
+} // namespace EditStatus
+
+// The state of one entry while its passes run: two work files handed back and forth.
+struct EditEntry
+{
+    int number = 1; // counted from 1
+    QString source;
+    QString sourceExtension; // lower case, with its dot
+    qint64 sourceSeconds = 0;
+    QString slotA;
+    QString slotB;
+    int currentSlot = 1;  // 1 = SlotA holds the latest good result, 2 = SlotB
+    int pictureWidth = 0; // as shown (a rotation flag turns the coded size)
+    int pictureHeight = 0;
+    double keptSeconds = 0;
+    double trimStartSeconds = 0;
+    bool turnedLandscape = false; // the portrait change runs only when this did not
+    QString frameRate;            // as a filter takes it; empty when the tool did not say
+    // What the current work file holds.
+    bool hasVideo = true;
+    bool hasSound = false;
+    bool hasCover = false; // a sound file with a cover picture (no video)
+    double currentSeconds = 0;
+    // The current file was copied from the source unchecked: a short pass output then means
+    // the source is short.
+    bool lengthUnchecked = false;
+    // How far apart the source's own picture and sound end; the outputs may keep that.
+    double sourceGapSeconds = 0;
+
+    const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
+    const QString& other() const { return currentSlot == 1 ? slotB : slotA; }
+    void switchSlot() { currentSlot = currentSlot == 1 ? 2 : 1; }
+};
+
+struct EditSettings
+{
+    EditOptions options;
+    QString targetFormat = QStringLiteral("mp4");
+    QString saveFolder;
+    QString workFolder;         // a work folder of this run, inside the run directory
+    QString logsFolder;         // where the logs of failed entries go; none when empty
+    FontEntry subtitleFont;     // the font chosen for the scrolling text
+    QString customCommandsFile; // <run dir>/data/ffmpeg.txt
+    QStringList scanRoots;      // as in the conversion: the folder each source was scanned from
+    // One encode for all filter options where it can be done, the chain of passes otherwise.
+    bool singlePass = false;
+    bool keepTree = false;
+    ExistingFiles existing = ExistingFiles::Overwrite;
+    // Which files from before an output may replace (or keep, with Skip); none set: any.
+    OutputNames::OwnsOutput ownsOutput;
+    // For a piece of a longer video (a preview): the time of the whole video's output at which
+    // the piece's first picture shows. The passes that change with time (the scrolling text,
+    // the colour cycle, the fade in, an added song) carry on from there, so the piece shows
+    // what the whole output shows at that moment.
+    double outputOffset = 0;
+    // And the length of the whole video's picture, after its trim and before the speed change
+    // (the random transition falls at its middle); 0: each entry is a whole video.
+    double wholePictureSeconds = 0;
+    // The single encode trades a little compression for speed (a preview is looked at, not
+    // kept).
+    bool quickEncode = false;
+};
+
+using EditEntryResult = EntryResult;
+
+class EditJob;
+
+// One step of the fixed order: when it runs, what it runs, what the row says meanwhile and after.
+struct EditStep
+{
+    QString number; // "1" .. "29", "8a", "8b"
+    QString box;    // the option that switches it on; empty for the final save
+    QString during;
+    QString done;
+    QString failed;
+    // Whether it runs for this entry (the option is ticked and the further condition holds).
+    std::function<bool(const EditJob&, const EditEntry&)> applies;
+    // Its runs; false when they did not give a complete result.
+    std::function<bool(EditJob&, EditEntry&)> run;
+    // For a step that is a filter alone: the filter, which `run` runs as a pass of its own and
+    // the single encode puts in its graph.
+    StepFilter filter = {};
+};
+
+// The steps other code names: the user's lines before the options and after them, and the trim
+// (whose values later steps use).
+inline const QString kUserLinesFirst = QStringLiteral("1");
+inline const QString kTrimStep = QStringLiteral("2");
+inline const QString kUserLinesLast = QStringLiteral("28");
+
+// The order of the steps, as one table.
+const QList<EditStep>& EditSteps();
+
+// The output of every entry, named before the first run.
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings);
+
+// Turns every entry into a new video through the ticked options, one entry after the other.
+class EditJob
+{
+public:
+    EditJob(ToolRunner& runner, JobView& view, StopToken stop);
+
+    QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings);
+    // Only the given rows, with the outputs planned for the whole list.
+    QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings,
+                               const QList<int>& rows, const PlannedOutputs& planned);
+
+    // The hand-off every pass obeys: it reads the current slot and writes the other one, which
+    // becomes current only when its output counts. False, with the failure kept, otherwise.
+    bool GuardedPass(EditEntry& entry, const ToolCommand& command,
+                     const OutputExpectation& expected);
+    bool GuardedPass(EditEntry& entry, const ToolCommand& command);
+    bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback,
+                      const OutputExpectation& expected);
+    bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback);
+    // Runs one command into a path and judges its output; the failure is kept.
+    bool RunChecked(const ToolCommand& command, const QString& output,
+                    const OutputExpectation& expected, const ProgressCallback& progress = {});
+    // What a pass that keeps the length and the streams must give.
+    static OutputExpectation Keeping(const EditEntry& entry);
+    // The current file changes to the output of the last good run.
+    void Took(EditEntry& entry, const QString& path);
+    // A command with the entry's input and output and the options put in.
+    ToolCommand Pass(const EditEntry& entry, const QString& pattern) const;
+
+    const EditOptions& options() const { return m_settings.options; }
+    const QString& workFolder() const { return m_settings.workFolder; }
+    const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
+    double outputOffset() const { return m_settings.outputOffset; }
+    double wholePictureSeconds() const { return m_settings.wholePictureSeconds; }
+    // The entry's picture as a step's filter finds it.
+    PictureState PictureStateOf(const EditEntry& entry) const;
+    const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
+    // A pass that fails before any run: its reason.
+    void FailWith(OutputFault fault, const QString& reason);
+    // How long the output of the last run is, as the run said; 0 when it did not say.
+    double LastRunSeconds() const;
+    // The pixel size of a picture file, as the tool reads it; empty when it cannot.
+    QSize PictureSizeOf(const QString& path);
+    ToolRunner& runner() { return m_runner; }
+
+private:
+    // One entry from its source to its saved output.
+    EditEntryResult editOne(int row, const QString& source, const PlannedOutput& output);
+    // Reads the source into a new entry; the failure word, or empty.
+    QString openEntry(int row, const QString& source, EditEntry& entry, MediaFacts& sourceFacts);
+    // The ticked options, by the single encode where it can and by the chain of passes
+    // otherwise, with the user's lines before or after; the failure word, or empty.
+    QString runOptions(EditEntry& entry, const MediaFacts& sourceFacts);
+    bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
+    // The single encode from the input (the source, or the current slot); false when the
+    // entry goes through the chain instead.
+    bool singlePass(EditEntry& entry, const QString& input);
+    // The steps of the order whose numbers `which` takes; the failure word, or empty.
+    QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
+    bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
+    // Whether the last failure is one another command could mend.
+    bool AnotherTryMayMend() const;
+    // The status and log of an entry whose last run failed.
+    EditEntryResult failedWith(EditEntryResult result, const QString& status);
+
+    ToolRunner& m_runner;
+    JobView& m_view;
+    StopToken m_stop;
+    EditSettings m_settings;
+    int m_row = 0;
+    CheckedRuns m_runs;
+};

@@ -1,0 +1,538 @@
+#include "editoptions.h"
+
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "editcontrols.h"
+#include "watermarkplace.h"
+#include "merge/transitiontable.h"
+#include "tool/globaltooloptions.h"
+#include "tool/textops.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace EditControl;
+
+using Kind = EditOptions::Kind;
+
+const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
+{
+    static const QList<SavedControl> controls{
+        {"x4", kTrimHeadBox, "n", Kind::Check, {}},
+        {"y4", kTrimHeadSeconds, "3", Kind::Text, {}},
+        {"x5", kTrimTailBox, "n", Kind::Check, {}},
+        {"y5", kTrimTailSeconds, "2", Kind::Text, {}},
+        {"x20", kFrameRateBox, "n", Kind::Check, {}},
+        {"y12", kFrameRate, "25", Kind::Text, {}},
+        {"x14", kSharpenBox, "n", Kind::Check, {}},
+        {"x15", kGreyBox, "n", Kind::Check, {}},
+        {"x10", kMuteBox, "n", Kind::Check, {}},
+        {"x11", kFlickerBox, "n", Kind::Check, {}},
+        {"x6", kFlipLeftRightBox, "n", Kind::Check, {}},
+        {"x7", kFlipUpDownBox, "n", Kind::Check, {}},
+        {"x8", kTurnRightBox, "n", Kind::Check, {}},
+        {"x9", kTurnLeftBox, "n", Kind::Check, {}},
+        {"x12", kFadeInBox, "n", Kind::Check, {}},
+        {"x13", kHueCycleBox, "n", Kind::Check, {}},
+        {"x19", kVignetteBox, "n", Kind::Check, {}},
+        {"x16", kSubtitleBox, "n", Kind::Check, {}},
+        {"y6", kSubtitleText, "", Kind::Text, {}},
+        {"y11", kSubtitleBottom, "30", Kind::Text, {}},
+        {"z2", kSubtitleSize, "35", Kind::EditableChoice, {}},
+        {"ys", kSubtitleColour, "65535", Kind::Colour, {}},
+        {"z3", kSubtitleDirection, "向左", Kind::Choice, {}},
+        {"z4", kSubtitleShadow, "0", Kind::Choice, {}},
+        {"z5", kSubtitleSpeed, "2", Kind::Choice, {}},
+        {"x17", kAudioBox, "n", Kind::Check, {}},
+        {"y7", kAudioFile, "", Kind::Text, {}},
+        {"x18", kWatermarkBox, "n", Kind::Check, {}},
+        {"y8", kWatermarkFile, "", Kind::Text, {}},
+        {"y9", kWatermarkLeft, "10", Kind::Text, {}},
+        {"y10", kWatermarkTop, "10", Kind::Text, {}},
+        {"z13", kWatermarkAnchor, "按左距顶距", Kind::Choice, {}},
+        {"z14", kWatermarkMarginUnit, "像素", Kind::Choice, {}},
+        {"x21", kDelogoBox, "n", Kind::Check, {}},
+        {"y13", kDelogoLeft, "10", Kind::Text, {}},
+        {"y14", kDelogoTop, "10", Kind::Text, {}},
+        {"y15", kDelogoWidth, "100", Kind::Text, {}},
+        {"y16", kDelogoHeight, "50", Kind::Text, {}},
+        {"x22", kResizeBox, "n", Kind::Check, {}},
+        {"y17", kResizeWidth, "1280", Kind::Text, {}},
+        {"y18", kResizeHeight, "720", Kind::Text, {}},
+        {"x23", kBlurredBorderBox, "n", Kind::Check, {}},
+        {"z8", kBlurredBorderPercent, "90%", Kind::Choice, {}},
+        {"x24", kTopBottomBox, "n", Kind::Check, {}},
+        {"y25", kTopPicture, "", Kind::Text, {}},
+        {"y26", kBottomPicture, "", Kind::Text, {}},
+        {"x25", kToLandscapeBox, "n", Kind::Check, {}},
+        {"x26", kToPortraitBox, "n", Kind::Check, {}},
+        {"x27", kBackgroundBox, "n", Kind::Check, {}},
+        {"y27", kBackgroundPicture, "", Kind::Text, {}},
+        {"y28", kBackgroundLeft, "0", Kind::Text, {}},
+        {"y29", kBackgroundTop, "0", Kind::Text, {}},
+        {"z10", kBackgroundCanvas, "背景图", Kind::Choice, {}},
+        {"z6", kBackgroundPercent, "95%", Kind::Choice, {}},
+        {"z9", kBackgroundPlace, "居中", Kind::Choice, {}},
+        {"x28", kCropBox, "n", Kind::Check, {}},
+        {"y30", kCropWidth, "640", Kind::Text, {}},
+        {"y31", kCropHeight, "360", Kind::Text, {}},
+        {"y32", kCropLeft, "0", Kind::Text, {}},
+        {"y33", kCropTop, "0", Kind::Text, {}},
+        {"x29", kCompressBox, "n", Kind::Check, {}},
+        {"z11", kCompressMode, "模式二", Kind::Choice, {}},
+        {"h1", kCompressStrength, "10", Kind::Slider, {}},
+        {"x30", kSpeedBox, "n", Kind::Check, {}},
+        {"z12", kSpeedFactor, "1.1", Kind::Choice, {}},
+        {"x31", kThreadsBox, "n", Kind::Check, {}},
+        {"y34", kThreadCount, "2", Kind::Text, {}},
+        {"x32", kGpuBox, "n", Kind::Check, {}},
+        {"x33", kCustomCommandsBox, "n", Kind::Check, {}},
+        {"dd33", kCustomBeforeButton, "n", Kind::RadioPair, kCustomAfterButton},
+        {"x34", kSampleRateBox, "n", Kind::Check, {}},
+        {"y35", kSampleRateKilohertz, "48", Kind::Text, {}},
+        {SettingKeys::MergeTitle, kMergeTitleFromFirstButton, "a", Kind::RadioPair,
+         kMergeTitleFromSecondButton},
+        {SettingKeys::MergeTransition, kMergeTransitionBox, "a", Kind::RadioPair, {}},
+        {SettingKeys::MergeTransitionIndex, kMergeTransition, "0", Kind::Index, {}},
+        {"x36", kRandomTransitionBox, "n", Kind::Check, {}},
+        {SettingKeys::SubtitleFont, kSubtitleFont, "黑体", Kind::Choice, {}},
+    };
+    return controls;
+}
+
+const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
+{
+    static const QList<OptionBox> boxes{
+        {kTrimHeadBox, "片头减时：", {kTrimHeadSeconds}, {}},
+        {kTrimTailBox, "片尾减时：", {kTrimTailSeconds}, {}},
+        {kFrameRateBox, "帧速率：", {kFrameRate}, {}},
+        {kSharpenBox, "视频锐化", {}, "某种程度上提高视频画面的清晰度。"},
+        {kGreyBox, "视频去色", {}, {}},
+        {kMuteBox, "去除视频声音", {}, {}},
+        {kFlickerBox, "闪烁光晕", {}, {}},
+        {kToLandscapeBox, "竖屏改横屏", {}, {}},
+        {kToPortraitBox, "横屏改竖屏", {}, {}},
+        {kFlipLeftRightBox, "水平翻转", {}, {}},
+        {kFlipUpDownBox, "垂直翻转", {}, {}},
+        {kTurnRightBox, "顺时90度", {}, {}},
+        {kTurnLeftBox, "逆时90度", {}, {}},
+        {kRandomTransitionBox, "随机转场", {}, {}},
+        {kFadeInBox, "渐入效果", {}, {}},
+        {kHueCycleBox, "色彩变幻效果", {}, {}},
+        {kVignetteBox, "光晕效果", {}, {}},
+        {kSpeedBox,
+         "播放倍速：",
+         {kSpeedFactor},
+         "倍速数值越大，播放速度越慢。大于1为慢速度，小于1为快速。\n"
+         "比如：一个视频有10分钟，设置为0.5，这个视频就变成5分钟的。"},
+        {kSampleRateBox, "音频采样率：", {kSampleRateKilohertz}, {}},
+        {kSubtitleBox,
+         "添加滚动字幕：",
+         {kSubtitleText, kReverseTextButton, kSubtitleFont, kSubtitleSize, kSubtitleColour,
+          kSubtitleDirection, kSubtitleShadow, kSubtitleBottom, kSubtitleSpeed},
+         "如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。\n"
+         "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。"},
+        {kAudioBox,
+         "合并音频文件：",
+         {kAudioFile, kAudioFileButton},
+         "如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。\n"
+         "如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变，"
+         "也就是添加背景音频。"},
+        {kDelogoBox,
+         "去除视频水印，左距：",
+         {kDelogoLeft, kDelogoTop, kDelogoWidth, kDelogoHeight, kDelogoEditorButton},
+         "将指定区域打成马赛克。建议先拿一个比较短的视频来调试水印的位置。\n"
+         "成功后，再批量操作相同尺寸并且相同水印位置的视频。"},
+        {kWatermarkBox,
+         "添加图片水印：",
+         {kWatermarkFile, kWatermarkFileButton, kWatermarkLeft, kWatermarkTop,
+          kWatermarkEditorButton, kWatermarkAnchor, kWatermarkMarginUnit},
+         "可以添加png透明图片。\n也可以添加gif动图。\n"
+         "位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，"
+         "尺寸不同的视频，水印都在同一个角、同样的边距。"},
+        {kBlurredBorderBox, "虚化边框背景，将原视频缩小到：", {kBlurredBorderPercent}, {}},
+        {kTopBottomBox,
+         "添加上下图片水印：",
+         {kTopPicture, kTopPictureButton, kBottomPicture, kBottomPictureButton},
+         {}},
+        {kResizeBox, "修改视频尺寸，宽度：", {kResizeWidth, kResizeHeight}, {}},
+        {kBackgroundBox,
+         "添加视频背景图片：",
+         {kBackgroundPicture, kBackgroundPictureButton, kBackgroundCanvas, kBackgroundPercent,
+          kBackgroundPlace},
+         "背景图片请用PS等软件设计成新视频的大小。\n比如：1280*720或720*1280等视频常规尺寸\n"
+         "如果背景图尺寸小于原视频的话，可能导致视频变形。"},
+        {kCropBox,
+         "画面裁切为宽度：",
+         {kCropWidth, kCropHeight, kCropLeft, kCropTop, kCropEditorButton},
+         "如果视频画面不符合裁切条件，会裁切失败！\n批量裁切视频前，请选择尺寸完全一致的视频。\n"
+         "裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。"},
+        {kCompressBox,
+         "压缩视频容量",
+         {kCompressMode},
+         "模式一为有损压缩，模式二为无损压缩。\n推荐用模式二无损压缩视频，清晰度看不出变化。\n"
+         "模式一力度越大，压缩越多，画面越不清晰。"},
+        {kCustomCommandsBox,
+         "高级自定义",
+         {kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton},
+         "自定义程序命令，老手专用，新手可以忽略本功能。\n"
+         "用一个ffmpeg命令，来批量完成视频剪辑工作。"},
+        {kThreadsBox, "多线程", {kThreadCount}, {}},
+        {kGpuBox, "GPU加速（用显卡解码）", {}, "用Nvidia显卡解码，未必会比CPU解码更快。"},
+    };
+    return boxes;
+}
+
+QStringList EditOptions::StartOptionBoxes()
+{
+    QStringList boxes;
+    for (const OptionBox& box : OptionBoxes()) {
+        if (box.box != kThreadsBox && box.box != kGpuBox)
+            boxes << box.box;
+    }
+    return boxes;
+}
+
+QString EditOptions::TipOf(const QString& control)
+{
+    if (control == kFrameRate)
+        return QStringLiteral("只能在原视频的帧频上减少，不能增加。\n"
+                              "比如原视频是30帧/秒，可以改成低于30帧/秒，不能改成大于30帧/秒");
+    if (control == kCustomAfterButton)
+        return QStringLiteral("在所有选项后面，压缩视频选项的前面执行。");
+    for (const OptionBox& box : OptionBoxes()) {
+        if (box.box == control)
+            return box.tip;
+    }
+    return {};
+}
+
+QStringList EditOptions::ChoiceItems(const QString& control)
+{
+    const auto numbers = [](int from, int to, int step, const QString& suffix) {
+        QStringList items;
+        for (int value = from; step > 0 ? value <= to : value >= to; value += step)
+            items << QString::number(value) + suffix;
+        return items;
+    };
+    if (control == kSpeedFactor)
+        return {"0.5", "0.6", "0.7", "0.8", "0.9", "1.1", "1.2", "1.3",
+                "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0"};
+    if (control == kSubtitleSize)
+        return numbers(20, 60, 5, {});
+    if (control == kSubtitleDirection)
+        return {"向左", "向右"};
+    if (control == kSubtitleShadow)
+        return numbers(-5, 5, 1, {});
+    if (control == kSubtitleSpeed)
+        return numbers(1, 10, 1, {});
+    if (control == kBlurredBorderPercent)
+        return numbers(95, 50, -5, "%");
+    if (control == kBackgroundCanvas)
+        return {"背景图", "原视频"};
+    if (control == kBackgroundPercent)
+        return numbers(100, 50, -5, "%");
+    if (control == kBackgroundPlace)
+        return {"居中", "自定义"};
+    if (control == kWatermarkAnchor)
+        return WatermarkAnchors();
+    if (control == kWatermarkMarginUnit)
+        return WatermarkMarginUnits();
+    if (control == kCompressMode)
+        return {"模式一", "模式二"};
+    if (control == kMergeTransition) {
+        // Item 0 draws a transition for every pair; item k is the table's entry k.
+        QStringList names{QStringLiteral("随机特效")};
+        for (const Transition& transition : TransitionTable())
+            names << transition.displayName;
+        return names;
+    }
+    return {};
+}
+
+EditOptions::EditOptions()
+{
+    for (const SavedControl& saved : SavedControls()) {
+        if (saved.kind == Kind::RadioPair) {
+            const bool first = saved.defaultValue == u"a";
+            m_values[saved.control] = first ? "y" : "n";
+            if (!saved.otherControl.isEmpty())
+                m_values[saved.otherControl] = first ? "n" : "y";
+        } else {
+            m_values[saved.control] = saved.defaultValue;
+        }
+    }
+}
+
+void EditOptions::setTicked(const QString& control, bool ticked)
+{
+    m_values[control] = ticked ? "y" : "n";
+    if (ticked && control == kTurnRightBox)
+        m_values[kTurnLeftBox] = "n";
+    if (ticked && control == kTurnLeftBox)
+        m_values[kTurnRightBox] = "n";
+}
+
+QStringList EditOptions::UnusableValues(const SettingsFile& settings)
+{
+    const SettingsFile::Section section = settings.ReadSection(SettingKeys::EditSection);
+    // The choices whose stored texts were read loosely from the start (older files hold
+    // other spellings of them) are left to Restore's reading.
+    static const QStringList loose{kBackgroundPercent, kBackgroundPlace, kBackgroundCanvas,
+                                   kCompressMode};
+    QStringList problems;
+    for (const SavedControl& saved : SavedControls()) {
+        if (!section.contains(saved.key.toCaseFolded()))
+            continue;
+        const QString stored = section.value(saved.key);
+        if (stored.isEmpty())
+            continue; // as good as not stored: the default
+        QStringList allowed;
+        if (saved.kind == Kind::Check)
+            allowed = {QStringLiteral("y"), QStringLiteral("n")};
+        else if (saved.kind == Kind::Choice && saved.key != SettingKeys::SubtitleFont &&
+                 !loose.contains(saved.control))
+            allowed = ChoiceItems(saved.control);
+        if (!allowed.isEmpty() && !allowed.contains(stored))
+            problems << QStringLiteral("%1=%2 (allowed: %3)")
+                            .arg(saved.key, stored, allowed.join(QStringLiteral(", ")));
+    }
+    return problems;
+}
+
+void EditOptions::Restore(const SettingsFile& settings)
+{
+    // One read of the file for the whole set.
+    const SettingsFile::Section section = settings.ReadSection(SettingKeys::EditSection);
+    for (const SavedControl& saved : SavedControls()) {
+        if (saved.key == SettingKeys::SubtitleFont)
+            continue;
+        const QString stored = section.value(saved.key, saved.defaultValue);
+        QString& value = m_values[saved.control];
+        switch (saved.kind) {
+        case Kind::Check:
+            value = stored == u"y" ? "y" : "n";
+            break;
+        case Kind::Text:
+        case Kind::EditableChoice: // a size not in the list survives
+            value = stored;
+            break;
+        case Kind::Colour:
+            value = QString::number(static_cast<qint64>(LeadingNumber(stored)));
+            break;
+        case Kind::Index:
+            value = QString::number(static_cast<int>(LeadingNumber(stored)));
+            break;
+        case Kind::Slider: {
+            const double number = LeadingNumber(stored);
+            constexpr double tolerance = 1e-7;
+            const bool inRange = number >= 1 - tolerance && number <= 20 + tolerance;
+            value =
+                QString::number(inRange ? static_cast<int>(std::trunc(number + tolerance)) : 10);
+            break;
+        }
+        case Kind::RadioPair: {
+            const bool first = stored == u"a";
+            value = first ? "y" : "n";
+            if (!saved.otherControl.isEmpty())
+                m_values[saved.otherControl] = first ? "n" : "y";
+            break;
+        }
+        case Kind::Choice: {
+            QString choice = stored;
+            if (saved.control == kBackgroundPercent && !choice.contains(u'%'))
+                choice = QStringLiteral("95%");
+            else if (saved.control == kBackgroundPlace && choice != u"居中")
+                choice = QStringLiteral("自定义");
+            else if (saved.control == kBackgroundCanvas && choice != u"背景图")
+                choice = QStringLiteral("原视频");
+            else if (saved.control == kCompressMode && choice != u"模式一")
+                choice = QStringLiteral("模式二");
+            // A text that names no item keeps the default choice.
+            value = ChoiceItems(saved.control).contains(choice) ? choice : saved.defaultValue;
+            break;
+        }
+        }
+    }
+}
+
+void EditOptions::Save(SettingsFile& settings) const
+{
+    SettingsFile::Entries entries;
+    for (const SavedControl& saved : SavedControls()) {
+        if (saved.key == SettingKeys::MergeTitle || saved.key == SettingKeys::MergeTransition ||
+            saved.key == SettingKeys::MergeTransitionIndex)
+            continue;
+        QString text = m_values.value(saved.control);
+        if (saved.kind == Kind::RadioPair)
+            text = isTicked(saved.control) ? "a" : "b";
+        entries.append({saved.key, text});
+    }
+    settings.WriteSettings(SettingKeys::EditSection, entries);
+}
+
+QHash<QString, bool> EditOptions::EnabledStates() const
+{
+    QHash<QString, bool> enabled;
+    for (const OptionBox& box : OptionBoxes()) {
+        for (const QString& control : box.enables)
+            enabled[control] = isTicked(box.box);
+    }
+    const bool background = isTicked(kBackgroundBox);
+    const bool custom = m_values.value(kBackgroundPlace) != u"居中";
+    enabled[kBackgroundLeft] = background && custom;
+    enabled[kBackgroundTop] = background && custom;
+    enabled[kCompressStrength] =
+        isTicked(kCompressBox) && m_values.value(kCompressMode) == u"模式一";
+    enabled[kMergeTransition] = isTicked(kMergeTransitionBox);
+    return enabled;
+}
+
+double EditOptions::number(const QString& control) const
+{
+    const double value = ParseNumber(QString(m_values.value(control)).remove(u'%'));
+    return std::isnan(value) ? 0.0 : value;
+}
+
+QString EditOptions::GlobalToolOptions() const
+{
+    return ::GlobalToolOptions(isTicked(kThreadsBox), m_values.value(kThreadCount),
+                               isTicked(kGpuBox));
+}
+
+bool EditOptions::StartEnabled(int editListRows) const
+{
+    if (editListRows <= 0)
+        return false;
+    for (const QString& box : StartOptionBoxes()) {
+        if (isTicked(box))
+            return true;
+    }
+    return false;
+}
+
+QStringList EditOptions::TickedCaptions() const
+{
+    QStringList captions;
+    for (const OptionBox& box : OptionBoxes()) {
+        if (isTicked(box.box))
+            captions << box.caption;
+    }
+    return captions;
+}
+
+void EditOptions::MendForStart()
+{
+    if (isTicked(kSubtitleBox) && LeadingNumber(value(kSubtitleSize)) < 1)
+        setValue(kSubtitleSize, QStringLiteral("35"));
+}
+
+QString EditOptions::StartProblem(QString* focusControl) const
+{
+    const EditOptions& options = *this;
+    if (options.isTicked(kSubtitleBox) && options.value(kSubtitleText).isEmpty()) {
+        if (focusControl)
+            *focusControl = kSubtitleText;
+        return QStringLiteral("请先输入字幕文字！");
+    }
+    // The files the ticked options need: every box is checked for emptiness first, then for
+    // an existing file, in this order.
+    struct NeededFiles
+    {
+        QString box;
+        QList<std::pair<QString, QString>> pathsAndEmptyMessages;
+        QStringList missingMessages;
+    };
+    const QList<NeededFiles> needed{
+        {kAudioBox, {{kAudioFile, "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
+        {kWatermarkBox,
+         {{kWatermarkFile, "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
+         {"请重新选择一张水印图片！可以选择gif动图或png透明图的。"}},
+        {kTopBottomBox,
+         {{kTopPicture, "请先选择一张放置于视频顶端的图片！"},
+          {kBottomPicture, "请先选择一张放置于视频底端的图片！"}},
+         {"请重新选择一张置于顶端的图片！", "请重新选择一张置于底端的图片！"}},
+        {kBackgroundBox,
+         {{kBackgroundPicture, "请先选择一张视频背景图！"}},
+         {"请重新选择一张视频背景图！"}},
+    };
+    for (const NeededFiles& files : needed) {
+        if (!options.isTicked(files.box))
+            continue;
+        for (const auto& [pathBox, emptyMessage] : files.pathsAndEmptyMessages) {
+            if (options.value(pathBox).isEmpty())
+                return emptyMessage;
+        }
+        for (qsizetype i = 0; i < files.missingMessages.size(); ++i) {
+            if (!QFileInfo(options.value(files.pathsAndEmptyMessages[i].first)).isFile())
+                return files.missingMessages[i];
+        }
+    }
+    // Typed numbers reach the tool as numbers or not at all.
+    // Signed: what the controls and the editors offer below zero (a shadow up and left, a
+    // picture placed partly outside the video).
+    enum class Typed { Number, Signed, Positive, Rate, Percent };
+    struct TypedNumber
+    {
+        QString box;
+        QString value;
+        QString caption;
+        Typed kind;
+    };
+    const QList<TypedNumber> numbers{
+        {kTrimHeadBox, kTrimHeadSeconds, "片头减时", Typed::Number},
+        {kTrimTailBox, kTrimTailSeconds, "片尾减时", Typed::Number},
+        {kFrameRateBox, kFrameRate, "帧速率", Typed::Rate},
+        {kSpeedBox, kSpeedFactor, "播放倍速", Typed::Positive},
+        {kSampleRateBox, kSampleRateKilohertz, "音频采样率", Typed::Number},
+        {kResizeBox, kResizeWidth, "视频宽度", Typed::Positive},
+        {kResizeBox, kResizeHeight, "视频高度", Typed::Positive},
+        {kSubtitleBox, kSubtitleBottom, "字幕底距", Typed::Number},
+        {kSubtitleBox, kSubtitleSize, "字号", Typed::Positive},
+        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Signed},
+        {kSubtitleBox, kSubtitleSpeed, "速度", Typed::Number},
+        {kDelogoBox, kDelogoLeft, "去水印左距", Typed::Number},
+        {kDelogoBox, kDelogoTop, "去水印顶距", Typed::Number},
+        {kDelogoBox, kDelogoWidth, "去水印宽度", Typed::Positive},
+        {kDelogoBox, kDelogoHeight, "去水印高度", Typed::Positive},
+        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Signed},
+        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Signed},
+        {kBackgroundBox, kBackgroundPercent, "缩小原视频到", Typed::Percent},
+        {kCropBox, kCropWidth, "裁切宽度", Typed::Positive},
+        {kCropBox, kCropHeight, "裁切高度", Typed::Positive},
+        {kCropBox, kCropLeft, "裁切左距", Typed::Number},
+        {kCropBox, kCropTop, "裁切顶距", Typed::Number},
+        {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
+    };
+    QList<TypedNumber> checked = numbers;
+    if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
+        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
+        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
+    }
+    for (const TypedNumber& number : checked) {
+        if (!options.isTicked(number.box))
+            continue;
+        const QString text = options.value(number.value);
+        double value = 0;
+        switch (number.kind) {
+        case Typed::Rate:
+            value = ParseRate(text);
+            break;
+        case Typed::Percent:
+            value = ParseNumber(QString(text).remove(u'%'));
+            break;
+        default:
+            value = ParseNumber(text);
+        }
+        const bool positive = number.kind != Typed::Number && number.kind != Typed::Signed;
+        const bool valid = number.kind == Typed::Signed ? !std::isnan(value) : value >= 0;
+        if (!valid || (positive && value == 0)) {
+            if (focusControl)
+                *focusControl = number.value;
+            return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
+                .arg(number.caption, text);
+        }
+    }
+    return {};
+}

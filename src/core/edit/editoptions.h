@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class SettingsFile;
+
+// The option panel of the edit tab as a model: every control's state keyed by its form name.
+// Check boxes and radio buttons hold "y"/"n", edit boxes their text, drop-downs the chosen
+// item's text (the transition list its index), the colour picker the colour as the decimal
+// number the settings file keeps (0x00BBGGRR), the slider its position.
+class EditOptions
+{
+public:
+    enum class Kind { Check, Text, Choice, EditableChoice, Colour, Slider, RadioPair, Index };
+
+    // One saved control: its settings key, form name and default, in the order of the restore.
+    struct SavedControl
+    {
+        QString key;
+        QString control;
+        QString defaultValue;
+        Kind kind;
+        QString otherControl; // the second radio button of a pair ("a" ticks the first)
+    };
+
+    // One option check box: what ticking it enables and the tip shown when it is ticked.
+    struct OptionBox
+    {
+        QString box;
+        QString caption;
+        QStringList enables;
+        QString tip;
+    };
+
+    static const QList<SavedControl>& SavedControls();
+    // The 30 options that count for the start button, in panel order, then the two global ones.
+    static const QList<OptionBox>& OptionBoxes();
+    static QStringList StartOptionBoxes();
+    static QStringList ChoiceItems(const QString& control);
+    static QString TipOf(const QString& control);
+
+    EditOptions(); // the form's initial values
+
+    QString value(const QString& control) const { return m_values.value(control); }
+    void setValue(const QString& control, const QString& value) { m_values[control] = value; }
+    bool isTicked(const QString& control) const { return m_values.value(control) == u"y"; }
+    // The number a box holds, a "%" after it left out; 0 for a text that is no number (typed
+    // values were checked at the start).
+    double number(const QString& control) const;
+    // Ticks or clears a box; "顺时90度" and "逆时90度" clear each other.
+    void setTicked(const QString& control, bool ticked);
+
+    // Puts every saved option back; the subtitle font is left alone (read at start-up).
+    void Restore(const SettingsFile& settings);
+    // The stored values that Restore would not take as they are but replace by a default (a
+    // choice the window's list does not hold, a box that is neither ticked nor not), each as
+    // "key=value (allowed: …)"; a file written by the window has none.
+    static QStringList UnusableValues(const SettingsFile& settings);
+    // Writes every option of the set with one rewrite of the file; the merge tab's title and
+    // transition choices are written only by their own clicks.
+    void Save(SettingsFile& settings) const;
+
+    // The enabled state of every value control, as the ticked boxes say.
+    QHash<QString, bool> EnabledStates() const;
+    QString GlobalToolOptions() const;
+    bool StartEnabled(int editListRows) const;
+    // The captions of the ticked options, in panel order.
+    QStringList TickedCaptions() const;
+
+    // Mends what a job would otherwise trip over: a font size below 1 becomes 35.
+    void MendForStart();
+    // The checks made before a job starts (after the mends): the message of the first that
+    // fails, or empty; `focusControl` gets the control to correct. Every file a ticked option
+    // needs must be there, and typed numbers must be numbers.
+    QString StartProblem(QString* focusControl = nullptr) const;
+
+private:
+    QHash<QString, QString> m_values;
+};

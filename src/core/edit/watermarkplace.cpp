@@ -1,0 +1,152 @@
+#include "watermarkplace.h"
+
+#include "editcontrols.h"
+#include "editoptions.h"
+#include "tool/textops.h"
+
+#include <cmath>
+
+using namespace EditControl;
+
+namespace {
+
+enum class Side { Start, End, Centre };
+
+struct Sides
+{
+    Side horizontal;
+    Side vertical;
+};
+
+Sides SidesOf(const QString& anchor)
+{
+    const int index = WatermarkAnchors().indexOf(anchor);
+    switch (index) {
+    case 2:
+        return {Side::End, Side::Start};
+    case 3:
+        return {Side::Start, Side::End};
+    case 4:
+        return {Side::End, Side::End};
+    case 5:
+        return {Side::Centre, Side::Centre};
+    default:
+        return {Side::Start, Side::Start};
+    }
+}
+
+bool Anchored(const WatermarkPlacement& placement)
+{
+    return WatermarkAnchors().indexOf(placement.anchor) > 0;
+}
+
+// The margin as the tool's expression: pixels, or a share of the main picture's side.
+QString MarginText(double value, bool percent, const QString& side)
+{
+    if (!percent)
+        return QString::number(static_cast<long>(std::lround(value)));
+    return QStringLiteral("%1*%2/100").arg(side, NumberText(value));
+}
+
+QString Axis(Side side, double value, bool percent, const QString& main, const QString& logo)
+{
+    const QString margin = MarginText(value, percent, main);
+    switch (side) {
+    case Side::Start:
+        return margin;
+    case Side::End:
+        return QStringLiteral("%1-%2-(%3)").arg(main, logo, margin);
+    case Side::Centre:
+        return QStringLiteral("(%1-%2)/2").arg(main, logo);
+    }
+    return margin;
+}
+
+int AxisAt(Side side, double value, bool percent, int main, int logo)
+{
+    const double margin = percent ? main * value / 100.0 : value;
+    switch (side) {
+    case Side::Start:
+        return static_cast<int>(std::lround(margin));
+    case Side::End:
+        return static_cast<int>(std::lround(main - logo - margin));
+    case Side::Centre:
+        return (main - logo) / 2;
+    }
+    return 0;
+}
+
+double AxisValue(Side side, double current, int at, bool percent, int main, int logo)
+{
+    // A centred logo stays centred, whatever its values say.
+    if (side == Side::Centre)
+        return current;
+    const double margin = side == Side::End ? main - logo - at : at;
+    if (!percent)
+        return margin;
+    // Tenths of a percent: finer than a pixel on any picture of a sensible size.
+    return main > 0 ? std::round(margin * 1000.0 / main) / 10.0 : 0;
+}
+
+} // namespace
+
+const QStringList& WatermarkAnchors()
+{
+    static const QStringList anchors{QStringLiteral("按左距顶距"), QStringLiteral("左上角"),
+                                     QStringLiteral("右上角"),     QStringLiteral("左下角"),
+                                     QStringLiteral("右下角"),     QStringLiteral("居中")};
+    return anchors;
+}
+
+const QStringList& WatermarkMarginUnits()
+{
+    static const QStringList units{QStringLiteral("像素"), QStringLiteral("画面%")};
+    return units;
+}
+
+WatermarkPlacement WatermarkPlacementOf(const EditOptions& options)
+{
+    WatermarkPlacement placement;
+    placement.anchor = options.value(kWatermarkAnchor);
+    placement.percent = Anchored(placement) &&
+                        options.value(kWatermarkMarginUnit) == WatermarkMarginUnits().value(1);
+    placement.left = options.number(kWatermarkLeft);
+    placement.top = options.number(kWatermarkTop);
+    return placement;
+}
+
+QString OverlayPlace(const WatermarkPlacement& placement)
+{
+    if (!Anchored(placement)) {
+        return QStringLiteral("x=%1:y=%2")
+            .arg(static_cast<long>(placement.left))
+            .arg(static_cast<long>(placement.top));
+    }
+    const Sides sides = SidesOf(placement.anchor);
+    return QStringLiteral("x=%1:y=%2")
+        .arg(Axis(sides.horizontal, placement.left, placement.percent, QStringLiteral("main_w"),
+                  QStringLiteral("overlay_w")),
+             Axis(sides.vertical, placement.top, placement.percent, QStringLiteral("main_h"),
+                  QStringLiteral("overlay_h")));
+}
+
+QPoint PlacedAt(const WatermarkPlacement& placement, QSize picture, QSize logo)
+{
+    if (!Anchored(placement))
+        return QPoint(static_cast<int>(placement.left), static_cast<int>(placement.top));
+    const Sides sides = SidesOf(placement.anchor);
+    return QPoint(
+        AxisAt(sides.horizontal, placement.left, placement.percent, picture.width(), logo.width()),
+        AxisAt(sides.vertical, placement.top, placement.percent, picture.height(), logo.height()));
+}
+
+QPointF ValuesPlacing(const WatermarkPlacement& placement, QPoint at, QSize picture, QSize logo)
+{
+    if (!Anchored(placement))
+        return QPointF(at);
+    const Sides sides = SidesOf(placement.anchor);
+    return QPointF(AxisValue(sides.horizontal, placement.left, at.x(), placement.percent,
+                             picture.width(), logo.width()),
+                   AxisValue(sides.vertical, placement.top, at.y(), placement.percent,
+                             picture.height(), logo.height()));
+}

@@ -1,0 +1,45 @@
+#include "entryloop.h"
+
+#include "tool/consoleparser.h"
+
+QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
+                              const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
+                              const StopToken& stop, const QString& skippedStatus,
+                              const std::function<EntryResult(int row)>& makeOne)
+{
+    QList<EntryResult> results;
+    const int count = static_cast<int>(sources.size());
+    for (const int row : rows) {
+        view.setBatch(row + 1, count);
+        if (planned.skipped[row]) {
+            // An output from before the job, which the user asked to keep.
+            results << EntryResult{sources[row], planned.paths[row], skippedStatus, true, {}, {},
+                                   true};
+            view.setRowStatus(row, skippedStatus);
+        } else {
+            results << makeOne(row);
+        }
+        if (!results.last().succeeded && stop.endRequested()) {
+            // Ended at the user's word (or the program's end), not by a fault of the file.
+            results.last().status = RunStatus::Stopped;
+            view.setRowStatus(row, RunStatus::Stopped);
+        }
+        if (!results.last().succeeded) {
+            logs.write(row, sources[row], results.last().log);
+            view.setRowLog(row, results.last().log);
+        } else if (!results.last().note.isEmpty()) {
+            view.setRowLog(row, EntryLog::Note(results.last().note));
+        }
+        EntryResult& last = results.last();
+        if (last.skipped)
+            last.outcome = EntryOutcome::Skipped;
+        else if (last.succeeded)
+            last.outcome = last.sourceDamaged ? EntryOutcome::DoneWithDamage : EntryOutcome::Done;
+        else
+            last.outcome = stop.endRequested() ? EntryOutcome::Stopped : EntryOutcome::Failed;
+        view.entryFinished(row, last);
+        if (stop.stopRequested())
+            break;
+    }
+    return results;
+}

@@ -1,0 +1,378 @@
+#include "folderwatch.h"
+
+#include "settings/rundirectory.h"
+#include "videofiles.h"
+#include "tool/mediafacts.h"
+#include "tool/mediaprobe.h"
+#include "tool/toolrunner.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+bool Below(const QString& path, const QString& folder)
+{
+    const QString cleanFolder = QDir::cleanPath(folder) + u'/';
+    return QDir::cleanPath(path).startsWith(cleanFolder);
+}
+
+} // namespace
+
+FolderWatch::FolderWatch(Settings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_watcher(new QFileSystemWatcher(this)),
+      m_tick(new QTimer(this))
+{
+    m_clock.start();
+    // Compared as the places they are: a watch or an output folder reached through a symbolic
+    // link must still know its own outputs.
+    for (QString& folder : m_settings.folders) {
+        const QString resolved = ResolvedPath(folder);
+        if (resolved != QDir::cleanPath(folder))
+            m_givenAs.insert(resolved, QDir::cleanPath(folder));
+        folder = resolved;
+    }
+    m_settings.skipFolders.removeAll(QString());
+    for (QString& folder : m_settings.skipFolders)
+        folder = ResolvedPath(folder);
+    loadJournals();
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
+    // Once a second: files that settle are taken without waiting for another change.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &FolderWatch::settle);
+    m_tick->start();
+}
+
+FolderWatch::~FolderWatch() = default;
+
+bool FolderWatch::OpensAsVideo(const QString& path, const StopToken& end)
+{
+    ProcessToolRunner runner(ToolPath(), ToolFolder(), end);
+    QString console;
+    return !ProbeDuration(runner, QString(), path, &console).isEmpty() &&
+           InputFactsOf(console).hasVideo();
+}
+
+QString FolderWatch::claimFolders()
+{
+    if (m_settings.journalFolder.isEmpty())
+        return {};
+    QDir().mkpath(m_settings.journalFolder);
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        QString lockPath = journalOf(folder);
+        lockPath.chop(4); // ".tsv"
+        auto lock = std::make_unique<QLockFile>(lockPath + QStringLiteral(".lock"));
+        // Only a live holder counts, however long it has held the lock.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                return QStringLiteral("cannot make the lock %1 for %2")
+                    .arg(lockPath + QStringLiteral(".lock"), folder);
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            lock->getLockInfo(&pid, &host, &application);
+            return QStringLiteral("another watch (process %1) is already watching %2")
+                .arg(pid)
+                .arg(folder);
+        }
+        m_locks.push_back(std::move(lock));
+    }
+    return {};
+}
+
+QString FolderWatch::journalOf(const QString& folder) const
+{
+    const QByteArray key =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return m_settings.journalFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".tsv");
+}
+
+namespace {
+
+// Paths in the journal: a tab or a line break in a name must not end a field or a line.
+QString JournalText(QString text)
+{
+    return text.replace(u'%', QStringLiteral("%25"))
+        .replace(u'\t', QStringLiteral("%09"))
+        .replace(u'\n', QStringLiteral("%0A"))
+        .replace(u'\r', QStringLiteral("%0D"));
+}
+
+QString FromJournalText(QString text)
+{
+    return text.replace(QStringLiteral("%0D"), QStringLiteral("\r"))
+        .replace(QStringLiteral("%0A"), QStringLiteral("\n"))
+        .replace(QStringLiteral("%09"), QStringLiteral("\t"))
+        .replace(QStringLiteral("%25"), QStringLiteral("%"));
+}
+
+const QString kLineMark = QStringLiteral("2");
+const QString kLineEnd = QStringLiteral(".");
+
+} // namespace
+
+void FolderWatch::loadJournals()
+{
+    // One line per file: "2", path, the size and modification time (ms) the job read, result
+    // (empty when done), the output made from it, and "." to show the line is whole; paths
+    // with "%", tabs and line breaks written as %XX. Lines of four fields (path, size, time,
+    // result) were written before outputs were noted.
+    if (m_settings.journalFolder.isEmpty())
+        return;
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        // The journal of a folder given through a link was kept under the link's path before
+        // folders were compared as places: read too, its paths taken to the place.
+        QStringList journals{journalOf(folder)};
+        const QString givenAs = m_givenAs.value(folder);
+        if (!givenAs.isEmpty())
+            journals.prepend(journalOf(givenAs));
+        for (const QString& name : std::as_const(journals)) {
+            QFile journal(name);
+            if (!journal.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> lines = journal.readAll().split('\n');
+            for (const QByteArray& line : lines) {
+                const QStringList fields = QString::fromUtf8(line).split(u'\t');
+                Done done;
+                QString path;
+                if (fields.size() == 7 && fields[0] == kLineMark && fields[6] == kLineEnd) {
+                    path = FromJournalText(fields[1]);
+                    done.size = fields[2].toLongLong();
+                    done.modifiedMs = fields[3].toLongLong();
+                    done.result = fields[4];
+                    done.output = FromJournalText(fields[5]);
+                } else if (fields.size() == 4 && fields[0].startsWith(u'/')) {
+                    path = fields[0];
+                    done.size = fields[1].toLongLong();
+                    done.modifiedMs = fields[2].toLongLong();
+                    done.result = fields[3];
+                } else {
+                    continue; // cut short by a crash, or not ours
+                }
+                if (!givenAs.isEmpty() && path.startsWith(givenAs + u'/'))
+                    path = folder + path.mid(givenAs.size());
+                m_done.insert(path, done);
+            }
+        }
+    }
+}
+
+void FolderWatch::record(const QString& path, const Done& done)
+{
+    m_done.insert(path, done);
+    if (m_settings.journalFolder.isEmpty())
+        return; // remembered for this watch only
+    // One line more per file done: the journal is read in order, a later line standing for the
+    // same file wins, and a line cut short by a crash (no end mark) is left out when read.
+    QDir().mkpath(m_settings.journalFolder);
+    QFile journal(journalOf(rootOf(path)));
+    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
+                            << '\n';
+        return;
+    }
+    // A line cut short ends before this one starts.
+    if (journal.size() > 0 && journal.seek(journal.size() - 1) && journal.read(1) != "\n")
+        journal.write("\n");
+    QString result = done.result;
+    result.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString line = QStringList{kLineMark,
+                                     JournalText(path),
+                                     QString::number(done.size),
+                                     QString::number(done.modifiedMs),
+                                     result,
+                                     JournalText(done.output),
+                                     kLineEnd}
+                             .join(u'\t') +
+                         u'\n';
+    if (journal.write(line.toUtf8()) < 0 || !journal.flush())
+        QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
+                            << '\n';
+}
+
+void FolderWatch::finished(const QString& path, const QString& result, const QString& output)
+{
+    const FileVersion read = m_taken.value(path);
+    if (!read.isValid())
+        return; // not handed over by this watch
+    Done done;
+    done.size = read.size;
+    done.modifiedMs = read.modifiedMs;
+    done.result = result;
+    done.output = output;
+    // A failed try makes nothing: the output an earlier one made is still this source's own.
+    if (done.output.isEmpty()) {
+        const QString earlier = m_done.value(path).output;
+        if (!earlier.isEmpty() && QFileInfo::exists(earlier))
+            done.output = earlier;
+    }
+    record(path, done);
+    m_seen.remove(path);
+    m_reported.insert(path);
+}
+
+QString FolderWatch::rootOf(const QString& path) const
+{
+    for (const QString& folder : m_settings.folders) {
+        if (Below(path, folder))
+            return folder;
+    }
+    return {};
+}
+
+void FolderWatch::rewatch()
+{
+    // The watched folders and every folder below them, empty ones too: a file can land in
+    // any of them.
+    QSet<QString> folders(m_settings.folders.cbegin(), m_settings.folders.cend());
+    for (const QString& root : std::as_const(m_settings.folders)) {
+        QDirIterator below(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            const QString folder = below.next();
+            if (std::none_of(m_settings.skipFolders.cbegin(), m_settings.skipFolders.cend(),
+                             [&folder](const QString& skip) {
+                                 return Below(folder + u'/', skip) || folder == skip;
+                             }))
+                folders.insert(folder);
+        }
+    }
+    const QStringList watched = m_watcher->directories();
+    for (const QString& folder : std::as_const(folders)) {
+        if (!watched.contains(folder) && QFileInfo(folder).isDir())
+            m_watcher->addPath(folder);
+    }
+}
+
+void FolderWatch::look()
+{
+    m_changed = true;
+    settle();
+}
+
+void FolderWatch::scan()
+{
+    const qint64 now = m_clock.elapsed();
+    QStringList videos;
+    for (const QString& folder : std::as_const(m_settings.folders)) {
+        for (const QString& video : ScanFolderForVideos(folder)) {
+            const QString name = QFileInfo(video).fileName();
+            // Our own temporary files, hidden files and the output folders are not sources.
+            if (name.startsWith(u'.'))
+                continue;
+            if (std::any_of(m_settings.skipFolders.cbegin(), m_settings.skipFolders.cend(),
+                            [&video](const QString& skip) { return Below(video, skip); }))
+                continue;
+            videos << video;
+        }
+    }
+    rewatch();
+    m_lastRescan = now;
+    m_changed = false;
+    QSet<QString> present;
+    for (const QString& video : std::as_const(videos)) {
+        present.insert(video);
+        const QFileInfo info(video);
+        if (const auto done = m_done.constFind(video);
+            done != m_done.cend() && done->size == info.size() &&
+            done->modifiedMs == info.lastModified().toMSecsSinceEpoch())
+            continue; // done (or failed) as it is now
+        if (!m_seen.contains(video))
+            m_seen.insert(video, Seen{info.size(), info.lastModified(), now, false});
+    }
+    // What went away is forgotten (its journal line stays: a file put back unchanged is done).
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        if (!present.contains(it.key()))
+            it = m_seen.erase(it);
+        else
+            ++it;
+    }
+}
+
+void FolderWatch::settle()
+{
+    if (m_running)
+        return; // the job's own run; the tick after it looks again
+    const qint64 now = m_clock.elapsed();
+    // The whole tree only when a folder said it changed, and once a minute (some file systems
+    // say nothing); between those, only the files waiting to settle are looked at.
+    if (m_changed || m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL)
+        scan();
+    QHash<QString, FileVersion> settled;
+    for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {
+        const QFileInfo info(it.key());
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        Seen& seen = it.value();
+        if (seen.size != size || seen.modified != modified) {
+            seen = Seen{size, modified, now, false};
+            continue;
+        }
+        if (now - seen.stableSince >= m_settings.settleSeconds * 1000LL)
+            settled.insert(it.key(), FileVersion::Of(it.key()));
+    }
+    if (settled.isEmpty())
+        return;
+    // A writer that pauses (a stalled download) leaves a file unchanged for as long as it
+    // likes: while any process holds it open for writing it is not complete, and its settling
+    // time starts again when it lets go.
+    QSet<FileIdentity> identities;
+    for (const FileVersion& version : std::as_const(settled))
+        identities.insert(version.identity);
+    const QSet<FileIdentity> beingWritten = OpenForWriting(identities);
+    QStringList ready;
+    for (auto it = settled.cbegin(); it != settled.cend(); ++it) {
+        Seen& seen = m_seen[it.key()];
+        if (beingWritten.contains(it.value().identity)) {
+            seen.stableSince = now;
+            continue;
+        }
+        const qint64 settledFor = now - seen.stableSince;
+        // A file the probe cannot open is most often still being written; one that stays so
+        // long after it stopped changing goes to the job, which names why it cannot be read
+        // (and it is not tried again until it changes).
+        const qint64 giveUp = std::max(6, m_settings.settleSeconds * 6) * 1000LL;
+        if (seen.refused && settledFor < giveUp)
+            continue;
+        if (!seen.refused && m_settings.opens && !m_settings.opens(it.key())) {
+            seen.refused = true;
+            continue;
+        }
+        // What the job will read, for the journal and for the check before the source goes.
+        const FileVersion read = FileVersion::Of(it.key());
+        if (read != it.value())
+            continue; // changed while it was probed: it settles again
+        m_taken.insert(it.key(), read);
+        ready << it.key();
+    }
+    if (ready.isEmpty() || !m_settings.run)
+        return;
+    std::sort(ready.begin(), ready.end());
+    m_running = true;
+    m_reported.clear();
+    m_settings.run(ready);
+    m_running = false;
+    // A file the job did not tell of did not run (the watch is ending, or the job could not
+    // start): tried again after a while, not at once and forever.
+    for (const QString& video : std::as_const(ready)) {
+        if (!m_reported.contains(video) && m_seen.contains(video))
+            m_seen[video].stableSince = m_clock.elapsed() + m_settings.rescanSeconds * 1000LL;
+    }
+    // A file written to during its job is seen again by the next look (a change of a file's
+    // contents does not always wake the folder's watch).
+    m_changed = true;
+    for (const QString& video : std::as_const(ready))
+        m_taken.remove(video);
+}

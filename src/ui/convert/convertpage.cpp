@@ -1,0 +1,120 @@
+#include "convertpage.h"
+
+#include "shell/sourcelistview.h"
+#include "shell/outputchoices.h"
+#include "shell/widgetnames.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kFormats{"mp4", "flv", "mov", "mkv", "ts", "wmv"};
+const QStringList kFormatCaptions{"MP4视频", "FLV视频", "MOV视频", "MKV视频",
+                                  "TS视频",  "WMV视频", "MP3音频"};
+} // namespace
+
+ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* sources = new QGroupBox(QStringLiteral("第一步：添加原视频"), this);
+    auto* sourcesLayout = new QVBoxLayout(sources);
+    m_list = Named(new SourceListView(SourceListView::Kind::Convert, sources),
+                   QStringLiteral("超级列表框1"));
+    sourcesLayout->addWidget(m_list, 1);
+    auto* listButtons = new QHBoxLayout;
+    const QList<std::pair<QString, QString>> buttons{{"超级按钮5", "添加视频"},
+                                                     {"超级按钮6", "添加视频文件夹"},
+                                                     {"超级按钮55", "添加m3u8视频地址"},
+                                                     {"超级按钮9", "全选"},
+                                                     {"超级按钮10", "反选"},
+                                                     {"超级按钮7", "删除已选择的原视频地址"},
+                                                     {"超级按钮8", "清空表格"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* button = Named(new QPushButton(caption, sources), name);
+        listButtons->addWidget(button);
+        // Selecting stays possible while the job runs.
+        if (name != u"超级按钮9" && name != u"超级按钮10")
+            m_listButtons << button;
+    }
+    m_watchBox =
+        Named(new QCheckBox(QStringLiteral("监视文件夹"), sources), QStringLiteral("监视文件夹"));
+    listButtons->addWidget(m_watchBox);
+    listButtons->addStretch(1);
+    sourcesLayout->addLayout(listButtons);
+    layout->addWidget(sources, 1);
+
+    auto* formats = new QGroupBox(QStringLiteral("第二步：选择目标媒体格式"), this);
+    auto* formatsLayout = new QHBoxLayout(formats);
+    auto* formatGroup = new QButtonGroup(this);
+    for (int i = 0; i < kFormatCaptions.size(); ++i) {
+        auto* button = Named(new QRadioButton(kFormatCaptions[i], formats),
+                             QStringLiteral("单选框") + QString::number(i + 1));
+        formatGroup->addButton(button);
+        formatsLayout->addWidget(button);
+        m_formats << button;
+    }
+    m_formats.front()->setChecked(true);
+    formatsLayout->addStretch(1);
+    layout->addWidget(formats);
+
+    auto* save = new QGroupBox(QStringLiteral("第三步：设置新媒体的保存位置"), this);
+    auto* saveLayout = new QHBoxLayout(save);
+    auto* saveGroup = new QButtonGroup(this);
+    m_besideSource = Named(new QRadioButton(QStringLiteral("保存在原视频相同位置"), save),
+                           QStringLiteral("单选框8"));
+    m_intoFolder =
+        Named(new QRadioButton(QStringLiteral("指定位置"), save), QStringLiteral("单选框9"));
+    saveGroup->addButton(m_besideSource);
+    saveGroup->addButton(m_intoFolder);
+    m_intoFolder->setChecked(true);
+    m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框1"));
+    saveLayout->addWidget(m_besideSource);
+    saveLayout->addWidget(m_intoFolder);
+    saveLayout->addWidget(m_saveFolder, 1);
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮11")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮12")));
+    layout->addWidget(save);
+    m_outputChoices = new OutputChoices(true, this);
+    layout->addWidget(m_outputChoices);
+
+    auto* startRow = new QHBoxLayout;
+    m_deleteSource = Named(
+        new QCheckBox(QStringLiteral("转换成功后，删除原视频文件（删除后的文件不能恢复）"), this),
+        QStringLiteral("选择框1"));
+    m_start =
+        Named(new QPushButton(QStringLiteral("开始转换"), this), QStringLiteral("超级按钮13"));
+    m_start->setMinimumSize(160, 40);
+    startRow->addWidget(m_deleteSource);
+    startRow->addStretch(1);
+    startRow->addWidget(m_start);
+    layout->addLayout(startRow);
+}
+
+QString ConvertPage::targetFormat() const
+{
+    for (int i = 0; i < kFormats.size(); ++i) {
+        if (m_formats[i]->isChecked())
+            return kFormats[i];
+    }
+    return QStringLiteral("mp3");
+}
+
+void ConvertPage::setTargetFormat(const QString& format)
+{
+    const qsizetype at = kFormats.indexOf(format);
+    m_formats[at < 0 ? m_formats.size() - 1 : at]->setChecked(true);
+}
+
+QList<QWidget*> ConvertPage::inputControls() const
+{
+    return m_listButtons;
+}

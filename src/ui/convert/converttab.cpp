@@ -1,0 +1,101 @@
+#include "converttab.h"
+
+#include "shell/mainwindow.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "convert/convertjob.h"
+#include "m3u8window.h"
+#include "shell/sourcelistview.h"
+#include "tool/fileops.h"
+#include "convertpage.h"
+#include "shell/openplace.h"
+#include "shell/outputchoices.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
+    : JobTab(window, 0, page->startButton(),
+             {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
+      m_page(page)
+{
+    connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
+    setUpWatch(page->watchBox(), page->list(), [page]() -> std::optional<QString> {
+        if (!page->intoFolderButton()->isChecked())
+            return std::nullopt;
+        return page->saveFolderBox()->text();
+    });
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮11")), &QPushButton::clicked,
+            this, &ConvertTab::chooseSaveFolder);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮12")), &QPushButton::clicked,
+            this, &ConvertTab::openSaveFolder);
+    connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮55")), &QPushButton::clicked,
+            this, [this] {
+                M3u8Window window(m_page->list(), m_window);
+                window.exec();
+            });
+}
+
+void ConvertTab::chooseSaveFolder()
+{
+    m_page->intoFolderButton()->setChecked(true);
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新媒体保存位置"),
+                             SettingKeys::ConvertSection);
+}
+
+void ConvertTab::openSaveFolder()
+{
+    OpenOrSay(m_page->saveFolderBox()->text(), m_page);
+}
+
+void ConvertTab::startOrStop()
+{
+    SourceListView* list = m_page->list();
+    if (list->topLevelItemCount() == 0 || stopIfRunning())
+        return;
+
+    SettingsFile& settings = m_window->settings();
+    ConvertOptions options;
+    options.targetFormat = m_page->targetFormat();
+    if (m_page->intoFolderButton()->isChecked()) {
+        if (!takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))
+            return;
+        options.savePlace = SavePlace::IntoFolder;
+        EnsureFolder(options.saveFolder);
+        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder,
+                              options.saveFolder);
+        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
+                              QStringLiteral("b"));
+    } else {
+        options.savePlace = SavePlace::BesideSource;
+        settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
+                              QStringLiteral("a"));
+    }
+    options.deleteSource = m_page->deleteSourceBox()->isChecked();
+    options.globalToolOptions = m_window->globalToolOptions();
+    options.toolFolder = ToolFolder();
+    options.logsFolder = LogsFolder();
+    options.scanRoots = list->scanRoots();
+    options.keepTree = m_page->outputChoices()->keepTree();
+    options.existing = m_page->outputChoices()->existing();
+    options.rewrite.hostSuffix =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
+    options.rewrite.replacementLabel =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
+
+    const QStringList sources = list->paths();
+    const QList<int> rows = rowsToRun(list);
+    m_outputFolder = options.savePlace == SavePlace::IntoFolder
+                         ? options.saveFolder
+                         : QFileInfo(sources.value(0)).absolutePath();
+    const QString toolPath = ToolPath();
+    launch(list, m_page->inputControls(),
+           [sources, options, toolPath, rows](JobView& view, const StopToken& stop) {
+               ProcessToolRunner runner(toolPath, options.toolFolder, stop);
+               ConvertJob(runner, view, stop)
+                   .Run(sources, options, rows, PlanOutputs(sources, options));
+           });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/jobtab.h"
+
+class ConvertPage;
+
+// Wires the convert tab to the conversion job: start and stop, the save place.
+class ConvertTab : public JobTab
+{
+    Q_OBJECT
+public:
+    ConvertTab(MainWindow* window, ConvertPage* page);
+
+public slots:
+    void startOrStop() override;
+    void chooseSaveFolder();
+    void openSaveFolder();
+
+private:
+    ConvertPage* m_page;
+};

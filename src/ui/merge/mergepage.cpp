@@ -1,0 +1,191 @@
+#include "mergepage.h"
+
+#include "edit/editcontrols.h"
+#include "edit/editoptions.h"
+#include "shell/sourcelistview.h"
+#include "lists/videofiles.h"
+#include "mergeresultsview.h"
+#include "shell/outputchoices.h"
+#include "shell/widgetnames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace EditControl;
+
+namespace {
+QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
+                     const QString& folderButton, QLabel* count, QCheckBox* joinAll,
+                     QWidget* parent, int firstEditButton, const QString& which)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(group);
+    list->setParent(group);
+    layout->addWidget(list, 1);
+    auto* side = new QVBoxLayout;
+    // Two buttons to a row, so that both lists and the steps below fit a 768-pixel screen.
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(Named(new QPushButton(QStringLiteral("添加视频"), group), addButton));
+    addRow->addWidget(
+        Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
+    side->addLayout(addRow);
+    // Delete selected, clear, select all, invert: four form names in a row.
+    const QStringList captions{QStringLiteral("删除已选择的原视频%1地址").arg(which),
+                               QStringLiteral("清空表格"), QStringLiteral("全选"),
+                               QStringLiteral("反选")};
+    auto* editRow = new QHBoxLayout;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = Named(new QPushButton(captions[i], group),
+                             QStringLiteral("超级按钮%1").arg(firstEditButton + i));
+        if (i == 0)
+            side->addWidget(button);
+        else
+            editRow->addWidget(button);
+    }
+    side->addLayout(editRow);
+    side->addWidget(count);
+    side->addWidget(joinAll);
+    side->addStretch(1);
+    layout->addLayout(side);
+    return group;
+}
+} // namespace
+
+MergePage::MergePage(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_listA = Named(new SourceListView(SourceListView::Kind::MergeA, this),
+                    QStringLiteral("超级列表框2"));
+    m_listB = Named(new SourceListView(SourceListView::Kind::MergeB, this),
+                    QStringLiteral("超级列表框3"));
+    m_countA = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签12"));
+    m_countB = Named(new QLabel(QStringLiteral("共 0 个视频"), this), QStringLiteral("透明标签13"));
+    m_joinAllA =
+        Named(new QCheckBox(QStringLiteral("合并所有原视频１"), this), QStringLiteral("选择框2"));
+    m_joinAllB =
+        Named(new QCheckBox(QStringLiteral("合并所有原视频２"), this), QStringLiteral("选择框3"));
+    // The new videos of a run stand beside the two lists (the window has room across, not
+    // down, on a 768-pixel screen).
+    auto* listsAndResults = new QHBoxLayout;
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
+                                    QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
+                                    m_countA, m_joinAllA, this, 16, QStringLiteral("１")),
+                          1);
+    listColumn->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
+                                    QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
+                                    m_countB, m_joinAllB, this, 22, QStringLiteral("２")),
+                          1);
+    listsAndResults->addLayout(listColumn, 3);
+    auto* made = new QGroupBox(QStringLiteral("新视频（合并进度）"), this);
+    auto* madeLayout = new QVBoxLayout(made);
+    m_results = new MergeResultsView(made);
+    madeLayout->addWidget(m_results);
+    listsAndResults->addWidget(made, 2);
+    layout->addLayout(listsAndResults, 1);
+
+    auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);
+    auto* optionsLayout = new QHBoxLayout(options);
+    auto* titles = new QWidget(options);
+    auto* titlesLayout = new QHBoxLayout(titles);
+    titlesLayout->setContentsMargins(0, 0, 0, 0);
+    titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频１为新标题"), titles),
+                                  kMergeTitleFromFirstButton));
+    titlesLayout->addWidget(Named(new QRadioButton(QStringLiteral("以原视频２为新标题"), titles),
+                                  kMergeTitleFromSecondButton));
+    optionsLayout->addWidget(titles);
+    optionsLayout->addSpacing(20);
+    optionsLayout->addWidget(
+        Named(new QCheckBox(QStringLiteral("添加转场特效："), options), kMergeTransitionBox));
+    auto* transitions = Named(new QComboBox(options), kMergeTransition);
+    transitions->addItems(EditOptions::ChoiceItems(kMergeTransition));
+    optionsLayout->addWidget(transitions);
+    optionsLayout->addSpacing(20);
+    const QStringList formats{"MP4", "FLV", "MOV", "MKV", "TS", "WMV"};
+    for (int i = 0; i < formats.size(); ++i) {
+        auto* format =
+            Named(new QRadioButton(formats[i], options), QStringLiteral("单选框%1").arg(10 + i));
+        m_formats << format;
+        optionsLayout->addWidget(format);
+    }
+    m_formats.first()->setChecked(true);
+    optionsLayout->addStretch(1);
+    layout->addWidget(options);
+
+    auto* save = Named(new QGroupBox(QStringLiteral("第四步：新视频保存位置"), this),
+                       QStringLiteral("分组框4"));
+    auto* saveLayout = new QHBoxLayout(save);
+    m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框2"));
+    saveLayout->addWidget(m_saveFolder, 1);
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮27")));
+    saveLayout->addWidget(
+        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮28")));
+    // The count stands inside the gap of the sentence "可生成 … 个新视频".
+    auto* sentence = Named(new QLabel(QStringLiteral("可生成              个新视频"), save),
+                           QStringLiteral("透明标签10"));
+    m_outputCount = Named(new QLabel(QStringLiteral("0"), sentence), QStringLiteral("透明标签11"));
+    sentence->setFixedHeight(sentence->sizeHint().height());
+    m_outputCount->setFixedHeight(sentence->sizeHint().height());
+    m_outputCount->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    m_outputCount->move(sentence->fontMetrics().horizontalAdvance(QStringLiteral("可生成   ")), 0);
+    saveLayout->addWidget(sentence);
+    m_start =
+        Named(new QPushButton(QStringLiteral("开始合并"), save), QStringLiteral("超级按钮26"));
+    m_start->setMinimumSize(140, 34);
+    saveLayout->addWidget(m_start);
+    layout->addWidget(save);
+    m_outputChoices = new OutputChoices(false, this);
+    layout->addWidget(m_outputChoices);
+
+    connect(m_joinAllA, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
+    connect(m_joinAllB, &QCheckBox::clicked, this, &MergePage::UpdateMergeCounts);
+    UpdateMergeCounts();
+}
+
+void MergePage::UpdateMergeCounts()
+{
+    const int a = m_listA->topLevelItemCount();
+    const int b = m_listB->topLevelItemCount();
+    m_countA->setText(QStringLiteral("共 %1 个视频").arg(a));
+    m_countB->setText(QStringLiteral("共 %1 个视频").arg(b));
+    m_joinAllA->setEnabled(a >= 2);
+    m_joinAllB->setEnabled(b >= 2);
+    const int outputs = MergeOutputCount(a, m_joinAllA->isChecked(), b, m_joinAllB->isChecked());
+    m_outputCount->setText(QString::number(outputs));
+    m_outputCount->adjustSize();
+    m_start->setEnabled(outputs > 0);
+}
+
+QString MergePage::targetFormat() const
+{
+    for (QRadioButton* format : m_formats) {
+        if (format->isChecked())
+            return format->text().toLower();
+    }
+    return QStringLiteral("mp4");
+}
+
+void MergePage::setTargetFormat(const QString& format)
+{
+    for (QRadioButton* button : m_formats)
+        button->setChecked(button->text().toLower() == format);
+}
+
+QList<QWidget*> MergePage::inputControls() const
+{
+    QList<QWidget*> controls{m_joinAllA, m_joinAllB};
+    for (const char* name : {"超级按钮14", "超级按钮15", "超级按钮16", "超级按钮17", "超级按钮20",
+                             "超级按钮21", "超级按钮22", "超级按钮23"}) {
+        if (QWidget* control = findChild<QWidget*>(QString::fromUtf8(name)))
+            controls << control;
+    }
+    return controls;
+}

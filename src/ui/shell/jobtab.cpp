@@ -1,0 +1,384 @@
+#include "jobtab.h"
+
+#include "mainwindow.h"
+#include "settings/settingkeys.h"
+#include "lists/folderwatch.h"
+#include "sourcelistview.h"
+#include "jobthread.h"
+#include "openplace.h"
+#include "progressarea.h"
+#include "queuedjobview.h"
+
+#include "settings/rundirectory.h"
+
+#include "tool/consoleparser.h"
+#include "tool/toolrunner.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+               QObject* parent)
+    : QObject(parent), m_window(window), m_tabIndex(tabIndex), m_startButton(startButton),
+      m_words(std::move(words))
+{
+}
+
+void JobTab::chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section)
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_window, title, box->text());
+    if (folder.isEmpty())
+        return;
+    box->setText(folder);
+    m_window->settings().WriteSetting(section, SettingKeys::SaveFolder, folder);
+}
+
+bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
+{
+    QString chosen = box->text().trimmed();
+    if (chosen.isEmpty()) {
+        chosen = DefaultSaveFolder();
+        box->setText(chosen);
+    }
+    if (QDir::isRelativePath(chosen)) {
+        QMessageBox::information(
+            m_window, QStringLiteral("友情提示："),
+            QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
+                .arg(chosen));
+        box->setFocus();
+        return false;
+    }
+    *folder = QDir::cleanPath(chosen);
+    return true;
+}
+
+bool JobTab::stopIfRunning()
+{
+    if (!m_worker)
+        return false;
+    if (!m_stop.stopRequested()) {
+        // The entry in work is finished first, as a stop has always done; a second click
+        // does not wait for it.
+        m_stop.requestStop();
+        m_startButton->setText(QStringLiteral("立即停止"));
+        m_startButton->setToolTip(QStringLiteral("正在处理的视频完成后停止；再点一次立即停止"));
+        return true;
+    }
+    m_startButton->setText(QStringLiteral("正在停止"));
+    m_startButton->setEnabled(false);
+    m_stop.requestEnd();
+    return true;
+}
+
+bool JobTab::IsFinishedStatus(const QString& status)
+{
+    return RunStatus::IsDoneWord(status) || status == RunStatus::Skipped;
+}
+
+void JobTab::continueUnfinished()
+{
+    m_continuing = true;
+    startOrStop();
+    m_continuing = false;
+}
+
+QList<int> JobTab::rowsToRun(SourceListView* list)
+{
+    m_rowsToRun.clear();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (!m_continuing || list->statusColumn() < 0 ||
+            !IsFinishedStatus(list->cell(row, list->statusColumn())))
+            m_rowsToRun << row;
+    }
+    return m_rowsToRun;
+}
+
+void JobTab::countEntry(EntryOutcome outcome, const QString& note)
+{
+    m_rowInWork = -1;
+    switch (outcome) {
+    case EntryOutcome::Done:
+    case EntryOutcome::DoneWithDamage:
+        ++m_done;
+        break;
+    case EntryOutcome::Skipped:
+        ++m_skipped;
+        break;
+    case EntryOutcome::Stopped:
+        ++m_stopped;
+        break;
+    case EntryOutcome::Failed:
+        ++m_failed;
+        break;
+    }
+    if (!note.isEmpty())
+        m_notes << note;
+    m_window->saveLists(); // always at the end of an entry
+}
+
+void JobTab::showSummary()
+{
+    QString text = QStringLiteral("完成 %1 个，失败 %2 个，跳过 %3 个")
+                       .arg(m_done)
+                       .arg(m_failed)
+                       .arg(m_skipped);
+    if (m_stopped > 0)
+        text += QStringLiteral("，停止 %1 个").arg(m_stopped);
+    m_window->notify(QStringLiteral("任务结束"), text);
+    auto* summary = new QDialog(m_window);
+    summary->setObjectName(QStringLiteral("任务总结"));
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->setWindowTitle(QStringLiteral("任务结束"));
+    auto* layout = new QVBoxLayout(summary);
+    auto* words = new QLabel(text, summary);
+    words->setObjectName(QStringLiteral("总结文字"));
+    layout->addWidget(words);
+    if (!m_notes.isEmpty()) {
+        auto* notes = new QLabel(m_notes.mid(0, 5).join(u'\n'), summary);
+        notes->setWordWrap(true);
+        layout->addWidget(notes);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* open = new QPushButton(QStringLiteral("打开输出文件夹"), summary);
+    open->setObjectName(QStringLiteral("打开输出文件夹"));
+    open->setEnabled(!m_outputFolder.isEmpty());
+    const QString folder = m_outputFolder;
+    connect(open, &QPushButton::clicked, summary, [folder, summary] {
+        OpenOrSay(folder, summary->parentWidget());
+        summary->close();
+    });
+    auto* close = new QPushButton(QStringLiteral("关闭"), summary);
+    connect(close, &QPushButton::clicked, summary, &QDialog::close);
+    buttons->addStretch(1);
+    buttons->addWidget(open);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    // One summary at a time: the last batch's goes when a new one ends.
+    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
+        if (earlier != summary)
+            earlier->close();
+    }
+    summary->show();
+}
+
+void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
+                    std::function<void(JobView&, const StopToken&)> work)
+{
+    auto* view = new QueuedJobView(this);
+    // The job names rows as they were when it started; each result goes to that row wherever
+    // it is now.
+    const QList<qint64> keys = list->rowKeys();
+    const auto now = [list, keys](int row) { return list->rowOfKey(keys.value(row, -1), row); };
+    connect(view, &QueuedJobView::rowStatusChanged, list,
+            [list, now](int row, const QString& status) {
+                list->setCell(now(row), list->statusColumn(), status);
+            });
+    connect(view, &QueuedJobView::rowLogChanged, list,
+            [list, now](int row, const QString& reason, const QString& text) {
+                list->setRowLog(now(row), reason, text);
+            });
+    connect(view, &QueuedJobView::batchChanged, this,
+            [this, now](int entry, int) { m_rowInWork = now(entry - 1); });
+    connect(view, &QueuedJobView::entryDone, this, &JobTab::countEntry);
+    connect(view, &QueuedJobView::noted, this, [this](const QString& note) { m_notes << note; });
+    connect(view, &QueuedJobView::rowDurationChanged, list,
+            [list, now](int row, const QString& duration) {
+                list->setCell(now(row), list->durationColumn(), duration);
+            });
+    list->clearRowLogs();
+    // A new run starts from clean rows: no status of an earlier run stands beside those it
+    // runs.
+    if (list->statusColumn() >= 0) {
+        for (const int row : std::as_const(m_rowsToRun))
+            list->setCell(row, list->statusColumn(), QString());
+    }
+    launchWith(view, list->topLevelItemCount(), std::move(lockedControls),
+               [view, work](const StopToken& stop) { work(*view, stop); });
+}
+
+void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
+                        std::function<void(const StopToken&)> work)
+{
+    m_stop = m_window->closingToken().child();
+    m_rowInWork = -1;
+    // The summary of an earlier run does not stand over the rows of this one.
+    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结")))
+        earlier->close();
+    m_done = m_failed = m_skipped = m_stopped = 0;
+    m_notes.clear();
+    m_startButton->setText(m_words.stop);
+    m_startButton->setToolTip(QString());
+    m_locked = std::move(lockedControls);
+    for (QWidget* control : m_locked)
+        control->setEnabled(false);
+    m_window->setJobRunning(m_tabIndex, true);
+
+    ProgressArea* progress = m_window->progressArea();
+    progress->start(entryCount);
+    connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
+    connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
+    connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
+    // Owned by the tab; the window waits for every worker before the tab goes.
+    m_worker = new JobThread([work, stop = m_stop] { work(stop); }, this);
+    connect(m_worker, &QThread::finished, this, [this, view] {
+        view->deleteLater();
+        finished();
+    });
+    m_window->keepWorker(m_worker);
+    m_worker->start();
+}
+
+QString JobTab::watchedFolder() const
+{
+    return m_watch ? m_watch->folders().value(0) : QString();
+}
+
+void JobTab::setUpWatch(QCheckBox* box, SourceListView* list,
+                        std::function<std::optional<QString>()> saveFolder)
+{
+    m_watchBox = box;
+    m_watchList = list;
+    m_watchSaveFolder = std::move(saveFolder);
+    box->setToolTip(QStringLiteral(
+        "勾选后选择一个文件夹：之后放进这个文件夹（含子文件夹）的视频，一旦完整（不再变化、"
+        "能够打开），就自动加入表格并开始处理。取消勾选后，正在处理的视频照常完成。"));
+    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) {
+            watchFolder(QString());
+            return;
+        }
+        const QString folder = QFileDialog::getExistingDirectory(
+            m_window, QStringLiteral("选择要监视的文件夹"), QDir::homePath());
+        watchFolder(folder);
+    });
+}
+
+JobTab::~JobTab()
+{
+    stopWatching();
+}
+
+void JobTab::stopWatching()
+{
+    if (!m_watch)
+        return;
+    m_watchEnd.requestEnd();
+    m_watchThread->quit();
+    m_watchThread->wait();
+    delete m_watch;
+    delete m_watchThread;
+    m_watch = nullptr;
+    m_watchThread = nullptr;
+}
+
+void JobTab::watchFolder(const QString& folder)
+{
+    stopWatching();
+    {
+        QMutexLocker lock(&m_watchedMutex);
+        m_watched.clear();
+    }
+    if (m_watchBox) {
+        m_watchBox->setChecked(!folder.isEmpty());
+        m_watchBox->setText(folder.isEmpty() ? QStringLiteral("监视文件夹")
+                                             : QStringLiteral("正在监视：") + folder);
+    }
+    if (folder.isEmpty())
+        return;
+    const std::optional<QString> saveFolder =
+        m_watchSaveFolder ? m_watchSaveFolder() : std::optional<QString>(QString());
+    if (!saveFolder) {
+        QMessageBox::information(
+            m_window, QStringLiteral("友情提示"),
+            QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
+                           "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
+        watchFolder(QString());
+        return;
+    }
+    FolderWatch::Settings settings;
+    settings.folders = {QDir::cleanPath(folder)};
+    settings.skipFolders = {saveFolder->isEmpty() ? QString() : QDir::cleanPath(*saveFolder)};
+    m_watchEnd = StopToken();
+    settings.opens = [end = m_watchEnd](const QString& path) {
+        return FolderWatch::OpensAsVideo(path, end);
+    };
+    // In the window the list is the record: a video is handed over once, whatever its job
+    // then makes of it (its row says). This runs on the watch's thread.
+    settings.run = [this](const QStringList& files) {
+        {
+            QMutexLocker lock(&m_watchedMutex);
+            for (const QString& file : files) {
+                if (!m_watched.contains(file))
+                    m_watched << file;
+            }
+        }
+        for (const QString& file : files)
+            m_watch->finished(file, QString(), QString());
+        QMetaObject::invokeMethod(this, &JobTab::takeWatched, Qt::QueuedConnection);
+    };
+    m_watch = new FolderWatch(settings);
+    m_watchThread = new QThread;
+    m_watchThread->setObjectName(QStringLiteral("folder watch"));
+    m_watch->moveToThread(m_watchThread);
+    m_watchThread->start();
+    QMetaObject::invokeMethod(m_watch, &FolderWatch::look, Qt::QueuedConnection);
+}
+
+void JobTab::takeWatched()
+{
+    QStringList watched;
+    {
+        QMutexLocker lock(&m_watchedMutex);
+        watched = m_watched;
+    }
+    if (m_worker || watched.isEmpty() || !m_watchList)
+        return; // taken when the running job has ended
+    if (m_watchSaveFolder && !m_watchSaveFolder()) {
+        // The save place was changed to beside the sources meanwhile.
+        watchFolder(watchedFolder()); // says why, and stops
+        return;
+    }
+    const QStringList listed = m_watchList->paths();
+    QStringList fresh;
+    for (const QString& file : std::as_const(watched)) {
+        if (!listed.contains(file))
+            fresh << file;
+    }
+    {
+        QMutexLocker lock(&m_watchedMutex);
+        for (const QString& file : std::as_const(watched))
+            m_watched.removeAll(file);
+    }
+    if (fresh.isEmpty() || !m_watchList->appendPaths(fresh))
+        return;
+    emit m_watchList->rowsChanged();
+    // Only the rows not yet done run: those of earlier runs keep their words.
+    continueUnfinished();
+}
+
+void JobTab::finished()
+{
+    m_window->progressArea()->finish();
+    m_startButton->setText(m_words.start);
+    m_startButton->setEnabled(true);
+    for (QWidget* control : std::as_const(m_locked))
+        control->setEnabled(true);
+    m_window->setJobRunning(m_tabIndex, false);
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    afterJob();
+    // A watch starts a run for every few files: no summary to dismiss each time.
+    if (!m_watch)
+        showSummary();
+    else
+        takeWatched();
+}

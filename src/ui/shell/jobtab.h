@@ -1,0 +1,123 @@
+#pragma once
+
+#include "jobs/jobview.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class FolderWatch;
+class JobThread;
+class QCheckBox;
+class QueuedProgress;
+class MainWindow;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class SourceListView;
+
+// What the three job tabs share: the start button that turns into a stop button, the worker
+// thread, the progress area and the list rows the job writes, the controls locked meanwhile.
+class JobTab : public QObject
+{
+    Q_OBJECT
+public:
+    ~JobTab() override;
+    struct Words
+    {
+        QString start; // "开始转换"
+        QString stop;  // "停止转换"
+    };
+
+    JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+           QObject* parent);
+
+    // Takes up a job that did not end (the program was killed or closed during it): only the
+    // entries not yet done run, those done stay as they are.
+    void continueUnfinished();
+    // Whether a row's status says its entry is done with (made, or kept as asked).
+    static bool IsFinishedStatus(const QString& status);
+    // The folder under watch; empty when none.
+    QString watchedFolder() const;
+    // Watches a folder (empty: stops): new complete videos below it join the list and run as
+    // they come; a job running when the watch stops finishes its entry as usual.
+    void watchFolder(const QString& folder);
+
+public slots:
+    // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
+    void countEntry(EntryOutcome outcome, const QString& note);
+    virtual void startOrStop() = 0;
+
+protected:
+    // A click while the job runs: the first asks it to stop after the entry in work (the
+    // button then reads "立即停止"), a second ends the running tool at once. Returns whether
+    // the click was taken that way.
+    bool stopIfRunning();
+    // Starts the work on a worker thread; it reports through the view, which reaches the list
+    // and the progress area as queued signals.
+    void launch(SourceListView* list, QList<QWidget*> lockedControls,
+                std::function<void(JobView&, const StopToken&)> work);
+    // The same for a job with a view of its own; the view is deleted when the worker has ended.
+    void launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
+                    std::function<void(const StopToken&)> work);
+    // The "浏览" button of a save folder: a chosen folder goes into the box and the settings.
+    void chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section);
+    // The save folder of the box for a job: an empty box means the default folder (written
+    // back into the box); a relative one is refused with a message, as it names no place.
+    bool takeSaveFolder(QLineEdit* box, QString* folder);
+    // Called on the window thread once the worker has ended and the tab is idle again.
+    virtual void afterJob() {}
+    // The rows a start runs: all, or when taking up a job, those not yet done.
+    QList<int> rowsToRun(SourceListView* list);
+    // The "监视文件夹" box of the tab's list: ticked, it asks for a folder and watches it.
+    // saveFolder: where the outputs go (never taken as sources); none when they would go
+    // beside the sources, which a watch refuses (each output would come back as a source).
+    void setUpWatch(QCheckBox* box, SourceListView* list,
+                    std::function<std::optional<QString>()> saveFolder);
+    bool continuing() const { return m_continuing; }
+
+public:
+    // The list row whose entry is in work, -1 between entries.
+    int rowInWork() const { return m_rowInWork; }
+
+protected:
+    MainWindow* m_window;
+    // Where the outputs of the job go, for the summary's "打开输出文件夹".
+    QString m_outputFolder;
+
+private:
+    // Ends the watch's probe and thread, and the watch with them.
+    void stopWatching();
+
+    void finished();
+    void showSummary();
+    // Videos the watch found join the list and run, once the tab is idle.
+    void takeWatched();
+
+    int m_tabIndex;
+    QPushButton* m_startButton;
+    Words m_words;
+    QList<QWidget*> m_locked;
+    JobThread* m_worker = nullptr;
+    StopToken m_stop; // of the job in work
+    int m_rowInWork = -1;
+    // The folder watch lives on a thread of its own: its looks through the tree and its probes
+    // of new files never hold up the window.
+    FolderWatch* m_watch = nullptr;
+    class QThread* m_watchThread = nullptr;
+    StopToken m_watchEnd; // of the watch's probes
+    QCheckBox* m_watchBox = nullptr;
+    SourceListView* m_watchList = nullptr;
+    std::function<std::optional<QString>()> m_watchSaveFolder;
+    QStringList m_watched; // found, not yet in the list (written by the watch's thread)
+    QMutex m_watchedMutex;
+    bool m_continuing = false;
+    QList<int> m_rowsToRun;
+    int m_done = 0;
+    int m_failed = 0;
+    int m_skipped = 0;
+    int m_stopped = 0;
+    QStringList m_notes;
+};

@@ -1,0 +1,636 @@
+#include "mainwindow.h"
+
+#include "initwindow.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "convert/converttab.h"
+#include "edit/edittab.h"
+#include "merge/mergetab.h"
+#include "addvideos.h"
+#include "lists/liststore.h"
+#include "sourcelistview.h"
+#include "lists/videofiles.h"
+#include "tool/fileops.h"
+#include "tool/mediaprobe.h"
+#include "tool/toolrunner.h"
+#include "text/fontcatalogue.h"
+#include "convert/convertpage.h"
+#include "edit/editoptionscontroller.h"
+#include "edit/editpage.h"
+#include "jobtab.h"
+#include "merge/mergepage.h"
+#include "openplace.h"
+#include "outputchoices.h"
+#include "progressarea.h"
+#include "widgetnames.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon ProgramIcon()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1e, 0x6f, 0xd9));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(picture.rect(), 12, 12);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("澜"));
+    return QIcon(picture);
+}
+
+// There is no maker web site: the links and the tray menu open the user guide shipped beside
+// the program, and nothing is fetched from the network.
+void OpenUserGuide(QWidget* parent, const QString& section = QString())
+{
+    OpenOrSay(section.isEmpty() ? UserGuidePath() : UserGuidePath() + u'#' + section, parent);
+}
+
+// Each tutorial link opens the guide at its own section.
+QLabel* TutorialLink(const QString& formName, const QString& title, const QString& section,
+                     QWidget* parent)
+{
+    auto* link = Named(new QLabel(parent), formName);
+    link->setText(QStringLiteral("<a href=\"readme\">") + title.toHtmlEscaped() +
+                  QStringLiteral("</a>"));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QObject::connect(link, &QLabel::linkActivated, link,
+                     [link, section] { OpenUserGuide(link->window(), section); });
+    return link;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(SettingsPath())
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // A choice that cannot be saved is said once, on the status line, from whatever wrote it.
+    SettingsFile::SetWriteFailureReporter([window = QPointer<MainWindow>(this)](const QString& path) {
+        QMetaObject::invokeMethod(qApp, [window, path] {
+            if (window)
+                window->reportSaveFailure(QStringLiteral("无法保存设置到 ") + path +
+                                          QStringLiteral("，下次启动时会丢失这次的选择"));
+        });
+    });
+    setWindowIcon(ProgramIcon());
+    resize(1020, 700);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    m_tabs = Named(new QTabWidget(central), QStringLiteral("选择夹1"));
+    const QStringList tabButtons{"批量转换视频", "批量合并视频", "批量剪辑视频"};
+    for (int i = 0; i < tabButtons.size(); ++i) {
+        auto* button = Named(new QPushButton(tabButtons[i], central),
+                             QStringLiteral("超级按钮") + QString::number(i + 1));
+        button->setMinimumSize(130, 36);
+        connect(button, &QPushButton::clicked, m_tabs, [this, i] { m_tabs->setCurrentIndex(i); });
+        m_tabButtons << button;
+        top->addWidget(button);
+    }
+    top->addStretch(1);
+    auto* multiThread =
+        Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
+    auto* threadCount =
+        Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
+    threadCount->setFixedWidth(40);
+    auto* hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
+                                   QStringLiteral("选择框32"));
+    top->addWidget(multiThread);
+    top->addWidget(threadCount);
+    top->addWidget(
+        Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
+    top->addSpacing(12);
+    top->addWidget(hardwareDecoding);
+    layout->addLayout(top);
+
+    m_convertPage = new ConvertPage(m_tabs);
+    m_mergePage = new MergePage(m_tabs);
+    m_editPage = new EditPage(m_tabs);
+    m_tabs->addTab(m_convertPage, QStringLiteral("视频转换"));
+    m_tabs->addTab(m_mergePage, QStringLiteral("合并视频"));
+    m_tabs->addTab(m_editPage, QStringLiteral("剪辑视频"));
+    layout->addWidget(m_tabs, 1);
+
+    m_progress = new ProgressArea(central);
+    layout->addWidget(m_progress);
+
+    auto* links = new QHBoxLayout;
+    links->addWidget(TutorialLink(QStringLiteral("超级链接框1"),
+                                  QStringLiteral("怎么给MV去掉原声换上新的背景音乐"),
+                                  QStringLiteral("mv-music"), central));
+    links->addSpacing(30);
+    links->addWidget(TutorialLink(QStringLiteral("超级链接框2"),
+                                  QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"),
+                                  QStringLiteral("to-720p"), central));
+    links->addStretch(1);
+    layout->addLayout(links);
+    setCentralWidget(central);
+
+    buildTray();
+    restoreChoices();
+    m_convertTab = new ConvertTab(this, m_convertPage);
+    m_jobTabs << m_convertTab;
+    m_editOptions =
+        new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
+    m_editOptions->RestoreEditOptions();
+    connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
+    m_editTab = new EditTab(this, m_editPage, m_editOptions);
+    m_jobTabs << new MergeTab(this, m_mergePage) << m_editTab;
+    loadFontCatalogue();
+    wireSourceLists();
+    restoreLists();
+    setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
+    // Without the tool nothing can run: say how to get it, until it is there.
+    QTimer::singleShot(0, this, [this] {
+        if (!InitWindow::ToolFound()) {
+            auto* init = new InitWindow(this);
+            init->setAttribute(Qt::WA_DeleteOnClose);
+            init->open();
+        }
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    SettingsFile::SetWriteFailureReporter({});
+    shutDown();
+    // The workers have ended; those the tabs own go with them, after this window's own members,
+    // and must not reach back into the list that kept them.
+    for (QThread* worker : std::as_const(m_workers))
+        disconnect(worker, nullptr, this, nullptr);
+    m_workers.clear();
+    // The lists' models say they were emptied as the lists go, after this window's own part
+    // is gone: nothing is to be saved then.
+    for (SourceListView* list : sourceLists())
+        disconnect(list->model(), nullptr, this, nullptr);
+}
+
+void MainWindow::restoreChoices()
+{
+    m_choices = ReadStartupChoices(m_settings, DefaultSaveFolder());
+    m_convertPage->saveFolderBox()->setText(m_choices.convertSaveFolder);
+    if (m_choices.convertSaveBesideSource)
+        m_convertPage->besideSourceButton()->setChecked(true);
+    else
+        m_convertPage->intoFolderButton()->setChecked(true);
+    m_mergePage->saveFolderBox()->setText(m_choices.mergeSaveFolder);
+    m_editPage->saveFolderBox()->setText(m_choices.editSaveFolder);
+    m_convertPage->outputChoices()->remember(m_settings, SettingKeys::ConvertSection);
+    m_mergePage->outputChoices()->remember(m_settings, SettingKeys::MergeSection);
+    m_editPage->outputChoices()->remember(m_settings, SettingKeys::EditSection);
+    // The convert format and the tab last open are as the user left them.
+    const QString format =
+        m_settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::ConvertFormat);
+    if (!format.isEmpty())
+        m_convertPage->setTargetFormat(format);
+    for (QRadioButton* button : m_convertPage->formatButtons()) {
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::ConvertFormat,
+                                        m_convertPage->targetFormat());
+        });
+    }
+    const int lastTab =
+        m_settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::LastTab).toInt();
+    if (lastTab > 0 && lastTab < m_tabs->count())
+        m_tabs->setCurrentIndex(lastTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        m_settings.WriteSetting(SettingKeys::SourceSection, SettingKeys::LastTab,
+                                QString::number(tab));
+    });
+    QCheckBox* singlePass = m_editPage->singlePassBox();
+    singlePass->setChecked(
+        m_settings.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y");
+    connect(singlePass, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.WriteSetting(SettingKeys::EditSection, SettingKeys::SinglePass,
+                                on ? QStringLiteral("y") : QStringLiteral("n"));
+    });
+    // The border between the edit list and its options stays where the user put it.
+    const QString sizes =
+        m_settings.ReadSetting(SettingKeys::EditSection, QStringLiteral("列表高度"));
+    if (!sizes.isEmpty()) {
+        QList<int> heights;
+        for (const QString& part : sizes.split(u','))
+            heights << part.toInt();
+        if (heights.size() == 2 && heights[0] > 0 && heights[1] > 0)
+            m_editPage->splitter()->setSizes(heights);
+    }
+    connect(m_editPage->splitter(), &QSplitter::splitterMoved, this, [this] {
+        const QList<int> heights = m_editPage->splitter()->sizes();
+        m_settings.WriteSetting(
+            SettingKeys::EditSection, QStringLiteral("列表高度"),
+            QStringLiteral("%1,%2").arg(heights.value(0)).arg(heights.value(1)));
+    });
+}
+
+void MainWindow::buildTray()
+{
+    m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
+    m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
+    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [this] { OpenUserGuide(this); });
+    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [this] { OpenUserGuide(this); });
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
+
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("澜影工坊"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    toggleVisible();
+            });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->show();
+}
+
+QString MainWindow::globalToolOptions() const
+{
+    return m_editOptions->globalToolOptions();
+}
+
+void MainWindow::loadFontCatalogue()
+{
+    // Reading every font file takes a while: it is done on a worker, the list filled after.
+    auto fonts = std::make_shared<QList<FontEntry>>();
+    QThread* worker = QThread::create([fonts] { *fonts = ScanFonts(FontFolders()); });
+    connect(worker, &QThread::finished, this, [this, worker, fonts] {
+        m_editOptions->setFonts(*fonts);
+        worker->deleteLater();
+    });
+    keepWorker(worker);
+    worker->start();
+}
+
+void MainWindow::wireSourceLists()
+{
+    const auto addButton = [this](const QString& name, SourceListView* list, int listNumber,
+                                  const QString& title, std::function<void()> counted) {
+        auto* button = findChild<QPushButton*>(name);
+        connect(button, &QPushButton::clicked, this, [=, this] {
+            button->setEnabled(false);
+            AddVideosByDialog(this, list, listNumber, title, m_settings,
+                              lastOpenFolder(listNumber));
+            button->setEnabled(true);
+            counted();
+        });
+        connect(list, &SourceListView::rowsDropped, this, counted);
+    };
+    const auto mergeCounts = [this] { m_mergePage->UpdateMergeCounts(); };
+    addButton(QStringLiteral("超级按钮5"), m_convertPage->list(), 1,
+              QStringLiteral("请选择要转换的视频"), [] {});
+    addButton(QStringLiteral("超级按钮14"), m_mergePage->listA(), 2,
+              QStringLiteral("请选择要合并的原视频１"), mergeCounts);
+    addButton(QStringLiteral("超级按钮20"), m_mergePage->listB(), 3,
+              QStringLiteral("请选择要合并的原视频２"), mergeCounts);
+    addButton(QStringLiteral("超级按钮29"), m_editPage->list(), 4,
+              QStringLiteral("请选择要剪辑的原视频１"),
+              [this] { m_editOptions->UpdateEditCount(); });
+
+    // The list buttons, the folder scans and the guard of the context menu, list by list.
+    struct ListControls
+    {
+        SourceListView* list;
+        const char* add;
+        const char* folder;
+        const char* folderTitle;
+        const char* remove;
+        const char* clear;
+        const char* selectAll;
+        const char* invert;
+        const char* job;
+        std::function<void()> counted;
+    };
+    const QList<ListControls> lists{
+        {m_convertPage->list(), "超级按钮5", "超级按钮6", "请选择视频所在的文件夹", "超级按钮7",
+         "超级按钮8", "超级按钮9", "超级按钮10", "转换", [] {}},
+        {m_mergePage->listA(), "超级按钮14", "超级按钮15", "请选择原视频１所在的文件夹",
+         "超级按钮16", "超级按钮17", "超级按钮18", "超级按钮19", "合并", mergeCounts},
+        {m_mergePage->listB(), "超级按钮20", "超级按钮21", "请选择原视频２所在的文件夹",
+         "超级按钮22", "超级按钮23", "超级按钮24", "超级按钮25", "合并", mergeCounts},
+        {m_editPage->list(), "超级按钮29", "超级按钮30", "请选择原视频所在的文件夹", "超级按钮31",
+         "超级按钮32", "超级按钮33", "超级按钮34", "剪辑",
+         [this] { m_editOptions->UpdateEditCount(); }},
+    };
+    for (const ListControls& controls : lists) {
+        SourceListView* list = controls.list;
+        const auto button = [this](const char* name) {
+            return findChild<QPushButton*>(QString::fromUtf8(name));
+        };
+        // The job of the list's own tab (not a disabled button: the add button is also disabled
+        // while its own file dialog is open).
+        const int tab = list == m_convertPage->list() ? 0 : list == m_editPage->list() ? 2 : 1;
+        list->setJobGuard(
+            [this, tab] { return m_runningTab == tab; },
+            QStringLiteral("正在%1视频，请勿删除！").arg(QString::fromUtf8(controls.job)),
+            QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)),
+            QStringLiteral("正在%1视频，请等任务结束后再修改列表！")
+                .arg(QString::fromUtf8(controls.job)));
+        connect(list, &SourceListView::rowsChanged, this, controls.counted);
+        if (QPushButton* b = button(controls.remove))
+            connect(b, &QPushButton::clicked, list, &SourceListView::deleteSelectedUnlessRunning);
+        if (QPushButton* b = button(controls.clear))
+            connect(b, &QPushButton::clicked, list, &SourceListView::clearUnlessRunning);
+        if (QPushButton* b = button(controls.selectAll))
+            connect(b, &QPushButton::clicked, list, &SourceListView::selectAllRows);
+        if (QPushButton* b = button(controls.invert))
+            connect(b, &QPushButton::clicked, list, &SourceListView::invertSelection);
+        if (QPushButton* folder = button(controls.folder)) {
+            const QString title = QString::fromUtf8(controls.folderTitle);
+            connect(folder, &QPushButton::clicked, this, [this, folder, list, title] {
+                const QString chosen = QFileDialog::getExistingDirectory(this, title);
+                if (!chosen.isEmpty())
+                    scanFolder(chosen, list, folder);
+            });
+            connect(list, &SourceListView::folderDropped, this,
+                    [this, folder, list](const QString& dropped) {
+                        scanFolder(dropped, list, folder);
+                    });
+        }
+    }
+}
+
+void MainWindow::scanFolder(const QString& folder, SourceListView* list, QPushButton* button)
+{
+    button->setEnabled(false);
+    const bool probes = list->durationColumn() >= 0;
+    const QString options = globalToolOptions();
+    const QString toolPath = ToolPath();
+    static std::atomic<qint64> nextId{1};
+    const StopToken stop = m_closingToken;
+    QThread* worker = QThread::create([=] {
+        const QStringList videos = ScanFolderForVideos(folder, stop);
+        QList<qint64> ids;
+        for (qsizetype i = 0; i < videos.size(); ++i)
+            ids << nextId++;
+        const QString root = QDir(folder).absolutePath();
+        // The count follows at once, not after the last duration.
+        QMetaObject::invokeMethod(list, [list, videos, ids, root] {
+            if (list->appendScanned(videos, ids, root))
+                emit list->rowsChanged();
+        });
+        if (!probes)
+            return;
+        // The rows are there at once; their durations follow, one tool run each.
+        ProcessToolRunner runner(toolPath, ToolFolder(), stop);
+        for (qsizetype i = 0; i < videos.size() && !stop.stopRequested(); ++i) {
+            const QString duration = ProbeDuration(runner, options, videos[i]);
+            const qint64 id = ids[i];
+            QMetaObject::invokeMethod(
+                list, [list, id, duration] { list->setScannedDuration(id, duration); });
+        }
+    });
+    connect(worker, &QThread::finished, this, [list, button, worker] {
+        button->setEnabled(true);
+        emit list->rowsChanged();
+        worker->deleteLater();
+    });
+    keepWorker(worker);
+    worker->start();
+}
+
+void MainWindow::keepWorker(QThread* worker)
+{
+    m_workers << worker;
+    connect(worker, &QObject::destroyed, this, [this, worker] { m_workers.removeAll(worker); });
+}
+
+QList<SourceListView*> MainWindow::sourceLists() const
+{
+    return {m_convertPage->list(), m_mergePage->listA(), m_mergePage->listB(), m_editPage->list()};
+}
+
+namespace {
+// The list a job tab runs, among the source lists (the merge's first list for the merge).
+int ListOfTab(int tab)
+{
+    return tab == 0 ? 0 : tab == 2 ? 3 : 1;
+}
+
+QString ListsPath()
+{
+    return QDir(DataFolder()).filePath(QStringLiteral("lists.json"));
+}
+} // namespace
+
+void MainWindow::saveLists()
+{
+    if (!m_listsRestored)
+        return; // nothing of a file not read yet is written over
+    m_listSave->stop();
+    StoredLists stored;
+    const QList<SourceListView*> lists = sourceLists();
+    for (int i = 0; i < lists.size(); ++i)
+        stored.lists[i] = lists[i]->storedRows();
+    stored.runningTab = m_runningTab;
+    if (m_runningTab >= 0) {
+        // The entry in work is not finished: a later start shows it as not done, not as
+        // running.
+        QList<StoredRow>& rows = stored.lists[ListOfTab(m_runningTab)];
+        if (const int row = m_jobTabs[m_runningTab]->rowInWork(); row >= 0 && row < rows.size())
+            rows[row].status.clear();
+    }
+    EnsureFolder(DataFolder());
+    if (!SaveLists(ListsPath(), stored))
+        reportSaveFailure(QStringLiteral("无法保存视频列表到 ") + ListsPath() +
+                          QStringLiteral("，程序意外退出后列表和进度无法恢复"));
+}
+
+void MainWindow::reportSaveFailure(const QString& message)
+{
+    // Standard error always; the status line shows the latest, without a dialog per write.
+    QTextStream(stderr) << "lanying: " << message << '\n';
+    statusBar()->showMessage(message);
+}
+
+void MainWindow::saveListsSoon()
+{
+    if (m_listSave && !m_listSave->isActive())
+        m_listSave->start();
+}
+
+void MainWindow::restoreLists()
+{
+    m_listSave = new QTimer(this);
+    m_listSave->setSingleShot(true);
+    m_listSave->setInterval(1500);
+    connect(m_listSave, &QTimer::timeout, this, &MainWindow::saveLists);
+    StoredLists stored;
+    QString aside;
+    const ListLoad loaded = LoadLists(ListsPath(), &stored, &aside);
+    const QList<SourceListView*> lists = sourceLists();
+    if (loaded == ListLoad::Loaded) {
+        for (int i = 0; i < lists.size(); ++i) {
+            if (!stored.lists[i].isEmpty())
+                lists[i]->restoreRows(stored.lists[i]);
+        }
+    }
+    m_listsRestored = true;
+    for (SourceListView* list : lists) {
+        QAbstractItemModel* model = list->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &MainWindow::saveListsSoon);
+        connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::saveListsSoon);
+    }
+    if (loaded == ListLoad::Damaged) {
+        QTimer::singleShot(0, this, [this, aside] {
+            QMessageBox::information(
+                this, QStringLiteral("友情提示："),
+                aside.isEmpty()
+                    ? QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
+                                     "原文件无法另存，请先自行备份 %1，否则下次保存列表时会覆盖它。")
+                          .arg(ListsPath())
+                    : QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
+                                     "原文件已另存为：%1")
+                          .arg(aside));
+        });
+    } else if (loaded == ListLoad::Loaded && stored.runningTab >= 0 &&
+               stored.runningTab < m_jobTabs.size()) {
+        const int tab = stored.runningTab;
+        QTimer::singleShot(0, this, [this, tab] { askToContinue(tab); });
+    }
+}
+
+void MainWindow::askToContinue(int tab)
+{
+    // The rows of the job's own list: those done, of all.
+    SourceListView* list = sourceLists()[ListOfTab(tab)];
+    int done = 0;
+    const int total = list->topLevelItemCount();
+    for (int row = 0; row < total && list->statusColumn() >= 0; ++row)
+        done += JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())) ? 1 : 0;
+    QMessageBox question(
+        QMessageBox::Question, QStringLiteral("友情提示："),
+        QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？").arg(done).arg(total),
+        QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("继续任务"));
+    QPushButton* goOn = question.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("放弃"), QMessageBox::RejectRole);
+    question.exec();
+    if (question.clickedButton() == goOn) {
+        m_tabs->setCurrentIndex(tab);
+        m_jobTabs[tab]->continueUnfinished();
+        return;
+    }
+    // Given up: what did not finish has no status any more.
+    for (int row = 0; row < total && list->statusColumn() >= 0; ++row) {
+        if (!JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())))
+            list->setCell(row, list->statusColumn(), QString());
+    }
+    saveLists();
+}
+
+void MainWindow::setJobRunning(int tabIndex, bool running)
+{
+    m_runningTab = running ? tabIndex : -1;
+    saveLists();
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        if (i != tabIndex) {
+            m_tabButtons[i]->setEnabled(!running);
+            m_tabs->setTabEnabled(i, !running);
+        }
+    }
+}
+
+void MainWindow::toggleVisible()
+{
+    setVisible(!isVisible());
+}
+
+void MainWindow::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    // The lists and a running job's place are kept for the next start.
+    saveLists();
+    // Tools end cleanly (their output file is closed properly); the workers then finish the
+    // step they are in instead of being killed mid-write.
+    m_closingToken.requestEnd();
+    for (QThread* worker : std::as_const(m_workers))
+        worker->wait();
+    emit closing();
+}
+
+void MainWindow::notify(const QString& title, const QString& text)
+{
+    if (m_tray && m_tray->isVisible() && !isActiveWindow())
+        m_tray->showMessage(title, text);
+}
+
+void MainWindow::quitWithoutAsking()
+{
+    // The exit question is open: quitting is its answer. The close it belongs to goes on.
+    if (m_exitQuestion) {
+        m_exitQuestion->done(QMessageBox::Yes);
+        return;
+    }
+    // Ending a batch half-way is asked about, from the tray too.
+    if (jobRunning()) {
+        close();
+        return;
+    }
+    m_quitting = true;
+    close();
+    m_quitting = false; // a close that did not happen leaves the next one asking
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_quitting) {
+        if (m_exitQuestion) { // asked already; the answer is awaited
+            event->ignore();
+            return;
+        }
+        const QString text =
+            jobRunning() ? QStringLiteral("任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n"
+                                          "是否要退出软件？")
+                               .arg(m_progress->entriesLeft())
+                         : QStringLiteral("是否要退出软件？");
+        QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,
+                             QMessageBox::Yes | QMessageBox::No, this);
+        m_exitQuestion = &question;
+        const int answer = question.exec();
+        m_exitQuestion = nullptr;
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    shutDown();
+    event->accept();
+    if (m_tray)
+        m_tray->hide();
+    QCoreApplication::quit();
+}

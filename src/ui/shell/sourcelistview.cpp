@@ -1,0 +1,474 @@
+#include "sourcelistview.h"
+
+#include "logwindow.h"
+#include "openplace.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSet>
+#include <QUrl>
+
+#include "lists/videofiles.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent), m_kind(kind)
+{
+    QStringList titles;
+    QList<int> widths;
+    switch (kind) {
+    case Kind::Convert:
+        titles = {"序号", "原视频地址", "状态"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::MergeA:
+        titles = {"序号", "原视频１的地址", "视频时长"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::MergeB:
+        titles = {"序号", "原视频２的地址", "视频时长"};
+        widths = {60, 805, 100};
+        break;
+    case Kind::Edit:
+        titles = {"序号", "原视频地址", "时长", "状态"};
+        widths = {60, 703, 100, 100};
+        break;
+    }
+    setColumnCount(static_cast<int>(titles.size()));
+    setHeaderLabels(titles);
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(reorders());
+    if (reorders()) {
+        // A row dragged within the list sets the order of the merge; the marker shows where
+        // it will land.
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::MoveAction);
+        invisibleRootItem()->setFlags(invisibleRootItem()->flags() | Qt::ItemIsDropEnabled);
+    }
+    // The path column takes what the number, status and duration columns leave.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int column = 2; column < columnCount(); ++column)
+        header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header()->setMinimumSectionSize(60);
+}
+
+namespace {
+constexpr int kIdRole = Qt::UserRole + 2;
+constexpr int kRootRole = Qt::UserRole + 3;
+constexpr int kKeyRole = Qt::UserRole + 4;
+
+// Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
+QTreeWidgetItem* NewRow(QTreeWidget* list)
+{
+    auto* item = new QTreeWidgetItem(list);
+    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    return item;
+}
+} // namespace
+
+bool SourceListView::appendPaths(const QStringList& paths)
+{
+    if (refuseChange())
+        return false;
+    for (const QString& path : paths) {
+        QTreeWidgetItem* item = NewRow(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, path);
+    }
+    return true;
+}
+
+QList<qint64> SourceListView::rowKeys()
+{
+    static qint64 lastKey = 0;
+    QList<qint64> keys;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (!item->data(0, kKeyRole).isValid())
+            item->setData(0, kKeyRole, ++lastKey);
+        keys << item->data(0, kKeyRole).toLongLong();
+    }
+    return keys;
+}
+
+int SourceListView::rowOfKey(qint64 key, int hint) const
+{
+    // Rows seldom move while a job runs: the row it started at is looked at first.
+    const auto has = [&](int row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        return item && item->data(0, kKeyRole).toLongLong() == key;
+    };
+    if (has(hint))
+        return hint;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (has(row))
+            return row;
+    }
+    return -1;
+}
+
+QStringList SourceListView::scanRoots() const
+{
+    QStringList roots;
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        roots << topLevelItem(row)->data(0, kRootRole).toString();
+    return roots;
+}
+
+bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>& ids,
+                                   const QString& scanRoot)
+{
+    if (refuseChange())
+        return false;
+    // A folder added again adds only what is new in it.
+    const QStringList listed = this->paths();
+    const QSet<QString> already(listed.begin(), listed.end());
+    int skipped = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (already.contains(paths[i])) {
+            ++skipped;
+            continue;
+        }
+        QTreeWidgetItem* item = NewRow(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, paths[i]);
+        item->setData(0, kIdRole, ids.value(i));
+        item->setData(0, kRootRole, scanRoot);
+    }
+    if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
+        scrollToItem(last);
+    if (skipped > 0) {
+        auto* note = new QMessageBox(QMessageBox::Information, QStringLiteral("友情提示"),
+                                     QStringLiteral("跳过了 %1 个已在列表中的视频。").arg(skipped),
+                                     QMessageBox::Ok, this);
+        note->setAttribute(Qt::WA_DeleteOnClose);
+        note->open();
+    }
+    return true;
+}
+
+void SourceListView::setScannedDuration(qint64 id, const QString& duration)
+{
+    if (durationColumn() < 0)
+        return;
+    for (int row = topLevelItemCount() - 1; row >= 0; --row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (item->data(0, kIdRole).toLongLong() == id) {
+            item->setText(durationColumn(), duration);
+            return;
+        }
+    }
+}
+
+void SourceListView::setJobGuard(std::function<bool()> jobRunning, QString deleteRefusal,
+                                 QString clearRefusal, QString changeRefusal)
+{
+    m_jobRunning = std::move(jobRunning);
+    m_deleteRefusal = std::move(deleteRefusal);
+    m_clearRefusal = std::move(clearRefusal);
+    m_changeRefusal = std::move(changeRefusal);
+}
+
+bool SourceListView::refused(const QString& message)
+{
+    if (!jobRunning())
+        return false;
+    QMessageBox::information(this, QStringLiteral("友情提示"), message);
+    return true;
+}
+
+void SourceListView::deleteSelectedUnlessRunning()
+{
+    if (!refused(m_deleteRefusal))
+        deleteSelected();
+}
+
+void SourceListView::clearUnlessRunning()
+{
+    if (!refused(m_clearRefusal))
+        clearRows();
+}
+
+void SourceListView::selectAllRows()
+{
+    selectAll();
+    setFocus();
+}
+
+void SourceListView::invertSelection()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        item->setSelected(!item->isSelected());
+    }
+    setFocus();
+}
+
+void SourceListView::deleteSelected()
+{
+    // One pass from the end keeps the indices valid; thousands of rows take milliseconds.
+    QList<int> rows;
+    for (QTreeWidgetItem* item : selectedItems())
+        rows << indexOfTopLevelItem(item);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : std::as_const(rows))
+        delete takeTopLevelItem(row);
+    emit rowsChanged();
+}
+
+void SourceListView::clearRows()
+{
+    clear();
+    emit rowsChanged();
+}
+
+void SourceListView::playSelected()
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
+    if (path.isEmpty())
+        return;
+    // An address (a playlist among them) goes to the desktop's handler for it; what cannot be
+    // opened is said.
+    OpenOrSay(path, this);
+}
+
+void SourceListView::openSelectedFolder()
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const QString path = selected.isEmpty() ? QString() : selected.first()->text(1);
+    if (path.isEmpty() || path.contains(QStringLiteral("://")))
+        return;
+    OpenOrSay(QFileInfo(path).absolutePath(), this);
+}
+
+void SourceListView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_kind == Kind::Convert && event->key() == Qt::Key_A &&
+        event->modifiers() == Qt::ControlModifier) {
+        selectAllRows();
+        return;
+    }
+    if (m_kind == Kind::Convert && event->key() == Qt::Key_Delete) {
+        deleteSelectedUnlessRunning();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void SourceListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    playSelected();
+}
+
+QStringList SourceListView::paths() const
+{
+    QStringList result;
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        result << topLevelItem(row)->text(1);
+    return result;
+}
+
+void SourceListView::setCell(int row, int column, const QString& text)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        item->setText(column, text);
+        if (column == statusColumn())
+            scrollToItem(item);
+    }
+}
+
+QString SourceListView::cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+int SourceListView::statusColumn() const
+{
+    switch (m_kind) {
+    case Kind::Convert:
+        return 2;
+    case Kind::Edit:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+int SourceListView::durationColumn() const
+{
+    return m_kind == Kind::Convert ? -1 : 2;
+}
+
+void SourceListView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!refuseChange())
+        QTreeWidget::startDrag(supportedActions);
+}
+
+void SourceListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (jobRunning()) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dragEnterEvent(event);
+        return;
+    }
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void SourceListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dragMoveEvent(event);
+        return;
+    }
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void SourceListView::dropEvent(QDropEvent* event)
+{
+    if (refuseChange()) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && reorders()) {
+        QTreeWidget::dropEvent(event);
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    event->acceptProposedAction();
+    addDropped(paths);
+}
+
+void SourceListView::addDropped(const QStringList& paths)
+{
+    QStringList videos;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            emit folderDropped(path); // scanned as "添加视频文件夹" does
+        else if (!path.isEmpty() && IsVideoFile(path))
+            videos << path;
+    }
+    if (videos.isEmpty())
+        return;
+    if (appendPaths(videos))
+        emit rowsDropped();
+}
+
+namespace {
+constexpr int kLogRole = Qt::UserRole + 1;
+}
+
+QList<StoredRow> SourceListView::storedRows() const
+{
+    QList<StoredRow> rows;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        StoredRow stored;
+        stored.path = item->text(1);
+        if (durationColumn() >= 0)
+            stored.duration = item->text(durationColumn());
+        if (statusColumn() >= 0)
+            stored.status = item->text(statusColumn());
+        stored.reason = item->toolTip(1);
+        stored.log = item->data(0, kLogRole).toString();
+        stored.scanRoot = item->data(0, kRootRole).toString();
+        rows << stored;
+    }
+    return rows;
+}
+
+void SourceListView::restoreRows(const QList<StoredRow>& rows)
+{
+    clear();
+    for (const StoredRow& stored : rows) {
+        QTreeWidgetItem* item = NewRow(this);
+        item->setText(0, QString::number(topLevelItemCount()));
+        item->setText(1, stored.path);
+        if (durationColumn() >= 0)
+            item->setText(durationColumn(), stored.duration);
+        if (statusColumn() >= 0)
+            item->setText(statusColumn(), stored.status);
+        if (!stored.scanRoot.isEmpty())
+            item->setData(0, kRootRole, stored.scanRoot);
+        if (!stored.log.isEmpty() || !stored.reason.isEmpty())
+            setRowLog(topLevelItemCount() - 1, stored.reason, stored.log);
+    }
+    emit rowsChanged();
+}
+
+void SourceListView::setRowLog(int row, const QString& reason, const QString& text)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return;
+    for (int column = 0; column < columnCount(); ++column)
+        item->setToolTip(column, reason);
+    item->setData(0, kLogRole, text);
+}
+
+QString SourceListView::rowLog(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, kLogRole).toString() : QString();
+}
+
+void SourceListView::clearRowLogs()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        item->setData(0, kLogRole, QVariant());
+        for (int column = 0; column < columnCount(); ++column)
+            item->setToolTip(column, QString());
+    }
+}
+
+void SourceListView::showRowLog(int row)
+{
+    ShowLogWindow(this, cell(row, 1), rowLog(row));
+}
+
+void SourceListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    const int row = item ? indexOfTopLevelItem(item) : -1;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("菜单一"));
+    menu.addAction(QStringLiteral("播放原视频"), this, &SourceListView::playSelected);
+    menu.addAction(QStringLiteral("打开原视频文件夹"), this, &SourceListView::openSelectedFolder);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("删除已选择"), this,
+                   &SourceListView::deleteSelectedUnlessRunning);
+    menu.addAction(QStringLiteral("清空表格"), this, &SourceListView::clearUnlessRunning);
+    menu.addSeparator();
+    QAction* log =
+        menu.addAction(QStringLiteral("查看日志"), this, [this, row] { showRowLog(row); });
+    log->setEnabled(!rowLog(row).isEmpty());
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,257 @@
+#include "shell/mainwindow.h"
+#include "settings/settingkeys.h"
+#include "convert/converttab.h"
+#include "convert/m3u8window.h"
+#include "shell/sourcelistview.h"
+#include "tool/toolrunner.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "convert/convertpage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QThread>
+
+using ConvertTabTest = RunDirectoryFixture;
+
+TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    QPushButton* start = page->startButton();
+    start->click();
+    EXPECT_EQ(start->text(), "开始转换") << "an empty list starts nothing";
+
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, path("无.mp4"), clip});
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("出 口"));
+    start->click();
+    EXPECT_EQ(start->text(), "停止转换");
+    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
+    EXPECT_FALSE(window.tabs()->isTabEnabled(2));
+    ASSERT_TRUE(WaitFor([&] { return start->text() == "开始转换"; }));
+
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page->list()->cell(1, 2), "文件不存在");
+    EXPECT_EQ(page->list()->cell(2, 2), "任务完成");
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mkv")));
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段 (2).mkv"))) << "one output per entry";
+    // A failed row tells why: the reason as its tooltip, everything in its log.
+    EXPECT_TRUE(page->list()->topLevelItem(1)->toolTip(1).contains("No such file"));
+    EXPECT_TRUE(page->list()->topLevelItem(0)->toolTip(1).isEmpty());
+    const QString log = page->list()->rowLog(1);
+    EXPECT_TRUE(log.contains("命令：") && log.contains(path("无.mp4"))) << log.toStdString();
+    page->list()->showRowLog(1);
+    auto* logWindow = page->list()->findChild<QDialog*>("日志窗口");
+    ASSERT_NE(logWindow, nullptr);
+    EXPECT_EQ(logWindow->findChild<QPlainTextEdit*>()->toPlainText(), log);
+    EXPECT_TRUE(logWindow->findChild<QPlainTextEdit*>()->isReadOnly());
+    logWindow->close();
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮3")->isEnabled());
+    EXPECT_TRUE(window.tabs()->isTabEnabled(2));
+    EXPECT_FALSE(window.findChild<QLabel*>("透明标签4")->isVisible());
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
+              "b");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder),
+              path("出 口"));
+}
+
+TEST_F(ConvertTabTest, ARelativeSaveFolderIsRefusedAndAnEmptyOneIsTheDefault)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    page->list()->appendPaths({clip});
+    page->intoFolderButton()->setChecked(true);
+    page->saveFolderBox()->setText("相对/目录");
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    page->startButton()->click();
+    EXPECT_TRUE(answered->startsWith("友情提示：|保存位置“相对/目录”")) << answered->toStdString();
+    EXPECT_EQ(page->startButton()->text(), "开始转换");
+
+    page->saveFolderBox()->setText("");
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    EXPECT_EQ(page->saveFolderBox()->text(), path("新媒体"));
+    EXPECT_TRUE(QFileInfo::exists(path("新媒体/a.mp4")));
+}
+
+TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, clip, clip, clip});
+    page->besideSourceButton()->setChecked(true);
+    page->startButton()->click();
+    page->startButton()->click();
+    // The entry in work is finished; a second click would not wait for it.
+    EXPECT_EQ(page->startButton()->text(), "立即停止");
+    EXPECT_TRUE(page->startButton()->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page->list()->cell(3, 2), "");
+    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
+              "a");
+    // The batch ends with its summary.
+    auto* summary = window.findChild<QDialog*>("任务总结");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->findChild<QLabel*>("总结文字")->text().startsWith("完成 1 个，失败 0 个"));
+    ASSERT_TRUE(summary->isVisible());
+    // A new run does not keep the old summary over its rows.
+    page->startButton()->click();
+    EXPECT_FALSE(summary->isVisible());
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+}
+
+TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
+{
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString clip = path("a.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, clip});
+    page->saveFolderBox()->setText(path("out"));
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->list()->cell(0, 2) == "正在转换"; }));
+    page->startButton()->click();
+    page->startButton()->click();
+    EXPECT_EQ(page->startButton()->text(), "正在停止");
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }, 4000))
+        << "the slow tool is not waited for";
+    EXPECT_EQ(page->list()->cell(0, 2), "已停止");
+    EXPECT_EQ(page->list()->cell(1, 2), "");
+    EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no partial file";
+    EXPECT_FALSE(window.closingToken().endRequested()) << "the next job runs its tools";
+}
+
+TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
+{
+    MainWindow window;
+    SourceListView* list = window.convertPage()->list();
+    list->appendPaths({"http://a.cn/old.m3u8"});
+    M3u8Window collector(list, &window);
+    EXPECT_EQ(collector.windowTitle(), "m3u8视频地址批量复制");
+    // Whole addresses are compared, the host in any case: only new.m3u8 is new.
+    QGuiApplication::clipboard()->setText("页面 http://a.cn/new.m3u8 与 http://A.CN/old.m3u8");
+    collector.collectFromClipboard();
+    EXPECT_EQ(collector.addressBox()->toPlainText(),
+              "http://a.cn/new.m3u8\nhttp://A.CN/old.m3u8\n");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty()) << "the clipboard is emptied";
+    auto* found = collector.findChild<QLabel*>("找到地址");
+    EXPECT_EQ(found->text(), "找到 2 个地址（其中 1 个是重复的）");
+    collector.findChild<QCheckBox*>("选择框2")->setChecked(true);
+    EXPECT_EQ(found->text(), "找到 2 个地址，加入 1 个（其余是重复的）");
+    collector.findChild<QPushButton*>("超级按钮1")->click();
+    EXPECT_EQ(list->paths(), (QStringList{"http://a.cn/old.m3u8", "http://a.cn/new.m3u8"}));
+    EXPECT_EQ(list->cell(1, 0), "2");
+}
+
+TEST_F(ConvertTabTest, AListUnderARunningJobCannotBeChangedAndResultsStayOnTheirRows)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    SourceListView* list = page->list();
+    QStringList sources;
+    for (int i = 0; i < 8; ++i) {
+        const QString clip = path(QString("c%1.mp4").arg(i));
+        if (i == 4) {
+            QFile corrupt(clip);
+            ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+            corrupt.write(QByteArray(4096, '\x01')); // bytes the tool cannot read
+        } else {
+            ASSERT_TRUE(MakeClip(clip, 1));
+        }
+        sources << clip;
+    }
+    list->appendPaths(sources);
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("out"));
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return !list->cell(1, 2).isEmpty(); }));
+
+    // The Delete key, a drop and an add are refused while the job runs.
+    list->setCurrentItem(list->topLevelItem(6));
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &del);
+    EXPECT_TRUE(answered->contains("请勿删除")) << answered->toStdString();
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+    const auto refusedAdd = AnswerNextMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(list->appendPaths({sources.first()}));
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+
+    // Even a change that gets past the guard moves no result onto another file.
+    QTreeWidgetItem* moved = list->takeTopLevelItem(7);
+    list->insertTopLevelItem(0, moved);
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString path = list->cell(row, 1);
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(list->cell(row, 2), path.endsWith("c4.mp4") ? "源文件不完整" : "任务完成");
+    }
+}
+
+// "监视文件夹": a video that lands in the folder joins the list and is converted; one arriving
+// while that runs waits for it; the outputs (in a folder below the watched one) are not taken.
+TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    const QString in = path("监视");
+    QDir().mkpath(in);
+    page->setTargetFormat("mkv");
+    page->intoFolderButton()->setChecked(true);
+    page->saveFolderBox()->setText(in + "/出");
+    window.convertTab()->watchFolder(in);
+    EXPECT_TRUE(page->watchBox()->isChecked());
+    EXPECT_EQ(page->watchBox()->text(), "正在监视：" + in);
+    ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
+    ASSERT_TRUE(MakeClip(path("b.mp4"), 1));
+    ASSERT_TRUE(QFile::copy(path("a.mp4"), in + "/a.mp4"));
+    SourceListView* list = page->list();
+    ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 1; }, 20000));
+    ASSERT_TRUE(QFile::copy(path("b.mp4"), in + "/b.mp4"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return list->topLevelItemCount() == 2 && list->cell(1, 2) == "任务完成" &&
+                   page->startButton()->text() == "开始转换";
+        },
+        30000));
+    EXPECT_EQ(list->cell(0, 2), "任务完成");
+    EXPECT_TRUE(QFileInfo::exists(in + "/出/a.mkv"));
+    EXPECT_TRUE(QFileInfo::exists(in + "/出/b.mkv"));
+    QThread::msleep(1500);
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItemCount(), 2) << "outputs are not taken as sources";
+    window.convertTab()->watchFolder(QString());
+    EXPECT_FALSE(page->watchBox()->isChecked());
+    EXPECT_EQ(page->watchBox()->text(), "监视文件夹");
+    // Beside the sources a watch is refused: the outputs would come back.
+    page->besideSourceButton()->setChecked(true);
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    window.convertTab()->watchFolder(in);
+    EXPECT_TRUE(answered->contains("不能保存在原视频旁边")) << answered->toStdString();
+    EXPECT_FALSE(page->watchBox()->isChecked());
+}

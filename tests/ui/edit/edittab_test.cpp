@@ -1,0 +1,187 @@
+#include "shell/mainwindow.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "edit/customcommands.h"
+#include "edit/customcommandwindow.h"
+#include "edit/editcontrols.h"
+#include "edit/presets.h"
+#include "shell/sourcelistview.h"
+#include "tool/toolrunner.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "edit/editoptionscontroller.h"
+#include "edit/editpage.h"
+#include "edit/previewwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace EditControl;
+
+using EditTabTest = RunDirectoryFixture;
+
+TEST_F(EditTabTest, ChecksBeforeStartingThenRunsAndRestoresTheTab)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    page->list()->appendPaths({clip, path("无.mp4")});
+    window.editOptions()->UpdateEditCount();
+    window.findChild<QCheckBox*>(kSubtitleBox)->click();
+    window.findChild<QComboBox*>(kSubtitleSize)->setCurrentText("0");
+    QPushButton* start = page->startButton();
+    ASSERT_TRUE(start->isEnabled());
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    start->click();
+    EXPECT_EQ(*answered, "友情提示：|请先输入字幕文字！");
+    EXPECT_EQ(start->text(), "开始剪辑");
+
+    window.findChild<QCheckBox*>(kSubtitleBox)->click();
+    window.findChild<QCheckBox*>(kFlipLeftRightBox)->click();
+    page->saveFolderBox()->setText(path("出 口"));
+    start->click();
+    EXPECT_EQ(start->text(), "停止剪辑");
+    EXPECT_FALSE(page->optionPanel()->isEnabled());
+    EXPECT_FALSE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return start->text() == "开始剪辑"; }));
+    EXPECT_EQ(page->list()->cell(0, 2), "00:00:02");
+    EXPECT_EQ(page->list()->cell(0, 3), ">任务完成<");
+    EXPECT_EQ(page->list()->cell(1, 3), "文件不存在");
+    EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mp4")));
+    EXPECT_TRUE(page->optionPanel()->isEnabled());
+    EXPECT_FALSE(window.findChild<QPushButton*>(kCustomCommandsButton)->isEnabled())
+        << "the custom-command controls follow their box again";
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮1")->isEnabled());
+}
+
+TEST_F(EditTabTest, CustomCommandWindowKeepsTheUsersLines)
+{
+    QDir().mkpath(path("data"));
+    const QString file = path("data/ffmpeg.txt");
+    {
+        CustomCommandWindow window(file);
+        EXPECT_EQ(window.windowTitle(), "自定义ffmpeg命令");
+        EXPECT_TRUE(
+            window.findChild<QPlainTextEdit*>("编辑框2")->toPlainText().startsWith("命令说明："));
+        auto* example = window.findChild<QPushButton*>("超级按钮1");
+        example->click();
+        example->click();
+        EXPECT_EQ(window.commandBox()->toPlainText(),
+                  "-i [input] -metadata title=\"[title]\" [output]\n")
+            << "an example is added once";
+        window.findChild<QPushButton*>("超级按钮4")->click();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(CustomCommands::Read(file), "-i [input] -metadata title=\"[title]\" [output]\r\n");
+
+    {
+        CustomCommandWindow window(file);
+        EXPECT_TRUE(window.commandBox()->toPlainText().contains("[title]"));
+        window.commandBox()->setPlainText("changed");
+        const auto answered = AnswerNextMessageBox(QMessageBox::No);
+        window.reject();
+        EXPECT_EQ(*answered, "友情提示：|您还没保存当前设置，是否现在保存？");
+    }
+    EXPECT_TRUE(CustomCommands::Read(file).contains("[title]")) << "No leaves the file alone";
+
+    {
+        CustomCommandWindow window(file);
+        window.show();
+        QTest::keyClick(window.commandBox(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(window.commandBox()->textCursor().selectedText().size(),
+                  window.commandBox()->toPlainText().size());
+        window.commandBox()->setPlainText("-i [input] -vf hflip [output]");
+        AnswerNextMessageBox(QMessageBox::Yes);
+        window.reject();
+    }
+    EXPECT_EQ(CustomCommands::Read(file), "-i [input] -vf hflip [output]");
+}
+
+TEST_F(EditTabTest, ChoosingANamedSetSetsEveryControlAsARestartWould)
+{
+    {
+        SettingsFile made(path("made.ini"));
+        made.WriteSettings(SettingKeys::EditSection,
+                           {{"x6", "y"}, {"x29", "y"}, {"一次编码", "y"}});
+        ASSERT_TRUE(Presets::SaveFrom(made, runDirectory(), "翻转压缩"));
+    }
+    MainWindow window;
+    EditPage* page = window.editPage();
+    auto* flip = page->findChild<QCheckBox*>(EditControl::kFlipUpDownBox);
+    flip->setChecked(true); // an option the set does not hold goes back to its default
+    QMenu* menu = page->presetsButton()->menu();
+    emit menu->aboutToShow();
+    QAction* set = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "翻转压缩")
+            set = action;
+    ASSERT_NE(set, nullptr);
+    set->trigger();
+    EXPECT_TRUE(page->findChild<QCheckBox*>(EditControl::kFlipLeftRightBox)->isChecked());
+    EXPECT_TRUE(page->findChild<QCheckBox*>(EditControl::kCompressBox)->isChecked());
+    EXPECT_FALSE(flip->isChecked());
+    EXPECT_TRUE(page->singlePassBox()->isChecked());
+    // The rules ran: the compression's controls follow its box.
+    EXPECT_TRUE(page->findChild<QWidget*>(EditControl::kCompressMode)->isEnabled());
+}
+
+// "预览效果": the selected video and its edited piece side by side; "刷新" after an option
+// change shows the new edit; the rows and the save folder are left alone, and the pieces go
+// with the window.
+TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    const QString first = path("一.mp4");
+    const QString second = path("二 号.mp4");
+    ASSERT_TRUE(MakeClip(first, 3));
+    ASSERT_TRUE(MakeClip(second, 6));
+    page->list()->appendPaths({first, second});
+    window.editOptions()->UpdateEditCount();
+    page->saveFolderBox()->setText(path("出 口"));
+    window.findChild<QCheckBox*>(kFlipLeftRightBox)->click(); // flip left to right
+    page->list()->topLevelItem(1)->setSelected(true);
+    const QString statusBefore = page->list()->cell(1, 3);
+
+    page->previewButton()->click();
+    PreviewWindow* preview = window.findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isModal());
+    ASSERT_TRUE(WaitFor(
+        [&] { return !preview->busy() && preview->editedPicture()->pixmap().isNull() == false; },
+        30000));
+    EXPECT_TRUE(preview->piece().ok) << preview->message()->text().toStdString();
+    EXPECT_EQ(QFileInfo(preview->piece().path).fileName(), "二 号.preview.mp4")
+        << "the selected row";
+    EXPECT_FALSE(preview->sourcePicture()->pixmap().isNull());
+    EXPECT_EQ(preview->sourceCaption()->text(), "原视频 320×240");
+    EXPECT_EQ(preview->editedCaption()->text(), "新视频 320×240");
+    const QImage flipped = preview->editedPicture()->pixmap().toImage();
+
+    // The portrait change ticked, then "刷新": a new, taller picture.
+    window.findChild<QCheckBox*>(kToPortraitBox)->click();
+    preview->findChild<QPushButton*>("刷新")->click();
+    ASSERT_TRUE(WaitFor(
+        [&] { return !preview->busy() && preview->editedCaption()->text() == "新视频 240×320"; },
+        30000))
+        << preview->message()->text().toStdString();
+    EXPECT_NE(preview->editedPicture()->pixmap().toImage(), flipped);
+
+    EXPECT_EQ(page->list()->cell(1, 3), statusBefore) << "no row changes";
+    EXPECT_FALSE(QFileInfo::exists(path("出 口/二 号.mp4"))) << "nothing saved";
+    const QString scratch = preview->scratchFolder();
+    EXPECT_TRUE(QFileInfo::exists(scratch));
+    preview->close();
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(scratch); }));
+}
