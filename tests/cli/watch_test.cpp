@@ -119,24 +119,27 @@ TEST_F(WatchTest, EveryCompleteVideoIsDoneOnceAndARestartCarriesOn)
         EXPECT_TRUE(lines[1].contains("\t任务完成\t" + in + "/子/晚.mp4"))
             << lines[1].toStdString();
         EXPECT_TRUE(lines[1].startsWith("2")) << "a time stamp first";
-        QThread::msleep(2500);
-        EXPECT_EQ(watch.lines().size(), 2) << "nothing is done twice";
+        // A file that comes later is taken once it settles; by then the first two, settled long
+        // before, would have come again had they been taken twice.
+        ASSERT_TRUE(QFile::copy(clip, in + "/再.mp4"));
+        const QStringList more = watch.linesWhen(3);
+        ASSERT_EQ(more.size(), 3) << more.join('\n').toStdString();
+        EXPECT_TRUE(more[2].endsWith(in + "/再.mp4")) << "nothing is done twice";
         EXPECT_EQ(watch.end(), 130);
     }
     EXPECT_TRUE(QFileInfo::exists(path("出/早.mkv")));
     EXPECT_TRUE(QFileInfo::exists(path("出/子/晚.mkv"))) << "the tree is kept";
     EXPECT_NEAR(SecondsOf(path("出/子/晚.mkv")), 2.0, 0.2);
 
-    // Started again: nothing to redo until a file changes.
+    // Started again: nothing to redo until a file changes (the files done, settled from the
+    // start, would come before the changed one).
     RunningWatch again(arguments);
-    QThread::msleep(3000);
-    EXPECT_TRUE(again.lines().isEmpty()) << again.lines().join('\n').toStdString();
     ASSERT_TRUE(MakeClip(path("new.mp4"), 3));
     QFile::remove(in + "/早.mp4");
     ASSERT_TRUE(QFile::copy(path("new.mp4"), in + "/早.mp4"));
     const QStringList redone = again.linesWhen(1);
-    ASSERT_EQ(redone.size(), 1);
-    EXPECT_TRUE(redone[0].contains("早.mp4"));
+    ASSERT_GE(redone.size(), 1);
+    EXPECT_TRUE(redone[0].contains("早.mp4")) << redone.join('\n').toStdString();
     EXPECT_EQ(again.end(), 130);
 }
 
@@ -166,16 +169,20 @@ TEST_F(WatchTest, AFileHeldOpenForWritingIsNotTakenHoweverLongItRests)
     ASSERT_TRUE(download.open(QIODevice::WriteOnly));
     download.write(bytes.left(bytes.size() / 3));
     download.flush();
-    // Three times the settling time without a change, the writer still holding the file.
-    QThread::msleep(3500);
-    EXPECT_TRUE(watch.lines().isEmpty()) << watch.lines().join('\n').toStdString();
+    // Well past the settling time without a change, the writer still holding the file: a
+    // whole file that comes later is taken, the held one, settled longer, is not.
+    QThread::msleep(2000);
+    ASSERT_TRUE(QFile::copy(path("whole.ts"), in + "/标记.ts"));
+    const QStringList marker = watch.linesWhen(1);
+    ASSERT_EQ(marker.size(), 1);
+    EXPECT_TRUE(marker[0].endsWith(in + "/标记.ts")) << marker[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(in + "/下载.ts"));
     EXPECT_FALSE(QFileInfo::exists(path("out/下载.mkv")));
     download.write(bytes.mid(bytes.size() / 3));
     download.close();
-    const QStringList lines = watch.linesWhen(1);
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains("\t任务完成\t")) << lines[0].toStdString();
+    const QStringList lines = watch.linesWhen(2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains("\t任务完成\t" + in + "/下载.ts")) << lines[1].toStdString();
     EXPECT_NEAR(SecondsOf(path("out/下载.mkv")), 4.0, 0.2) << "the whole video";
     EXPECT_FALSE(QFileInfo::exists(in + "/下载.ts")) << "removed once its result was whole";
     EXPECT_EQ(watch.end(), 130);

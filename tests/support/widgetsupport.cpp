@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -17,20 +18,26 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString& buttonText)
 {
     // Looks until a box opens (a box a window opens once it is up comes after this call), for
-    // ten seconds at most: a box that never opens leaves the test, not a hang.
-    auto text = std::make_shared<QString>();
+    // ten seconds at most: a box that never opens leaves the test, not a hang. The looking ends
+    // with the answer the caller holds, so it never answers a box of a later test.
     auto* looking = new QTimer;
+    const QPointer<QTimer> lookingHandle(looking);
+    std::shared_ptr<QString> text(new QString, [lookingHandle](QString* answer) {
+        delete answer;
+        delete lookingHandle.data();
+    });
+    const std::weak_ptr<QString> answer = text;
     auto deadline = std::make_shared<QDeadlineTimer>(10000);
     looking->setInterval(10);
     QObject::connect(
-        looking, &QTimer::timeout, [text, standardButton, buttonText, looking, deadline] {
+        looking, &QTimer::timeout, [answer, standardButton, buttonText, looking, deadline] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 if (!box || !box->isVisible())
                     continue;
-                *text = box->windowTitle() + "|" + box->text();
+                if (const std::shared_ptr<QString> said = answer.lock())
+                    *said = box->windowTitle() + "|" + box->text();
                 looking->stop();
-                looking->deleteLater();
                 for (QAbstractButton* button : box->buttons()) {
                     if (buttonText.isEmpty() ? box->standardButton(button) == standardButton
                                              : button->text() == buttonText) {
@@ -40,10 +47,8 @@ std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString&
                 }
                 return;
             }
-            if (deadline->hasExpired()) {
+            if (deadline->hasExpired())
                 looking->stop();
-                looking->deleteLater();
-            }
         });
     looking->start();
     return text;

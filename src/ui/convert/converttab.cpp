@@ -1,6 +1,7 @@
 #include "converttab.h"
 
-#include "shell/mainwindow.h"
+#include "shell/jobtabhost.h"
+#include "settings/settingsfile.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "convert/convertjob.h"
@@ -17,8 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
-    : JobTab(window, 0, page->startButton(),
+ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
+    : JobTab(host, 0, page->startButton(),
              {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
       m_page(page)
 {
@@ -34,7 +35,7 @@ ConvertTab::ConvertTab(MainWindow* window, ConvertPage* page)
             this, &ConvertTab::openSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮55")), &QPushButton::clicked,
             this, [this] {
-                M3u8Window window(m_page->list(), m_window);
+                M3u8Window window(m_page->list(), m_host->dialogParent());
                 window.exec();
             });
 }
@@ -57,7 +58,7 @@ void ConvertTab::startOrStop()
     if (list->topLevelItemCount() == 0 || stopIfRunning())
         return;
 
-    SettingsFile& settings = m_window->settings();
+    SettingsFile& settings = m_host->settings();
     ConvertOptions options;
     options.targetFormat = m_page->targetFormat();
     if (m_page->intoFolderButton()->isChecked()) {
@@ -75,7 +76,7 @@ void ConvertTab::startOrStop()
                               QStringLiteral("a"));
     }
     options.deleteSource = m_page->deleteSourceBox()->isChecked();
-    options.globalToolOptions = m_window->globalToolOptions();
+    options.globalToolOptions = m_host->globalToolOptions();
     options.toolFolder = ToolFolder();
     options.logsFolder = LogsFolder();
     options.scanRoots = list->scanRoots();

@@ -9,7 +9,7 @@ class ConvertTab : public JobTab
 {
     Q_OBJECT
 public:
-    ConvertTab(MainWindow* window, ConvertPage* page);
+    ConvertTab(JobTabHost* host, ConvertPage* page);
 
 public slots:
     void startOrStop() override;

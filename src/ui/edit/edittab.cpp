@@ -1,6 +1,6 @@
 #include "edittab.h"
 
-#include "shell/mainwindow.h"
+#include "shell/jobtabhost.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
@@ -33,8 +33,8 @@
 
 using namespace EditControl;
 
-EditTab::EditTab(MainWindow* window, EditPage* page, EditOptionsController* options)
-    : JobTab(window, 2, page->startButton(),
+EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* options)
+    : JobTab(host, 2, page->startButton(),
              {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")}, page),
       m_page(page), m_options(options)
 {
@@ -71,20 +71,20 @@ void EditTab::fillPresetMenu()
     QAction* remove = menu->addAction(QStringLiteral("删除方案"), this, [this, names, run] {
         bool ok = false;
         const QString name =
-            QInputDialog::getItem(m_window, QStringLiteral("删除方案"),
+            QInputDialog::getItem(m_host->dialogParent(), QStringLiteral("删除方案"),
                                   QStringLiteral("要删除的方案："), names, 0, false, &ok);
         if (ok && !Presets::Remove(run, name))
-            QMessageBox::information(m_window, QStringLiteral("友情提示："),
+            QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                      QStringLiteral("无法删除方案“%1”。").arg(name));
     });
     remove->setEnabled(!names.isEmpty());
     menu->addAction(QStringLiteral("导入方案…"), this, [this, run] {
         const QString path = QFileDialog::getOpenFileName(
-            m_window, QStringLiteral("导入方案"), QString(), QStringLiteral("方案 (*.ini)"));
+            m_host->dialogParent(), QStringLiteral("导入方案"), QString(), QStringLiteral("方案 (*.ini)"));
         if (path.isEmpty())
             return;
         const QString name = Presets::Import(run, path);
-        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                  name.isEmpty()
                                      ? QStringLiteral("这个文件里没有剪辑选项，没有导入。")
                                      : QStringLiteral("已导入方案“%1”。").arg(name));
@@ -92,15 +92,15 @@ void EditTab::fillPresetMenu()
     QAction* exported = menu->addAction(QStringLiteral("导出方案…"), this, [this, names, run] {
         bool ok = false;
         const QString name =
-            QInputDialog::getItem(m_window, QStringLiteral("导出方案"),
+            QInputDialog::getItem(m_host->dialogParent(), QStringLiteral("导出方案"),
                                   QStringLiteral("要导出的方案："), names, 0, false, &ok);
         if (!ok)
             return;
-        const QString path = QFileDialog::getSaveFileName(m_window, QStringLiteral("导出方案"),
+        const QString path = QFileDialog::getSaveFileName(m_host->dialogParent(), QStringLiteral("导出方案"),
                                                           name + QStringLiteral(".ini"),
                                                           QStringLiteral("方案 (*.ini)"));
         if (!path.isEmpty() && !Presets::Export(run, name, path))
-            QMessageBox::information(m_window, QStringLiteral("友情提示："),
+            QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                      QStringLiteral("无法写入 ") + path);
     });
     exported->setEnabled(!names.isEmpty());
@@ -108,12 +108,12 @@ void EditTab::fillPresetMenu()
 
 void EditTab::applyPreset(const QString& name)
 {
-    if (m_window->jobRunning()) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+    if (m_host->jobRunning()) {
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                  QStringLiteral("正在剪辑视频，请等任务结束后再换方案！"));
         return;
     }
-    SettingsFile& settings = m_window->settings();
+    SettingsFile& settings = m_host->settings();
     if (!Presets::ApplyTo(settings, RunDirectory(), name))
         return;
     // Every control and every rule, as a start with these settings would set them.
@@ -126,15 +126,15 @@ void EditTab::savePreset()
 {
     bool ok = false;
     const QString name =
-        QInputDialog::getText(m_window, QStringLiteral("保存方案"),
+        QInputDialog::getText(m_host->dialogParent(), QStringLiteral("保存方案"),
                               QStringLiteral("方案名称（保存现在的所有剪辑选项）："),
                               QLineEdit::Normal, QString(), &ok)
             .trimmed();
     if (!ok || name.isEmpty())
         return;
     m_options->SaveEditOptions(); // what was typed since the last click
-    if (!Presets::SaveFrom(m_window->settings(), RunDirectory(), name))
-        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+    if (!Presets::SaveFrom(m_host->settings(), RunDirectory(), name))
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                  QStringLiteral("无法保存方案“%1”。").arg(name));
 }
 
@@ -155,7 +155,7 @@ void EditTab::startOrStop()
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
     // The next start shows the folder typed here, as the other tabs do.
-    m_window->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
+    m_host->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
                                       settings.saveFolder);
     settings.logsFolder = LogsFolder();
     settings.scanRoots = m_page->list()->scanRoots();
@@ -199,13 +199,13 @@ bool EditTab::takeOptions(EditSettings* taken)
             CustomCommands::UnbalancedLine(CustomCommands::Read(CustomCommandsPath()));
         if (!unbalanced.isEmpty()) {
             QMessageBox::information(
-                m_window, QStringLiteral("友情提示："),
+                m_host->dialogParent(), QStringLiteral("友情提示："),
                 QStringLiteral("自定义命令中这一行的引号不成对，请修改后再开始：\n") + unbalanced);
             return false;
         }
     }
     if (!problem.isEmpty()) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示："), problem);
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："), problem);
         if (QWidget* control = m_page->findChild<QWidget*>(focus))
             control->setFocus();
         return false;
@@ -222,7 +222,7 @@ void EditTab::openPreview()
 {
     SourceListView* list = m_page->list();
     if (list->topLevelItemCount() == 0) {
-        QMessageBox::information(m_window, QStringLiteral("友情提示："),
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                  QStringLiteral("请先添加视频，再预览效果。"));
         return;
     }
@@ -232,14 +232,14 @@ void EditTab::openPreview()
     auto* window = new PreviewWindow(
         list->cell(row, 1),
         [self](EditSettings* settings) { return self && self->takeOptions(settings); },
-        m_page->previewPlace()->value() / 100.0, m_window->closingToken(), m_window);
+        m_page->previewPlace()->value() / 100.0, m_host->closingToken(), m_host->dialogParent());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
 
 void EditTab::editCustomCommands()
 {
-    CustomCommandWindow window(CustomCommandsPath(), m_window);
+    CustomCommandWindow window(CustomCommandsPath(), m_host->dialogParent());
     window.exec();
 }
 
@@ -259,7 +259,7 @@ QList<QLineEdit*> EditTab::boxes(const QStringList& names) const
 void EditTab::openDelogoEditor()
 {
     auto* editor = new DelogoEditor(boxes({kDelogoLeft, kDelogoTop, kDelogoWidth, kDelogoHeight}),
-                                    firstVideo(), m_window->settings(), m_window);
+                                    firstVideo(), m_host->settings(), m_host->dialogParent());
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &QDialog::accepted, m_options, &EditOptionsController::SaveEditOptions);
     editor->show();
@@ -268,7 +268,7 @@ void EditTab::openDelogoEditor()
 void EditTab::openCropEditor()
 {
     CropEditor editor(boxes({kCropLeft, kCropTop, kCropWidth, kCropHeight}), firstVideo(),
-                      m_window->settings(), m_window);
+                      m_host->settings(), m_host->dialogParent());
     if (editor.exec() == QDialog::Accepted)
         m_options->SaveEditOptions();
 }
@@ -283,8 +283,8 @@ void EditTab::openWatermarkEditor()
                         WatermarkMarginUnits().value(1);
     auto* editor = new WatermarkEditor(
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
-        [this] { m_options->SaveEditOptions(); }, firstVideo(), m_window->settings(), anchoring,
-        m_window);
+        [this] { m_options->SaveEditOptions(); }, firstVideo(), m_host->settings(), anchoring,
+        m_host->dialogParent());
     // The logo lands on the picture as the turn steps before it leave it: show that picture.
     const bool toPortrait = m_page->findChild<QCheckBox*>(kToPortraitBox)->isChecked();
     const bool toLandscape = m_page->findChild<QCheckBox*>(kToLandscapeBox)->isChecked();

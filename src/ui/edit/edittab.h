@@ -12,7 +12,7 @@ class EditTab : public JobTab
 {
     Q_OBJECT
 public:
-    EditTab(MainWindow* window, EditPage* page, EditOptionsController* options);
+    EditTab(JobTabHost* host, EditPage* page, EditOptionsController* options);
 
 public slots:
     void startOrStop() override;

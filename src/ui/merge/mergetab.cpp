@@ -1,6 +1,7 @@
 #include "mergetab.h"
 
-#include "shell/mainwindow.h"
+#include "shell/jobtabhost.h"
+#include "settings/settingsfile.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "edit/editcontrols.h"
@@ -20,8 +21,8 @@
 
 using namespace EditControl;
 
-MergeTab::MergeTab(MainWindow* window, MergePage* page)
-    : JobTab(window, 1, page->startButton(),
+MergeTab::MergeTab(JobTabHost* host, MergePage* page)
+    : JobTab(host, 1, page->startButton(),
              {QStringLiteral("开始合并"), QStringLiteral("停止合并")}, page),
       m_page(page)
 {
@@ -52,7 +53,7 @@ void MergeTab::startOrStop()
     MergeSettings settings;
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
-    m_window->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder,
+    m_host->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder,
                                       settings.saveFolder);
     settings.joinAllFirst = m_page->findChild<QCheckBox*>(QStringLiteral("选择框2"))->isChecked();
     settings.joinAllSecond = m_page->findChild<QCheckBox*>(QStringLiteral("选择框3"))->isChecked();
@@ -63,7 +64,7 @@ void MergeTab::startOrStop()
     settings.transition = m_page->findChild<QCheckBox*>(kMergeTransitionBox)->isChecked();
     settings.transitionIndex =
         std::max(0, m_page->findChild<QComboBox*>(kMergeTransition)->currentIndex());
-    settings.globalToolOptions = m_window->globalToolOptions();
+    settings.globalToolOptions = m_host->globalToolOptions();
     settings.runDirectory = RunDirectory();
     settings.logsFolder = LogsFolder();
     settings.existing = m_page->outputChoices()->existing();

@@ -51,7 +51,7 @@ class MergeTab : public JobTab
 {
     Q_OBJECT
 public:
-    MergeTab(MainWindow* window, MergePage* page);
+    MergeTab(JobTabHost* host, MergePage* page);
 
 public slots:
     void startOrStop() override;

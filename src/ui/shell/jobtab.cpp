@@ -1,6 +1,7 @@
 #include "jobtab.h"
 
-#include "mainwindow.h"
+#include "jobtabhost.h"
+#include "settings/settingsfile.h"
 #include "settings/settingkeys.h"
 #include "lists/folderwatch.h"
 #include "sourcelistview.h"
@@ -26,20 +27,20 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-JobTab::JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+JobTab::JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words words,
                QObject* parent)
-    : QObject(parent), m_window(window), m_tabIndex(tabIndex), m_startButton(startButton),
+    : QObject(parent), m_host(host), m_tabIndex(tabIndex), m_startButton(startButton),
       m_words(std::move(words))
 {
 }
 
 void JobTab::chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section)
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_window, title, box->text());
+    const QString folder = QFileDialog::getExistingDirectory(m_host->dialogParent(), title, box->text());
     if (folder.isEmpty())
         return;
     box->setText(folder);
-    m_window->settings().WriteSetting(section, SettingKeys::SaveFolder, folder);
+    m_host->settings().WriteSetting(section, SettingKeys::SaveFolder, folder);
 }
 
 bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
@@ -51,7 +52,7 @@ bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
     }
     if (QDir::isRelativePath(chosen)) {
         QMessageBox::information(
-            m_window, QStringLiteral("友情提示："),
+            m_host->dialogParent(), QStringLiteral("友情提示："),
             QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
                 .arg(chosen));
         box->setFocus();
@@ -122,7 +123,7 @@ void JobTab::countEntry(EntryOutcome outcome, const QString& note)
     }
     if (!note.isEmpty())
         m_notes << note;
-    m_window->saveLists(); // always at the end of an entry
+    m_host->saveLists(); // always at the end of an entry
 }
 
 void JobTab::showSummary()
@@ -133,8 +134,8 @@ void JobTab::showSummary()
                        .arg(m_skipped);
     if (m_stopped > 0)
         text += QStringLiteral("，停止 %1 个").arg(m_stopped);
-    m_window->notify(QStringLiteral("任务结束"), text);
-    auto* summary = new QDialog(m_window);
+    m_host->notify(QStringLiteral("任务结束"), text);
+    auto* summary = new QDialog(m_host->dialogParent());
     summary->setObjectName(QStringLiteral("任务总结"));
     summary->setAttribute(Qt::WA_DeleteOnClose);
     summary->setWindowTitle(QStringLiteral("任务结束"));
@@ -163,7 +164,7 @@ void JobTab::showSummary()
     buttons->addWidget(close);
     layout->addLayout(buttons);
     // One summary at a time: the last batch's goes when a new one ends.
-    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
+    for (QDialog* earlier : m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
         if (earlier != summary)
             earlier->close();
     }
@@ -208,10 +209,10 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
 void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
                         std::function<void(const StopToken&)> work)
 {
-    m_stop = m_window->closingToken().child();
+    m_stop = m_host->closingToken().child();
     m_rowInWork = -1;
     // The summary of an earlier run does not stand over the rows of this one.
-    for (QDialog* earlier : m_window->findChildren<QDialog*>(QStringLiteral("任务总结")))
+    for (QDialog* earlier : m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结")))
         earlier->close();
     m_done = m_failed = m_skipped = m_stopped = 0;
     m_notes.clear();
@@ -220,9 +221,9 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     m_locked = std::move(lockedControls);
     for (QWidget* control : m_locked)
         control->setEnabled(false);
-    m_window->setJobRunning(m_tabIndex, true);
+    m_host->setJobRunning(m_tabIndex, true);
 
-    ProgressArea* progress = m_window->progressArea();
+    ProgressArea* progress = m_host->progressArea();
     progress->start(entryCount);
     connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
     connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
@@ -233,7 +234,7 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
         view->deleteLater();
         finished();
     });
-    m_window->keepWorker(m_worker);
+    m_host->keepWorker(m_worker);
     m_worker->start();
 }
 
@@ -257,7 +258,7 @@ void JobTab::setUpWatch(QCheckBox* box, SourceListView* list,
             return;
         }
         const QString folder = QFileDialog::getExistingDirectory(
-            m_window, QStringLiteral("选择要监视的文件夹"), QDir::homePath());
+            m_host->dialogParent(), QStringLiteral("选择要监视的文件夹"), QDir::homePath());
         watchFolder(folder);
     });
 }
@@ -298,7 +299,7 @@ void JobTab::watchFolder(const QString& folder)
         m_watchSaveFolder ? m_watchSaveFolder() : std::optional<QString>(QString());
     if (!saveFolder) {
         QMessageBox::information(
-            m_window, QStringLiteral("友情提示"),
+            m_host->dialogParent(), QStringLiteral("友情提示"),
             QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
                            "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
         watchFolder(QString());
@@ -367,12 +368,12 @@ void JobTab::takeWatched()
 
 void JobTab::finished()
 {
-    m_window->progressArea()->finish();
+    m_host->progressArea()->finish();
     m_startButton->setText(m_words.start);
     m_startButton->setEnabled(true);
     for (QWidget* control : std::as_const(m_locked))
         control->setEnabled(true);
-    m_window->setJobRunning(m_tabIndex, false);
+    m_host->setJobRunning(m_tabIndex, false);
     m_worker->deleteLater();
     m_worker = nullptr;
     afterJob();

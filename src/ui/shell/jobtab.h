@@ -12,7 +12,7 @@ class FolderWatch;
 class JobThread;
 class QCheckBox;
 class QueuedProgress;
-class MainWindow;
+class JobTabHost;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -31,7 +31,7 @@ public:
         QString stop;  // "停止转换"
     };
 
-    JobTab(MainWindow* window, int tabIndex, QPushButton* startButton, Words words,
+    JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words words,
            QObject* parent);
 
     // Takes up a job that did not end (the program was killed or closed during it): only the
@@ -83,7 +83,7 @@ public:
     int rowInWork() const { return m_rowInWork; }
 
 protected:
-    MainWindow* m_window;
+    JobTabHost* m_host;
     // Where the outputs of the job go, for the summary's "打开输出文件夹".
     QString m_outputFolder;
 

@@ -2,6 +2,7 @@
 
 #include "settings/settingsfile.h"
 #include "settings/startupchoices.h"
+#include "jobtabhost.h"
 #include "tool/stoptoken.h"
 
 #include <QMainWindow>
@@ -25,49 +26,50 @@ class QThread;
 
 // The program's one long-lived window: the three job tabs, the shared progress area, the
 // global tool options, the tray icon and the two tutorial links.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public JobTabHost
 {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    SettingsFile& settings() { return m_settings; }
+    SettingsFile& settings() override { return m_settings; }
+    QWidget* dialogParent() override { return this; }
     const StartupChoices& startupChoices() const { return m_choices; }
     ConvertPage* convertPage() const { return m_convertPage; }
     // The job side of the convert tab.
     ConvertTab* convertTab() const { return m_convertTab; }
     MergePage* mergePage() const { return m_mergePage; }
     EditPage* editPage() const { return m_editPage; }
-    ProgressArea* progressArea() const { return m_progress; }
+    ProgressArea* progressArea() const override { return m_progress; }
     QTabWidget* tabs() const { return m_tabs; }
     // " -threads N -hwaccel auto" as the two global options say.
-    QString globalToolOptions() const;
+    QString globalToolOptions() const override;
     EditOptionsController* editOptions() const { return m_editOptions; }
 
     // The remembered folder of the add dialog of source list 1..4.
     QString& lastOpenFolder(int listNumber) { return m_choices.lastOpenFolders[listNumber - 1]; }
     // One job at a time: while a tab's job runs, the other tabs cannot be reached.
-    void setJobRunning(int tabIndex, bool running);
+    void setJobRunning(int tabIndex, bool running) override;
 
     // A worker the window must see to its end before the program closes.
-    void keepWorker(QThread* worker);
-    bool jobRunning() const { return m_runningTab >= 0; }
+    void keepWorker(QThread* worker) override;
+    bool jobRunning() const override { return m_runningTab >= 0; }
     // The four lists and the running job written to the run directory now; and soon (at most
     // every second and a half) after a change.
-    void saveLists();
+    void saveLists() override;
     // A file the user's work depends on could not be written: said on the status line and on
     // standard error.
     void reportSaveFailure(const QString& message);
     void saveListsSoon();
     // A desktop notification through the tray icon, for a window not in front.
-    void notify(const QString& title, const QString& text);
+    void notify(const QString& title, const QString& text) override;
     // Ends the running tools this program started, waits for the workers and saves the
     // options; what closing the window and "退出软件" both do.
     void shutDown();
     // Ends when the program closes: what a job, a preview or a scan of this window stops by
     // is made from it.
-    const StopToken& closingToken() const { return m_closingToken; }
+    const StopToken& closingToken() const override { return m_closingToken; }
 
 signals:
     // The options are about to be saved for the last time.

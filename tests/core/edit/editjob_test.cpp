@@ -51,7 +51,10 @@ public:
         const QString streams = "  Stream #0:0: Video: h264, yuv420p, " + probeSize +
                                 " [SAR 1:1 DAR 16:9], 25 fps\n"
                                 "  Stream #0:1: Audio: aac, 48000 Hz, stereo\n";
-        if (arguments.size() == 2) {
+        // A look at a file ends with "-i FILE" and writes nothing; every pass ends with its
+        // output.
+        const bool probe = arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i";
+        if (probe) {
             const bool exists = QFileInfo::exists(arguments.last());
             result.outputText = exists ? "Input #0, mov, from 'x':\n"
                                          "  Duration: 00:01:00.00, start: 0.0\n" +

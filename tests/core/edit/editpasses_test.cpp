@@ -241,7 +241,7 @@ TEST_F(EditPassesTest, BothOrientationChangesTickedTurnEachVideoOnce)
     }
 }
 
-TEST_F(EditPassesTest, EveryOptionTickedGivesAPlayableVideo)
+TEST_F(EditPassesTest, TheFilterAndTimeOptionsTickedTogetherGiveAPlayableVideo)
 {
     const QString all =
         edit({kTrimHeadBox, kTrimTailBox, kFrameRateBox, kSharpenBox, kGreyBox, kFlickerBox,

@@ -42,6 +42,12 @@ TEST_P(GoodFilesTest, GiveACorrectFileAndTheirDoneWord)
     ASSERT_FALSE(sources.isEmpty());
     const CliRun run = RunCli(c.arguments + QStringList{"--out", path("out")} + sources);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    // Every line of the run carries the job's plain done word.
+    const QString word = c.arguments.value(0) == "edit" ? ">任务完成<" : "任务完成";
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts).filter(" / ");
+    ASSERT_FALSE(lines.isEmpty()) << run.out.toStdString();
+    for (const QString& line : lines)
+        EXPECT_EQ(line.section('\t', 1, 1), word) << line.toStdString();
     c.check(*this, run);
 }
 

@@ -242,9 +242,13 @@ TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
     EXPECT_EQ(list->cell(0, 2), "任务完成");
     EXPECT_TRUE(QFileInfo::exists(in + "/出/a.mkv"));
     EXPECT_TRUE(QFileInfo::exists(in + "/出/b.mkv"));
-    QThread::msleep(1500);
-    QApplication::processEvents();
-    EXPECT_EQ(list->topLevelItemCount(), 2) << "outputs are not taken as sources";
+    // A file that comes after the outputs are there is taken once it settles: by then the
+    // outputs, older and settled, would have been taken too had the watch taken them.
+    ASSERT_TRUE(QFile::copy(path("a.mp4"), in + "/c.mp4"));
+    ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() >= 3; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }, 30000));
+    EXPECT_EQ(list->paths(), (QStringList{in + "/a.mp4", in + "/b.mp4", in + "/c.mp4"}))
+        << "outputs are not taken as sources";
     window.convertTab()->watchFolder(QString());
     EXPECT_FALSE(page->watchBox()->isChecked());
     EXPECT_EQ(page->watchBox()->text(), "监视文件夹");

@@ -102,7 +102,7 @@ TEST_F(EditTabTest, CustomCommandWindowKeepsTheUsersLines)
         EXPECT_EQ(window.commandBox()->textCursor().selectedText().size(),
                   window.commandBox()->toPlainText().size());
         window.commandBox()->setPlainText("-i [input] -vf hflip [output]");
-        AnswerNextMessageBox(QMessageBox::Yes);
+        const auto answered = AnswerNextMessageBox(QMessageBox::Yes);
         window.reject();
     }
     EXPECT_EQ(CustomCommands::Read(file), "-i [input] -vf hflip [output]");

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindowOpen)
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.closingToken().endRequested());
 
-    AnswerNextMessageBox(QMessageBox::Yes);
+    const auto answeredYes = AnswerNextMessageBox(QMessageBox::Yes);
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.closingToken().endRequested());

@@ -1,0 +1,94 @@
+#include "convert/convertpage.h"
+#include "convert/converttab.h"
+#include "settings/rundirectory.h"
+#include "settings/settingsfile.h"
+#include "shell/jobtabhost.h"
+#include "shell/progressarea.h"
+#include "shell/sourcelistview.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+// The least a job tab needs to live in: it records what the tab told it.
+class SmallHost : public JobTabHost
+{
+public:
+    SmallHost() : m_settings(SettingsPath()), m_progress(new ProgressArea(&m_window)) {}
+    ~SmallHost() override
+    {
+        for (const QPointer<QThread>& worker : std::as_const(workers)) {
+            if (worker)
+                worker->wait();
+        }
+    }
+
+    QWidget* dialogParent() override { return &m_window; }
+    SettingsFile& settings() override { return m_settings; }
+    ProgressArea* progressArea() const override { return m_progress; }
+    QString globalToolOptions() const override { return {}; }
+    void setJobRunning(int tabIndex, bool running) override
+    {
+        runningChanges << std::pair{tabIndex, running};
+        m_running = running;
+    }
+    bool jobRunning() const override { return m_running; }
+    void keepWorker(QThread* worker) override { workers << worker; }
+    void saveLists() override { ++listSaves; }
+    void notify(const QString& title, const QString& text) override
+    {
+        notices << title + u'：' + text;
+    }
+    const StopToken& closingToken() const override { return m_closing; }
+
+    QList<std::pair<int, bool>> runningChanges;
+    QList<QPointer<QThread>> workers; // a finished worker deletes itself
+    int listSaves = 0;
+    QStringList notices;
+
+private:
+    QWidget m_window;
+    SettingsFile m_settings;
+    ProgressArea* m_progress;
+    bool m_running = false;
+    StopToken m_closing;
+};
+
+} // namespace
+
+using JobTabTest = RunDirectoryFixture;
+
+// A tab lives in any host: it says when its job runs and ends, stores the lists at the end of
+// every entry, hands its worker over and sums the batch up, with no main window about.
+TEST_F(JobTabTest, ATabTellsItsHostWhatHappens)
+{
+    SmallHost host;
+    ConvertPage page(host.dialogParent());
+    ConvertTab tab(&host, &page);
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    page.list()->appendPaths({clip, path("无.mp4")});
+    page.setTargetFormat("mkv");
+    page.saveFolderBox()->setText(path("出"));
+    page.startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page.startButton()->text() == "开始转换"; }));
+
+    EXPECT_EQ(host.runningChanges, (QList<std::pair<int, bool>>{{0, true}, {0, false}}));
+    EXPECT_EQ(host.workers.size(), 1);
+    EXPECT_GE(host.listSaves, 2) << "at the end of every entry";
+    EXPECT_EQ(page.list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page.list()->cell(1, 2), "文件不存在");
+    ASSERT_EQ(host.notices.size(), 1);
+    EXPECT_TRUE(host.notices[0].contains("完成 1 个，失败 1 个")) << host.notices[0].toStdString();
+    QDialog* summary = host.dialogParent()->findChild<QDialog*>("任务总结");
+    ASSERT_NE(summary, nullptr);
+    summary->close();
+}
