@@ -43,3 +43,31 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
     }
     return results;
 }
+
+namespace {
+
+const std::pair<EntryOutcome, const char*> kOutcomeWords[] = {
+    {EntryOutcome::Done, "done"},       {EntryOutcome::DoneWithDamage, "damaged"},
+    {EntryOutcome::Skipped, "skipped"}, {EntryOutcome::Failed, "failed"},
+    {EntryOutcome::Stopped, "stopped"},
+};
+
+} // namespace
+
+QString OutcomeWord(EntryOutcome outcome)
+{
+    for (const auto& [value, word] : kOutcomeWords) {
+        if (value == outcome)
+            return QString::fromLatin1(word);
+    }
+    return {};
+}
+
+std::optional<EntryOutcome> OutcomeOfWord(const QString& word)
+{
+    for (const auto& [value, text] : kOutcomeWords) {
+        if (word == QLatin1String(text))
+            return value;
+    }
+    return std::nullopt;
+}

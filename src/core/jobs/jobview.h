@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How an entry ended, whatever word its row shows: the counts, the watch and the window's
 // continuing go by this, never by comparing words.
 enum class EntryOutcome {
@@ -21,6 +23,12 @@ inline bool IsFinished(EntryOutcome outcome)
     return outcome == EntryOutcome::Done || outcome == EntryOutcome::DoneWithDamage ||
            outcome == EntryOutcome::Skipped;
 }
+
+// The outcome as the lists file stores it ("done", "damaged", "skipped", "failed", "stopped"),
+// and back; an empty or unknown word is no outcome (a row of a file written before outcomes
+// were stored, or not run).
+QString OutcomeWord(EntryOutcome outcome);
+std::optional<EntryOutcome> OutcomeOfWord(const QString& word);
 
 // What became of one entry of a job's list.
 struct EntryResult

@@ -9,12 +9,15 @@
 
 namespace {
 
-const char* const kFields[] = {"path", "duration", "status", "reason", "log", "scanRoot"};
+// A file written before outcomes were stored has no "outcome": its rows read as not known.
+const char* const kFields[] = {"path", "duration", "status", "reason", "log", "scanRoot",
+                               "outcome"};
+constexpr int kFieldCount = 7;
 
 QString* FieldOf(StoredRow& row, int field)
 {
-    QString* fields[] = {&row.path,   &row.duration, &row.status,
-                         &row.reason, &row.log,      &row.scanRoot};
+    QString* fields[] = {&row.path,   &row.duration, &row.status,  &row.reason,
+                         &row.log,    &row.scanRoot, &row.outcome};
     return fields[field];
 }
 
@@ -27,7 +30,7 @@ bool SaveLists(const QString& path, const StoredLists& lists)
         QJsonArray rows;
         for (StoredRow row : list) {
             QJsonObject object;
-            for (int field = 0; field < 6; ++field) {
+            for (int field = 0; field < kFieldCount; ++field) {
                 if (!FieldOf(row, field)->isEmpty())
                     object.insert(QLatin1String(kFields[field]), *FieldOf(row, field));
             }
@@ -70,7 +73,7 @@ ListLoad LoadLists(const QString& path, StoredLists* lists, QString* setAside)
         for (const QJsonValue& value : all[list].toArray()) {
             const QJsonObject object = value.toObject();
             StoredRow row;
-            for (int field = 0; field < 6; ++field)
+            for (int field = 0; field < kFieldCount; ++field)
                 *FieldOf(row, field) = object.value(QLatin1String(kFields[field])).toString();
             // A list written by a script may give the bare paths.
             if (value.isString())

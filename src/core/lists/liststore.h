@@ -14,6 +14,7 @@ struct StoredRow
     QString reason; // the row's tooltip
     QString log;    // what "查看日志" shows
     QString scanRoot;
+    QString outcome; // how its entry ended ("done", "failed", …); empty when not run or unknown
 };
 
 struct StoredLists

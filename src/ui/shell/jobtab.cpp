@@ -85,6 +85,15 @@ bool JobTab::IsFinishedStatus(const QString& status)
     return RunStatus::IsDoneWord(status) || status == RunStatus::Skipped;
 }
 
+bool JobTab::IsFinishedRow(const SourceListView* list, int row)
+{
+    // The outcome when the row has one; the word for rows of a lists file written before
+    // outcomes were stored.
+    if (const std::optional<EntryOutcome> outcome = list->rowOutcome(row))
+        return IsFinished(*outcome);
+    return list->statusColumn() >= 0 && IsFinishedStatus(list->cell(row, list->statusColumn()));
+}
+
 void JobTab::continueUnfinished()
 {
     m_continuing = true;
@@ -96,8 +105,7 @@ QList<int> JobTab::rowsToRun(SourceListView* list)
 {
     m_rowsToRun.clear();
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (!m_continuing || list->statusColumn() < 0 ||
-            !IsFinishedStatus(list->cell(row, list->statusColumn())))
+        if (!m_continuing || list->statusColumn() < 0 || !IsFinishedRow(list, row))
             m_rowsToRun << row;
     }
     return m_rowsToRun;
@@ -189,6 +197,8 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             });
     connect(view, &QueuedJobView::batchChanged, this,
             [this, now](int entry, int) { m_rowInWork = now(entry - 1); });
+    connect(view, &QueuedJobView::rowOutcomeChanged, list,
+            [list, now](int row, EntryOutcome outcome) { list->setRowOutcome(now(row), outcome); });
     connect(view, &QueuedJobView::entryDone, this, &JobTab::countEntry);
     connect(view, &QueuedJobView::noted, this, [this](const QString& note) { m_notes << note; });
     connect(view, &QueuedJobView::rowDurationChanged, list,

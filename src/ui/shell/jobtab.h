@@ -39,6 +39,8 @@ public:
     void continueUnfinished();
     // Whether a row's status says its entry is done with (made, or kept as asked).
     static bool IsFinishedStatus(const QString& status);
+    // Whether a row's entry is done with, by its outcome (or, without one, its word).
+    static bool IsFinishedRow(const SourceListView* list, int row);
     // The folder under watch; empty when none.
     QString watchedFolder() const;
     // Watches a folder (empty: stops): new complete videos below it join the list and run as

@@ -529,7 +529,7 @@ void MainWindow::askToContinue(int tab)
     int done = 0;
     const int total = list->topLevelItemCount();
     for (int row = 0; row < total && list->statusColumn() >= 0; ++row)
-        done += JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())) ? 1 : 0;
+        done += JobTab::IsFinishedRow(list, row) ? 1 : 0;
     QMessageBox question(
         QMessageBox::Question, QStringLiteral("友情提示："),
         QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？").arg(done).arg(total),
@@ -545,7 +545,7 @@ void MainWindow::askToContinue(int tab)
     }
     // Given up: what did not finish has no status any more.
     for (int row = 0; row < total && list->statusColumn() >= 0; ++row) {
-        if (!JobTab::IsFinishedStatus(list->cell(row, list->statusColumn())))
+        if (!JobTab::IsFinishedRow(list, row))
             list->setCell(row, list->statusColumn(), QString());
     }
     saveLists();

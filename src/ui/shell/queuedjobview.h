@@ -47,7 +47,7 @@ public:
     }
     void entryFinished(int row, const EntryResult& result) override
     {
-        Q_UNUSED(row);
+        emit rowOutcomeChanged(row, result.outcome);
         emit entryDone(result.outcome, QString());
     }
 
@@ -55,6 +55,7 @@ signals:
     void rowStatusChanged(int row, const QString& status);
     void rowDurationChanged(int row, const QString& duration);
     void rowLogChanged(int row, const QString& reason, const QString& text);
+    void rowOutcomeChanged(int row, EntryOutcome outcome);
     void entryDone(EntryOutcome outcome, const QString& note);
     void noted(const QString& note);
 };

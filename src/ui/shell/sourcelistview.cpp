@@ -73,6 +73,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 2;
 constexpr int kRootRole = Qt::UserRole + 3;
 constexpr int kKeyRole = Qt::UserRole + 4;
+constexpr int kOutcomeRole = Qt::UserRole + 5;
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
 QTreeWidgetItem* NewRow(QTreeWidget* list)
@@ -291,9 +292,24 @@ void SourceListView::setCell(int row, int column, const QString& text)
 {
     if (QTreeWidgetItem* item = topLevelItem(row)) {
         item->setText(column, text);
-        if (column == statusColumn())
+        if (column == statusColumn()) {
+            // A word of a run in progress: the outcome of an earlier run no longer stands.
+            item->setData(0, kOutcomeRole, QVariant());
             scrollToItem(item);
+        }
     }
+}
+
+void SourceListView::setRowOutcome(int row, EntryOutcome outcome)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setData(0, kOutcomeRole, OutcomeWord(outcome));
+}
+
+std::optional<EntryOutcome> SourceListView::rowOutcome(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? OutcomeOfWord(item->data(0, kOutcomeRole).toString()) : std::nullopt;
 }
 
 QString SourceListView::cell(int row, int column) const
@@ -399,6 +415,7 @@ QList<StoredRow> SourceListView::storedRows() const
         stored.reason = item->toolTip(1);
         stored.log = item->data(0, kLogRole).toString();
         stored.scanRoot = item->data(0, kRootRole).toString();
+        stored.outcome = item->data(0, kOutcomeRole).toString();
         rows << stored;
     }
     return rows;
@@ -417,6 +434,8 @@ void SourceListView::restoreRows(const QList<StoredRow>& rows)
             item->setText(statusColumn(), stored.status);
         if (!stored.scanRoot.isEmpty())
             item->setData(0, kRootRole, stored.scanRoot);
+        if (OutcomeOfWord(stored.outcome))
+            item->setData(0, kOutcomeRole, stored.outcome);
         if (!stored.log.isEmpty() || !stored.reason.isEmpty())
             setRowLog(topLevelItemCount() - 1, stored.reason, stored.log);
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "jobs/jobview.h"
 #include "lists/liststore.h"
 
 #include <QStringList>
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 // One of the four source lists. Rows are the job inputs: column 0 the number given when the row
 // was added, column 1 the path, later columns status or duration written by the jobs.
@@ -26,6 +28,10 @@ public:
     // handed on to be scanned, other files are left out.
     void addDropped(const QStringList& paths);
     void setCell(int row, int column, const QString& text);
+    // How the row's entry ended (set after its last word); none while it runs or when unknown
+    // (a new status word clears it).
+    void setRowOutcome(int row, EntryOutcome outcome);
+    std::optional<EntryOutcome> rowOutcome(int row) const;
     QString cell(int row, int column) const;
     int statusColumn() const;
     int durationColumn() const; // -1 where there is none

@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "shell/jobtab.h"
 #include "shell/sourcelistview.h"
 #include "lists/videofiles.h"
 #include "tool/toolrunner.h"
@@ -172,4 +173,35 @@ TEST_F(SourceListsTest, FolderScanFillsRowsAndDurations)
     EXPECT_EQ(list->cell(0, 2), "00:00:01");
     EXPECT_EQ(list->cell(1, 2), "00:00:02");
     EXPECT_EQ(window.findChild<QLabel*>("透明标签12")->text(), "共 2 个视频");
+}
+
+// A row keeps how its entry ended through the lists file, apart from the word it shows; a row of
+// a file written before outcomes were stored is judged by its word.
+TEST_F(SourceListsTest, ARowsOutcomeIsStoredBesideItsWord)
+{
+    SourceListView list(SourceListView::Kind::Convert);
+    list.appendPaths({path("a.mp4"), path("b.mp4"), path("c.mp4")});
+    list.setCell(0, list.statusColumn(), "完成（源文件有损坏）");
+    list.setRowOutcome(0, EntryOutcome::DoneWithDamage);
+    list.setCell(1, list.statusColumn(), "转换失败");
+    list.setRowOutcome(1, EntryOutcome::Failed);
+    StoredLists stored;
+    stored.lists[0] = list.storedRows();
+    ASSERT_TRUE(SaveLists(path("lists.json"), stored));
+    StoredLists loaded;
+    ASSERT_EQ(LoadLists(path("lists.json"), &loaded), ListLoad::Loaded);
+    // A row from an older file: a word and no outcome.
+    loaded.lists[0][2].status = "任务完成";
+    SourceListView again(SourceListView::Kind::Convert);
+    again.restoreRows(loaded.lists[0]);
+    EXPECT_EQ(again.rowOutcome(0), EntryOutcome::DoneWithDamage);
+    EXPECT_EQ(again.rowOutcome(1), EntryOutcome::Failed);
+    EXPECT_FALSE(again.rowOutcome(2).has_value());
+    EXPECT_TRUE(JobTab::IsFinishedRow(&again, 0));
+    EXPECT_FALSE(JobTab::IsFinishedRow(&again, 1));
+    EXPECT_TRUE(JobTab::IsFinishedRow(&again, 2)) << "by its word";
+    // A new run's word clears the outcome of the run before.
+    again.setCell(0, again.statusColumn(), "正在转换");
+    EXPECT_FALSE(again.rowOutcome(0).has_value());
+    EXPECT_FALSE(JobTab::IsFinishedRow(&again, 0));
 }
