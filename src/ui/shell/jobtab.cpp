@@ -283,9 +283,12 @@ void JobTab::stopWatching()
     if (!m_watch)
         return;
     m_watchEnd.requestEnd();
+    // Deleted on its own thread, where its timer and folder watcher live; the probe it may be
+    // waiting for ends at once by the token.
+    QMetaObject::invokeMethod(m_watch, [watch = m_watch] { delete watch; },
+                              Qt::BlockingQueuedConnection);
     m_watchThread->quit();
     m_watchThread->wait();
-    delete m_watch;
     delete m_watchThread;
     m_watch = nullptr;
     m_watchThread = nullptr;
