@@ -85,21 +85,34 @@ TEST_F(CliTest, SideBySideGivesTheSameFilesAndLinesAsOneByOne)
     EXPECT_EQ(runCli({"convert", "--jobs", "0", sources.first()}), 2);
 }
 
+namespace {
+
+// Starts a conversion of a one-second clip into out/ with a tool that waits before it writes,
+// and returns once the tool is at work: the temporary output it reserved, empty when none came.
+QString StartWithItsToolAtWork(RunDirectoryFixture& test, QProcess& cli, const QString& clip)
+{
+    InstallToolWrapper(test.runDirectory(), ToolMisbehaviour::Slow);
+    if (!MakeClip(clip, 1))
+        return {};
+    QDir().mkpath(test.path("out"));
+    cli.start(LANYING_CLI_PATH, {"convert", "--format", "mkv", "--out", test.path("out"), clip});
+    cli.waitForStarted();
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && FilesIn(test.path("out")).isEmpty())
+        QThread::msleep(50);
+    const QStringList reserved = FilesIn(test.path("out"));
+    return reserved.size() == 1 ? test.path("out/") + reserved.first() : QString();
+}
+
+} // namespace
+
 TEST_F(CliTest, AKilledRunLeavesNoToolBehindAndTheNextRunRemovesItsTemporaryFile)
 {
-    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
-    const QString clip = path("a.mp4");
-    ASSERT_TRUE(MakeClip(clip, 1));
-    QDir().mkpath(path("out"));
-    QProcess cli;
-    cli.start(LANYING_CLI_PATH, {"convert", "--format", "mkv", "--out", path("out"), clip});
-    ASSERT_TRUE(cli.waitForStarted());
     // The tool is at work (its temporary output reserved) when the program is killed.
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && FilesIn(path("out")).isEmpty())
-        QThread::msleep(50);
-    ASSERT_EQ(FilesIn(path("out")).size(), 1);
-    const QString temporary = path("out/") + FilesIn(path("out")).first();
+    const QString clip = path("a.mp4");
+    QProcess cli;
+    const QString temporary = StartWithItsToolAtWork(*this, cli, clip);
+    ASSERT_FALSE(temporary.isEmpty());
     ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
     cli.waitForFinished();
     QThread::msleep(500);
@@ -119,17 +132,9 @@ TEST_F(CliTest, AKilledRunLeavesNoToolBehindAndTheNextRunRemovesItsTemporaryFile
 // its partial file removed before the program exits.
 TEST_F(CliTest, AHangUpEndsTheRunCleanly)
 {
-    InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
     const QString clip = path("a.mp4");
-    ASSERT_TRUE(MakeClip(clip, 1));
-    QDir().mkpath(path("out"));
     QProcess cli;
-    cli.start(LANYING_CLI_PATH, {"convert", "--format", "mkv", "--out", path("out"), clip});
-    ASSERT_TRUE(cli.waitForStarted());
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && FilesIn(path("out")).isEmpty())
-        QThread::msleep(50);
-    ASSERT_EQ(FilesIn(path("out")).size(), 1);
+    ASSERT_FALSE(StartWithItsToolAtWork(*this, cli, clip).isEmpty());
     ::kill(static_cast<pid_t>(cli.processId()), SIGHUP);
     ASSERT_TRUE(cli.waitForFinished(15000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
