@@ -1,3 +1,4 @@
+#include "edit/overlaypasses.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ TEST_F(TransitionSyncTest, AMergedPairWithATransitionKeepsTheSecondVideoInStep)
 TEST_F(TransitionSyncTest, TheEditsRandomTransitionKeepsEveryLaterMomentInStep)
 {
     ASSERT_TRUE(writeSettings("[批量剪辑视频]\nx36=y\n"));
-    // The random transition is over at half the length (split there, two seconds long).
+    // The random transition is over at its split (about half the length; it ends there).
     struct Clip
     {
         double seconds;
@@ -88,7 +89,7 @@ TEST_F(TransitionSyncTest, TheEditsRandomTransitionKeepsEveryLaterMomentInStep)
                 ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
                 EXPECT_FALSE(run.err.contains("一次编码失败")) << run.err.toStdString();
                 expectInStep(path("out/clip.") + format, clip.flashAt, clip.seconds,
-                             clip.seconds / 2 + 0.2);
+                             TransitionSplit(clip.seconds) + 0.2);
             }
         }
     }
