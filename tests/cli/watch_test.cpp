@@ -309,6 +309,15 @@ TEST_F(WatchTest, OneWatchPerFolder)
         RunCli({"watch", "convert", "--settle", "1", "--out", path("out2"), path("in")}, 10000);
     EXPECT_EQ(second.exitCode, 2) << second.err.toStdString();
     EXPECT_TRUE(second.err.contains("already watching")) << second.err.toStdString();
+    // A folder inside the watched one, or around it, would have its files taken twice too.
+    QDir().mkpath(path("in/sub"));
+    for (const QString& folder : {path("in/sub"), runDirectory()}) {
+        const CliRun nested =
+            RunCli({"watch", "convert", "--settle", "1", "--out", path("elsewhere"), folder},
+                   10000);
+        EXPECT_EQ(nested.exitCode, 2) << nested.err.toStdString();
+        EXPECT_TRUE(nested.err.contains("already watching")) << nested.err.toStdString();
+    }
     first.killHard();
     const CliRun after =
         RunCli({"watch", "convert", "--settle", "1", "--out", path("out"), path("in")}, 2500);

@@ -86,6 +86,38 @@ QString FolderWatch::claimFolders()
                 .arg(folder);
         }
         m_locks.push_back(std::move(lock));
+        // The folder beside its lock, so that a watch of a folder inside it or around it (two
+        // watches would take the same files) can tell.
+        QFile named(lockPath + QStringLiteral(".folder"));
+        if (named.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            named.write(folder.toUtf8());
+    }
+    const QDir journals(m_settings.journalFolder);
+    for (const QString& name : journals.entryList({QStringLiteral("*.folder")}, QDir::Files)) {
+        QFile named(journals.filePath(name));
+        if (!named.open(QIODevice::ReadOnly))
+            continue;
+        const QString other = QString::fromUtf8(named.readAll());
+        const auto inside = [](const QString& inner, const QString& outer) {
+            return inner.startsWith(outer + u'/');
+        };
+        for (const QString& folder : std::as_const(m_settings.folders)) {
+            if (!inside(other, folder) && !inside(folder, other))
+                continue;
+            // Only a watch that lives now counts.
+            QString otherLock = journals.filePath(name);
+            otherLock.chop(7); // ".folder"
+            QLockFile held(otherLock + QStringLiteral(".lock"));
+            held.setStaleLockTime(0);
+            if (held.tryLock(0)) {
+                held.unlock();
+                continue;
+            }
+            return QStringLiteral("another watch is already watching %1, which %2 %3")
+                .arg(other, inside(other, folder) ? QStringLiteral("lies in")
+                                                  : QStringLiteral("holds"),
+                     folder);
+        }
     }
     return {};
 }
