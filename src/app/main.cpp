@@ -1,5 +1,5 @@
-#include "shell/mainwindow.h"
 #include "settings/rundirectory.h"
+#include "shell/mainwindow.h"
 #include "tool/fileops.h"
 #include "tool/workspace.h"
 

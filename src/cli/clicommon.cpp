@@ -1,8 +1,8 @@
 #include "clicommon.h"
 
+#include "lists/videofiles.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "lists/videofiles.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 #include "clicommon.h"
 #include "commands.h"
 
+#include "convert/convertjob.h"
+#include "edit/editoptions.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
 #include "settings/startupchoices.h"
-#include "convert/convertjob.h"
-#include "edit/editoptions.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
 
@@ -29,10 +29,9 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
     options.rewrite.replacementLabel =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
-    const JobArguments parsed =
-        ParseJobArguments(QStringLiteral("convert"), arguments,
-                          {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"}, true,
-                          !(hooks && hooks->checkOnly));
+    const JobArguments parsed = ParseJobArguments(QStringLiteral("convert"), arguments,
+                                                  {"mp4", "flv", "mov", "mkv", "ts", "wmv", "mp3"},
+                                                  true, !(hooks && hooks->checkOnly));
     if (!parsed.error.isEmpty())
         return UsageError(parsed.error);
     if (!parsed.help.isEmpty()) {

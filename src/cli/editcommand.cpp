@@ -3,20 +3,20 @@
 #include "clicommon.h"
 #include "commands.h"
 
-#include "settings/rundirectory.h"
-#include "settings/settingkeys.h"
-#include "settings/settingsfile.h"
-#include "settings/startupchoices.h"
 #include "edit/customcommands.h"
 #include "edit/editcontrols.h"
 #include "edit/editjob.h"
 #include "edit/editoptions.h"
 #include "edit/editpreview.h"
 #include "edit/presets.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "settings/startupchoices.h"
+#include "text/fontcatalogue.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
-#include "text/fontcatalogue.h"
 
 #include <QFileInfo>
 
@@ -82,10 +82,10 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         parsed.preset.isEmpty() ? QString() : Presets::PathOf(RunDirectory(), parsed.preset);
     const SettingsFile optionSource(presetPath.isEmpty() ? SettingsPath() : presetPath);
     // A value the window could not show is not quietly run as another.
-    if (const QStringList unusable = EditOptions::UnusableValues(optionSource);
-        !unusable.isEmpty())
-        return UsageError((presetPath.isEmpty() ? QStringLiteral("config.ini: ")
-                                                : QStringLiteral("preset %1: ").arg(parsed.preset)) +
+    if (const QStringList unusable = EditOptions::UnusableValues(optionSource); !unusable.isEmpty())
+        return UsageError((presetPath.isEmpty()
+                               ? QStringLiteral("config.ini: ")
+                               : QStringLiteral("preset %1: ").arg(parsed.preset)) +
                           unusable.join(QStringLiteral("; ")));
     EditSettings edit;
     edit.options.Restore(optionSource);

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstdio>
 
-// Ctrl-C, a hang-up or a stop from outside: the running tool is ended (the runner watches the token), the
-// entry's partial file removed, and the job returns.
+// Ctrl-C, a hang-up or a stop from outside: the running tool is ended (the runner watches the
+// token), the entry's partial file removed, and the job returns.
 namespace {
 
 void EndTheJob(int)

@@ -2,14 +2,14 @@
 #include "clicommon.h"
 #include "commands.h"
 
-#include "settings/rundirectory.h"
-#include "settings/settingkeys.h"
-#include "settings/settingsfile.h"
-#include "settings/startupchoices.h"
 #include "edit/editcontrols.h"
 #include "edit/editoptions.h"
 #include "merge/mergejob.h"
 #include "merge/transitiontable.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "settings/startupchoices.h"
 #include "tool/toolrunner.h"
 
 #include <QCommandLineParser>

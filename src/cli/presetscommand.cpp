@@ -1,11 +1,11 @@
 #include "clicommon.h"
 #include "commands.h"
 
+#include "edit/editoptions.h"
+#include "edit/presets.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "edit/editoptions.h"
-#include "edit/presets.h"
 
 // "presets": lists the named sets of edit options; "presets show NAME" prints one's options,
 // "presets save NAME" makes one of the options saved in config.ini, "presets delete NAME"
@@ -26,7 +26,8 @@ int PresetsCommand(const QStringList& arguments)
     }
     const QStringList verbs{"show", "save", "delete"};
     if (arguments.size() != 2 || !verbs.contains(arguments[0]))
-        return UsageError(QStringLiteral("presets takes nothing, show NAME, save NAME or delete NAME"));
+        return UsageError(
+            QStringLiteral("presets takes nothing, show NAME, save NAME or delete NAME"));
     const QString& name = arguments[1];
     if (!Presets::UsableName(name))
         return UsageError(QStringLiteral("a preset needs a name without control characters"));

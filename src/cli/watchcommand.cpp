@@ -3,8 +3,8 @@
 #include "clicommon.h"
 #include "commands.h"
 
-#include "settings/rundirectory.h"
 #include "lists/folderwatch.h"
+#include "settings/rundirectory.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
 
@@ -24,7 +24,8 @@ QString FreeNameFor(const QString& path)
     const QFileInfo info(path);
     QString free = path;
     for (int n = 2; QFileInfo::exists(free) || QFileInfo(free).isSymLink(); ++n)
-        free = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
+        free = info.absolutePath() + u'/' + info.completeBaseName() +
+               QStringLiteral(" (%1)").arg(n) +
                (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
     return free;
 }
@@ -148,15 +149,15 @@ int WatchCommand(const QStringList& given)
     }
     const auto command = convert ? &ConvertCommand : &EditCommand;
     if (jobArguments.contains(QStringLiteral("--help"))) {
-        QTextStream(stdout)
-            << QStringLiteral("lanying-cli watch %1 [options] --out DIR [--settle SECONDS] "
-                              "[--then keep|delete|move DIR] FOLDER...\n\n"
-                              "  --settle SECONDS   how long a file must stay unchanged (and "
-                              "closed by every writer) before it is taken (default 5)\n"
-                              "  --then WHAT        what becomes of a source after a checked "
-                              "result: keep (default), delete, move DIR\n\n"
-                              "The options of %1 (--out is required):\n")
-                   .arg(job);
+        QTextStream(stdout) << QStringLiteral(
+                                   "lanying-cli watch %1 [options] --out DIR [--settle SECONDS] "
+                                   "[--then keep|delete|move DIR] FOLDER...\n\n"
+                                   "  --settle SECONDS   how long a file must stay unchanged (and "
+                                   "closed by every writer) before it is taken (default 5)\n"
+                                   "  --then WHAT        what becomes of a source after a checked "
+                                   "result: keep (default), delete, move DIR\n\n"
+                                   "The options of %1 (--out is required):\n")
+                                   .arg(job);
         return command({QStringLiteral("--help")}, nullptr);
     }
     if (folders.isEmpty())
@@ -247,14 +248,14 @@ int WatchCommand(const QStringList& given)
         watch.finished(source, QString(), result.output);
         if (then == u"delete") {
             if (!QFile::remove(after.held))
-                QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法删除")
-                                    << '\n';
+                QTextStream(stderr)
+                    << "lanying-cli: " << source << QStringLiteral("：无法删除") << '\n';
         } else if (then == u"move") {
             const QString target =
                 QDir(moveTo).filePath(QDir(currentRoot).relativeFilePath(source));
             if (!MoveKeepingBoth(after.held, target))
-                QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：无法移到 ")
-                                    << moveTo << '\n';
+                QTextStream(stderr)
+                    << "lanying-cli: " << source << QStringLiteral("：无法移到 ") << moveTo << '\n';
         }
         return result.status;
     };

@@ -163,8 +163,8 @@ TEST_F(WatchTest, AFileHeldOpenForWritingIsNotTakenHoweverLongItRests)
     // A stream format ffmpeg reads half-written without a word of complaint.
     ASSERT_TRUE(MakeClip(path("whole.ts"), 4));
     const QByteArray bytes = BytesOf(path("whole.ts"));
-    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete",
-                        "--out", path("out"), in});
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
     QFile download(in + "/下载.ts");
     ASSERT_TRUE(download.open(QIODevice::WriteOnly));
     download.write(bytes.left(bytes.size() / 3));
@@ -199,8 +199,8 @@ TEST_F(WatchTest, ASourceChangedDuringItsJobIsKeptAndDoneAgain)
     ASSERT_TRUE(QFile::copy(path("short.mp4"), in + "/clip.mp4"));
     // The tool waits five seconds before it writes: time to change the source meanwhile.
     InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
-    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete",
-                        "--out", path("out"), in});
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
     QThread::msleep(2500); // taken, its tool waiting
     {
         QFile source(in + "/clip.mp4");
@@ -268,8 +268,8 @@ TEST_F(WatchTest, AWatchEndedMidwayRecordsWhatItFinished)
     ASSERT_TRUE(MakeClip(path("clip.mp4"), 2));
     for (int i = 1; i <= 6; ++i)
         ASSERT_TRUE(QFile::copy(path("clip.mp4"), in + QString("/%1.mp4").arg(i)));
-    const QStringList arguments{"convert",      "--format", "mkv",      "--settle", "1",
-                                "--then",       "delete",   "--out",    path("out"), in};
+    const QStringList arguments{"convert", "--format", "mkv",   "--settle",  "1",
+                                "--then",  "delete",   "--out", path("out"), in};
     const auto finished = [](const QStringList& lines) {
         QStringList done;
         for (const QString& line : lines) {
@@ -312,9 +312,8 @@ TEST_F(WatchTest, OneWatchPerFolder)
     // A folder inside the watched one, or around it, would have its files taken twice too.
     QDir().mkpath(path("in/sub"));
     for (const QString& folder : {path("in/sub"), runDirectory()}) {
-        const CliRun nested =
-            RunCli({"watch", "convert", "--settle", "1", "--out", path("elsewhere"), folder},
-                   10000);
+        const CliRun nested = RunCli(
+            {"watch", "convert", "--settle", "1", "--out", path("elsewhere"), folder}, 10000);
         EXPECT_EQ(nested.exitCode, 2) << nested.err.toStdString();
         EXPECT_TRUE(nested.err.contains("already watching")) << nested.err.toStdString();
     }

@@ -239,9 +239,9 @@ QString Truncated(const QString& path)
 QString MidDamaged(const QString& path)
 {
     const QString whole = path + ".whole.mp4";
-    if (Made(whole, {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=8", "-f",
-                     "lavfi", "-i", "sine=duration=8", "-c:v", "libx264", "-g", "50", "-c:a", "aac",
-                     "-shortest"})
+    if (Made(whole,
+             {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=8", "-f", "lavfi", "-i",
+              "sine=duration=8", "-c:v", "libx264", "-g", "50", "-c:a", "aac", "-shortest"})
             .isEmpty())
         return {};
     QFile in(whole);

@@ -87,9 +87,9 @@ CliRun RunCli(const QStringList& arguments, int terminateAfterMs = -1);
 // Stands in for the tool in <run dir>/bin: runs the real one, then misbehaves on the runs that
 // write a job's output (their output is a temporary ".lanying-" file).
 enum class ToolMisbehaviour {
-    DiskFull, // prints the trailer error ffmpeg prints on a full disk, and exits 0
-    Killed,   // is killed midway, as the out-of-memory killer does
-    Slow,     // waits five seconds before it starts
+    DiskFull,  // prints the trailer error ffmpeg prints on a full disk, and exits 0
+    Killed,    // is killed midway, as the out-of-memory killer does
+    Slow,      // waits five seconds before it starts
     SlowToEnd, // does its work, then waits five seconds before it exits
 };
 void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);

@@ -10,4 +10,5 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000);
 // Clicks the given button (or the one with the given text) of the next message box that opens;
 // the returned text receives its "title|text" once it has been answered. The looking lasts as
 // long as the returned text is held.
-[[nodiscard]] std::shared_ptr<QString> AnswerNextMessageBox(int standardButton, const QString& buttonText = {});
+[[nodiscard]] std::shared_ptr<QString> AnswerNextMessageBox(int standardButton,
+                                                            const QString& buttonText = {});

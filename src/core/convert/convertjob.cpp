@@ -340,8 +340,7 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
 }
 
 OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,
-                                 RunProgress& progress, RunResult* failedRun,
-                                 DecodeDamage* damage)
+                                 RunProgress& progress, RunResult* failedRun, DecodeDamage* damage)
 {
     OutputExpectation expected;
     const bool toAudio = plan.targetFormat == u"mp3";

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tool/consoleparser.h"
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
+#include "tool/consoleparser.h"
 #include "tool/mediafacts.h"
 #include "tool/outputcheck.h"
 #include "tool/toolcommand.h"

@@ -1,7 +1,7 @@
 #include "customcommands.h"
 
-#include "settings/settingsfile.h"
 #include "editjob.h"
+#include "settings/settingsfile.h"
 #include "tool/textops.h"
 #include "tool/toolcommand.h"
 

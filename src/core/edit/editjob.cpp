@@ -2,12 +2,12 @@
 
 #include "customcommands.h"
 #include "editcontrols.h"
+#include "jobs/joblogbook.h"
 #include "overlaypasses.h"
 #include "passfilters.h"
 #include "picturepasses.h"
 #include "picturesizeparse.h"
 #include "singlepass.h"
-#include "jobs/joblogbook.h"
 #include "tool/consoleparser.h"
 #include "tool/fileops.h"
 #include "tool/mediaprobe.h"

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "tool/consoleparser.h"
-#include "jobs/checkedruns.h"
 #include "editoptions.h"
-#include "passfilters.h"
+#include "jobs/checkedruns.h"
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
+#include "passfilters.h"
+#include "text/fontcatalogue.h"
+#include "tool/consoleparser.h"
 #include "tool/mediafacts.h"
 #include "tool/outputcheck.h"
 #include "tool/toolcommand.h"
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
-#include "text/fontcatalogue.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "editoptions.h"
 
+#include "editcontrols.h"
+#include "merge/transitiontable.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "editcontrols.h"
-#include "watermarkplace.h"
-#include "merge/transitiontable.h"
 #include "tool/globaltooloptions.h"
 #include "tool/textops.h"
+#include "watermarkplace.h"
 
 #include <QFileInfo>
 

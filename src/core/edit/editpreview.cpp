@@ -73,8 +73,9 @@ PreviewSpan PreviewSpanOf(const EditOptions& options, double sourceSeconds, cons
     // A speed such as 1.1 meets both every ten pictures; a rate change may never meet both, and
     // then the nearest within a second will do.
     const qint64 searched = std::max<qint64>(1, std::llround(perSecond));
-    for (qint64 next = wantedPicture; next < wantedPicture + searched && next / perSecond <= latest &&
-                                      offOutputPicture(picture) > 1e-6;
+    for (qint64 next = wantedPicture;
+         next < wantedPicture + searched && next / perSecond <= latest &&
+         offOutputPicture(picture) > 1e-6;
          ++next) {
         if (offOutputPicture(next) < offOutputPicture(picture))
             picture = next;
@@ -111,17 +112,16 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const double sourceSeconds = std::max(0.0, facts.durationSeconds) > 0
                                      ? facts.durationSeconds
                                      : TimeTextToSeconds(duration);
-    PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate, request.start,
-                                     request.seconds, request.startShare);
+    PreviewSpan span = PreviewSpanOf(options, sourceSeconds, rate, request.start, request.seconds,
+                                     request.startShare);
     const Trim trim = TrimOf(options, sourceSeconds);
     const double skipped = trim.applies ? trim.start : 0;
     const double wholePicture = trim.applies ? trim.kept : sourceSeconds;
     if (options.isTicked(kRandomTransitionBox)) {
         // A piece shows the transition whole or not at all: one that would start or end
         // inside it starts where it starts instead.
-        const TransitionPlace place =
-            RandomTransitionPlace(request.source, span.sourceSeconds, wholePicture,
-                                  span.sourceStart - skipped);
+        const TransitionPlace place = RandomTransitionPlace(
+            request.source, span.sourceSeconds, wholePicture, span.sourceStart - skipped);
         if (!place.why.isEmpty()) {
             const double perSecond = PicturesPerSecond(rate);
             const double pace = SpeedFactorOf(options);
@@ -134,9 +134,9 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
                                  std::max(0.0, fadeStart - 1 / perSecond) * pace,
                                  std::max(request.seconds, window * pace));
             if (span.sourceStart - skipped > fadeStart)
-                span = PreviewSpanOf(options, sourceSeconds, rate,
-                                     std::max(0.0, fadeStart - 1) * pace,
-                                     std::max(request.seconds, (window + 1) * pace));
+                span =
+                    PreviewSpanOf(options, sourceSeconds, rate, std::max(0.0, fadeStart - 1) * pace,
+                                  std::max(request.seconds, (window + 1) * pace));
             piece.notes << QStringLiteral("预览片段从转场开始处（新视频第 %1 秒）开始")
                                .arg(NumberText(span.outputStart));
         } else if (TransitionSplit(wholePicture) < 1) {

@@ -20,8 +20,8 @@ struct PreviewRequest
     // As asked or not at all (a script's piece): a start past the end or a piece longer than
     // the rest of the video is refused instead of moved or shortened to fit.
     bool exact = false;
-    QString folder;         // where the piece is written
-    QString workFolder;     // its work files, removed after (empty: "work/" in the folder)
+    QString folder;     // where the piece is written
+    QString workFolder; // its work files, removed after (empty: "work/" in the folder)
 };
 
 struct PreviewPiece

@@ -3,18 +3,18 @@
 #include "editcontrols.h"
 #include "editjob.h"
 #include "passfilters.h"
-#include "watermarkplace.h"
 #include "tool/fileops.h"
 #include "tool/mediafacts.h"
 #include "tool/textops.h"
+#include "watermarkplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRectF>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>

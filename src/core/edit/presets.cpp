@@ -1,8 +1,8 @@
 #include "presets.h"
 
+#include "editoptions.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "editoptions.h"
 #include "tool/fileops.h"
 
 #include <QCollator>
@@ -78,7 +78,9 @@ QString FileNameFor(const QString& name)
     // A name longer than a file name may be keeps its beginning and a hash of the whole.
     if (safe.toUtf8().size() > 200) {
         const QString hash = QString::fromLatin1(
-            QCryptographicHash::hash(trimmed.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+            QCryptographicHash::hash(trimmed.toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(16));
         while (safe.toUtf8().size() > 180)
             safe.chop(1);
         if (!safe.isEmpty() && safe.back().isHighSurrogate())
@@ -92,9 +94,9 @@ QString FileNameFor(const QString& name)
 bool UsableName(const QString& name)
 {
     const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() &&
-           std::none_of(trimmed.cbegin(), trimmed.cend(),
-                        [](QChar c) { return c.category() == QChar::Other_Control; });
+    return !trimmed.isEmpty() && std::none_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
 }
 
 QString PathOf(const QString& runDirectory, const QString& name)
@@ -188,9 +190,8 @@ bool Exists(const QString& runDirectory, const QString& name)
     const QString path = PathOf(runDirectory, name);
     const QString stored = NameIn(path);
     // A file of options without a name of its own is named by its file.
-    return stored == name.trimmed() ||
-           (stored.isEmpty() && QFileInfo::exists(path) &&
-            QFileInfo(path).fileName() == FileNameFor(name));
+    return stored == name.trimmed() || (stored.isEmpty() && QFileInfo::exists(path) &&
+                                        QFileInfo(path).fileName() == FileNameFor(name));
 }
 
 bool Export(const QString& runDirectory, const QString& name, const QString& path)

@@ -2,12 +2,12 @@
 
 #include "editcontrols.h"
 #include "editjob.h"
+#include "merge/transitiontable.h"
 #include "overlaypasses.h"
 #include "passfilters.h"
 #include "picturepasses.h"
-#include "watermarkplace.h"
-#include "merge/transitiontable.h"
 #include "tool/textops.h"
+#include "watermarkplace.h"
 
 #include <QHash>
 #include <QRectF>
@@ -220,9 +220,8 @@ private:
     {
         if (!ticked(kRandomTransitionBox))
             return true;
-        const TransitionPlace place =
-            RandomTransitionPlace(m_source.path, m_pictureSeconds, m_source.wholeSeconds,
-                                  m_picture.offsetBeforeSpeed);
+        const TransitionPlace place = RandomTransitionPlace(
+            m_source.path, m_pictureSeconds, m_source.wholeSeconds, m_picture.offsetBeforeSpeed);
         if (!place.why.isEmpty())
             return refuse(place.why);
         if (!place.shows)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editoptions.h"
 #include "editjob.h"
+#include "editoptions.h"
 #include "text/fontcatalogue.h"
 
 #include <QSize>

@@ -37,9 +37,9 @@ struct EntryResult
     QString output;
     QString status;
     bool succeeded = false;
-    EntryLog log; // why it failed
-    QString note; // what the user should know of an output that succeeded
-    bool skipped = false; // an output from before was kept, as asked: nothing was made
+    EntryLog log;               // why it failed
+    QString note;               // what the user should know of an output that succeeded
+    bool skipped = false;       // an output from before was kept, as asked: nothing was made
     bool sourceDamaged = false; // the tool read the source with decoding errors
     EntryOutcome outcome = EntryOutcome::Failed;
 };

@@ -1,10 +1,10 @@
 #include "folderwatch.h"
 
 #include "settings/rundirectory.h"
-#include "videofiles.h"
 #include "tool/mediafacts.h"
 #include "tool/mediaprobe.h"
 #include "tool/toolrunner.h"
+#include "videofiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -114,8 +114,8 @@ QString FolderWatch::claimFolders()
                 continue;
             }
             return QStringLiteral("another watch is already watching %1, which %2 %3")
-                .arg(other, inside(other, folder) ? QStringLiteral("lies in")
-                                                  : QStringLiteral("holds"),
+                .arg(other,
+                     inside(other, folder) ? QStringLiteral("lies in") : QStringLiteral("holds"),
                      folder);
         }
     }

@@ -97,8 +97,8 @@ private:
     QHash<QString, Seen> m_seen;
     QHash<QString, Done> m_done;
     QHash<QString, FileVersion> m_taken;
-    QSet<QString> m_reported;           // of the running job's files
-    QHash<QString, QString> m_givenAs;  // a watched folder's place → the path it was given as
+    QSet<QString> m_reported;          // of the running job's files
+    QHash<QString, QString> m_givenAs; // a watched folder's place → the path it was given as
     std::vector<std::unique_ptr<QLockFile>> m_locks;
     bool m_running = false;
     QElapsedTimer m_clock;

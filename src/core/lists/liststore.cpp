@@ -10,14 +10,14 @@
 namespace {
 
 // A file written before outcomes were stored has no "outcome": its rows read as not known.
-const char* const kFields[] = {"path", "duration", "status", "reason", "log", "scanRoot",
-                               "outcome"};
+const char* const kFields[] = {"path", "duration", "status", "reason",
+                               "log",  "scanRoot", "outcome"};
 constexpr int kFieldCount = 7;
 
 QString* FieldOf(StoredRow& row, int field)
 {
-    QString* fields[] = {&row.path,   &row.duration, &row.status,  &row.reason,
-                         &row.log,    &row.scanRoot, &row.outcome};
+    QString* fields[] = {&row.path, &row.duration, &row.status, &row.reason,
+                         &row.log,  &row.scanRoot, &row.outcome};
     return fields[field];
 }
 

@@ -1,12 +1,12 @@
 #include "mergejob.h"
 
 #include "jobs/joblogbook.h"
-#include "transitiontable.h"
 #include "tool/consoleparser.h"
 #include "tool/fileops.h"
 #include "tool/mediaprobe.h"
 #include "tool/textops.h"
 #include "tool/workspace.h"
+#include "transitiontable.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +118,8 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
     // The sound is made exactly as long as the picture (padded with silence or cut), so that
     // every later join keeps the two together.
     // The tool counts every stream from the earliest start: the picture ends at its end there.
-    const double picture = ProbeStreamEnds(m_runner.proberPath(), source, m_runner.stopToken()).video;
+    const double picture =
+        ProbeStreamEnds(m_runner.proberPath(), source, m_runner.stopToken()).video;
     const QString fit = picture > 0 ? QStringLiteral("-af apad,atrim=end=") + FilterSeconds(picture)
                                     : QStringLiteral("-af apad -shortest");
     ToolCommand made = command(
@@ -181,7 +182,8 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         }
         // A cross-fade is timed by the picture, which the tool's last time does not tell apart
         // from the sound.
-        const double picture = ProbeStreamEnds(m_runner.proberPath(), part, m_runner.stopToken()).videoLength;
+        const double picture =
+            ProbeStreamEnds(m_runner.proberPath(), part, m_runner.stopToken()).videoLength;
         unit->seconds +=
             picture > 0 ? picture : std::max(0.0, LastTimeSecondsOf(m_runs.lastRun().outputText));
         parts << part;

@@ -223,10 +223,10 @@ bool SettingsFile::WriteSettings(const QString& section, const Entries& entries)
     // Written beside the old file and renamed over it, so a crash leaves one or the other whole.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write((lines.join(document.lineEnd) + document.lineEnd).toUtf8()) >=
-                             0 &&
-                         file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        file.write((lines.join(document.lineEnd) + document.lineEnd).toUtf8()) >= 0 &&
+        file.commit();
     if (!written && WriteFailureReporter())
         WriteFailureReporter()(m_path);
     return written;

@@ -1,7 +1,7 @@
 #include "startupchoices.h"
 
-#include "tool/fileops.h"
 #include "settingkeys.h"
+#include "tool/fileops.h"
 
 #include <QDir>
 

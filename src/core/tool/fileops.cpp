@@ -139,8 +139,8 @@ FileVersion FileVersion::Of(const QString& path)
     FileVersion version;
     version.identity = {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
     version.size = facts.st_size;
-    version.modifiedMs = static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 +
-                         facts.st_mtim.tv_nsec / 1000000;
+    version.modifiedMs =
+        static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
     return version;
 }
 
@@ -187,4 +187,3 @@ QSet<FileIdentity> OpenForWriting(const QSet<FileIdentity>& files)
     }
     return open;
 }
-

@@ -6,11 +6,11 @@
 #include "toolcommand.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -42,8 +42,7 @@ QString ProbeDuration(ToolRunner& runner, const QString& globalToolOptions, cons
 
 namespace {
 
-QByteArray RunProber(const QString& proberPath, const StopToken& stop,
-                     const QStringList& arguments)
+QByteArray RunProber(const QString& proberPath, const StopToken& stop, const QStringList& arguments)
 {
     QProcess prober;
     prober.setProcessChannelMode(QProcess::SeparateChannels);
@@ -151,13 +150,13 @@ StreamEnds ProbeStreamEnds(const QString& proberPath, const QString& path, const
         const double total = NumberOf(
             facts.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")));
         const QString from = QString::number(std::max(0.0, total - 10), 'f', 3);
-        const QByteArray packets =
-            RunProber(proberPath, stop, {QStringLiteral("-v"), QStringLiteral("error"),
-                                   QStringLiteral("-read_intervals"), from + u'%',
-                                   QStringLiteral("-show_entries"),
-                                   QStringLiteral("packet=stream_index,pts_time,duration_time"),
-                                   QStringLiteral("-of"), QStringLiteral("csv=p=0"),
-                                   QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()});
+        const QByteArray packets = RunProber(
+            proberPath, stop,
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-read_intervals"),
+             from + u'%', QStringLiteral("-show_entries"),
+             QStringLiteral("packet=stream_index,pts_time,duration_time"), QStringLiteral("-of"),
+             QStringLiteral("csv=p=0"),
+             QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()});
         double videoEnd = -1;
         double audioEnd = -1;
         for (const QByteArray& line : packets.split('\n')) {

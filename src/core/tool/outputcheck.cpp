@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -82,18 +82,27 @@ void DecodeDamage::add(const QString& console)
     // lines count (a decoder's "[h264 @ 0x…]" or the tool's "Error while decoding stream"): a
     // file name or a title is outside text and may hold any word.
     static const QStringList markers{
-        QStringLiteral("error while decoding"), QStringLiteral("concealing"),
-        QStringLiteral("corrupt decoded frame"), QStringLiteral("Invalid NAL unit"),
-        QStringLiteral("decode_slice_header error"), QStringLiteral("corrupt input packet"),
-        QStringLiteral("Packet corrupt"), QStringLiteral("non-existing PPS"),
-        QStringLiteral("error decoding"), QStringLiteral("Error submitting packet to decoder"),
-        QStringLiteral("ac-tex damaged"), QStringLiteral("Error splitting the input into NAL units"),
-        QStringLiteral("Input buffer exhausted"), QStringLiteral("Reserved bit set"),
-        QStringLiteral("Number of bands"), QStringLiteral("is not allocated"),
-        QStringLiteral("Prediction is not allowed"), QStringLiteral("missing picture in access"),
+        QStringLiteral("error while decoding"),
+        QStringLiteral("concealing"),
+        QStringLiteral("corrupt decoded frame"),
+        QStringLiteral("Invalid NAL unit"),
+        QStringLiteral("decode_slice_header error"),
+        QStringLiteral("corrupt input packet"),
+        QStringLiteral("Packet corrupt"),
+        QStringLiteral("non-existing PPS"),
+        QStringLiteral("error decoding"),
+        QStringLiteral("Error submitting packet to decoder"),
+        QStringLiteral("ac-tex damaged"),
+        QStringLiteral("Error splitting the input into NAL units"),
+        QStringLiteral("Input buffer exhausted"),
+        QStringLiteral("Reserved bit set"),
+        QStringLiteral("Number of bands"),
+        QStringLiteral("is not allocated"),
+        QStringLiteral("Prediction is not allowed"),
+        QStringLiteral("missing picture in access"),
     };
-    static const QRegularExpression toolLine(
-        QStringLiteral("(\\[[A-Za-z0-9_:,.-]+ @ 0x[0-9a-f]+\\] .*|^Error while decoding stream .*)"));
+    static const QRegularExpression toolLine(QStringLiteral(
+        "(\\[[A-Za-z0-9_:,.-]+ @ 0x[0-9a-f]+\\] .*|^Error while decoding stream .*)"));
     // Progress lines end in a carriage return, and a decoder's line may follow on the same line.
     QString lines = console;
     lines.replace(u'\r', u'\n');
@@ -114,8 +123,9 @@ void DecodeDamage::add(const QString& console)
 
 QString DecodeDamage::note() const
 {
-    return QStringLiteral("源文件有损坏：ffmpeg 报告了 %1 处解码错误，损坏的画面或声音在新文件里也是坏的"
-                          "（第一处：%2）")
+    return QStringLiteral(
+               "源文件有损坏：ffmpeg 报告了 %1 处解码错误，损坏的画面或声音在新文件里也是坏的"
+               "（第一处：%2）")
         .arg(count)
         .arg(first);
 }
@@ -154,9 +164,9 @@ QString SourceFileProblem(const QString& source)
 
 QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 {
-    return errorLines.isEmpty() ? problem
-                                : problem + QStringLiteral("（") + errorLines.last() +
-                                      QStringLiteral("）");
+    return errorLines.isEmpty()
+               ? problem
+               : problem + QStringLiteral("（") + errorLines.last() + QStringLiteral("）");
 }
 
 QString ExplainedErrors(const QStringList& errorLines)
@@ -299,8 +309,7 @@ double GapOf(const QString& proberPath, const QString& source, const StopToken& 
 } // namespace
 
 OutputVerdict CheckStreamEnds(const QString& proberPath, const StopToken& stop,
-                              const QString& outputPath,
-                              const OutputExpectation& expected)
+                              const QString& outputPath, const OutputExpectation& expected)
 {
     if (expected.sourceGapSeconds < 0 || proberPath.isEmpty())
         return {};

@@ -60,8 +60,7 @@ double StreamGapToleranceSeconds(double lengthSeconds);
 // Where the output has both a picture and a sound (asked of the prober): each must reach the
 // expected length and both must end together, as far as the input's own gap allows.
 OutputVerdict CheckStreamEnds(const QString& proberPath, const StopToken& stop,
-                              const QString& outputPath,
-                              const OutputExpectation& expected);
+                              const QString& outputPath, const OutputExpectation& expected);
 // How far apart a source's own picture and sound end, for OutputExpectation::sourceGapSeconds:
 // 0 when it has not both or they are not known, -1 for a stream address (not probed again).
 double SourceGapOf(ToolRunner& runner, const QString& source);

@@ -63,8 +63,7 @@ QString OutputFolderOf(const QString& saveFolder, const QString& source, const Q
     return QDir::cleanPath(saveFolder + u'/' + relative);
 }
 
-OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing,
-                         OwnsOutput owns)
+OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing, OwnsOutput owns)
     : m_existing(existing), m_owns(std::move(owns))
 {
     for (const QString& source : listedSources) {

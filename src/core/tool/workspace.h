@@ -49,8 +49,7 @@ public:
     using OwnsOutput = std::function<bool(const QString& source, const QString& output)>;
 
     explicit OutputNames(const QStringList& listedSources,
-                         ExistingFiles existing = ExistingFiles::Overwrite,
-                         OwnsOutput owns = {});
+                         ExistingFiles existing = ExistingFiles::Overwrite, OwnsOutput owns = {});
 
     // With Skip, a name an earlier output already has sets *skip (the entry is left alone).
     // *note says why the name differs from the wanted one, when a source had it.

@@ -1,7 +1,7 @@
 #include "convertpage.h"
 
-#include "shell/sourcelistview.h"
 #include "shell/outputchoices.h"
+#include "shell/sourcelistview.h"
 #include "shell/widgetnames.h"
 
 #include <QButtonGroup>

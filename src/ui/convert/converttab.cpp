@@ -1,16 +1,16 @@
 #include "converttab.h"
 
-#include "shell/jobtabhost.h"
-#include "settings/settingsfile.h"
+#include "convert/convertjob.h"
+#include "convertpage.h"
+#include "m3u8window.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
-#include "convert/convertjob.h"
-#include "m3u8window.h"
-#include "shell/sourcelistview.h"
-#include "tool/fileops.h"
-#include "convertpage.h"
+#include "settings/settingsfile.h"
+#include "shell/jobtabhost.h"
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
+#include "shell/sourcelistview.h"
+#include "tool/fileops.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,8 +19,8 @@
 #include <QRadioButton>
 
 ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
-    : JobTab(host, 0, page->startButton(),
-             {QStringLiteral("开始转换"), QStringLiteral("停止转换")}, page),
+    : JobTab(host, 0, page->startButton(), {QStringLiteral("开始转换"), QStringLiteral("停止转换")},
+             page),
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);

@@ -1,14 +1,14 @@
 #include "editoptionscontroller.h"
 
+#include "edit/editcontrols.h"
+#include "editpage.h"
+#include "picturesize.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "edit/editcontrols.h"
-#include "shell/sourcelistview.h"
-#include "picturesize.h"
-#include "tool/textops.h"
-#include "text/textreverse.h"
 #include "shell/colourbutton.h"
-#include "editpage.h"
+#include "shell/sourcelistview.h"
+#include "text/textreverse.h"
+#include "tool/textops.h"
 
 #include <QCheckBox>
 #include <QComboBox>

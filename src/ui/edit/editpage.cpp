@@ -1,8 +1,8 @@
 #include "editpage.h"
 
-#include "shell/sourcelistview.h"
 #include "editoptionspanel.h"
 #include "shell/outputchoices.h"
+#include "shell/sourcelistview.h"
 #include "shell/widgetnames.h"
 
 #include <QCheckBox>

@@ -1,24 +1,24 @@
 #include "edittab.h"
 
-#include "shell/jobtabhost.h"
-#include "settings/rundirectory.h"
-#include "settings/settingkeys.h"
-#include "settings/settingsfile.h"
-#include "regioneditors.h"
-#include "edit/customcommands.h"
 #include "customcommandwindow.h"
+#include "edit/customcommands.h"
 #include "edit/editcontrols.h"
 #include "edit/editjob.h"
 #include "edit/picturepasses.h"
 #include "edit/presets.h"
 #include "edit/watermarkplace.h"
-#include "shell/sourcelistview.h"
-#include "tool/workspace.h"
 #include "editoptionscontroller.h"
 #include "editpage.h"
+#include "previewwindow.h"
+#include "regioneditors.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "shell/jobtabhost.h"
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
-#include "previewwindow.h"
+#include "shell/sourcelistview.h"
+#include "tool/workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,8 +34,8 @@
 using namespace EditControl;
 
 EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* options)
-    : JobTab(host, 2, page->startButton(),
-             {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")}, page),
+    : JobTab(host, 2, page->startButton(), {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")},
+             page),
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
@@ -79,8 +79,9 @@ void EditTab::fillPresetMenu()
     });
     remove->setEnabled(!names.isEmpty());
     menu->addAction(QStringLiteral("导入方案…"), this, [this, run] {
-        const QString path = QFileDialog::getOpenFileName(
-            m_host->dialogParent(), QStringLiteral("导入方案"), QString(), QStringLiteral("方案 (*.ini)"));
+        const QString path =
+            QFileDialog::getOpenFileName(m_host->dialogParent(), QStringLiteral("导入方案"),
+                                         QString(), QStringLiteral("方案 (*.ini)"));
         if (path.isEmpty())
             return;
         const QString name = Presets::Import(run, path);
@@ -96,9 +97,9 @@ void EditTab::fillPresetMenu()
                                   QStringLiteral("要导出的方案："), names, 0, false, &ok);
         if (!ok)
             return;
-        const QString path = QFileDialog::getSaveFileName(m_host->dialogParent(), QStringLiteral("导出方案"),
-                                                          name + QStringLiteral(".ini"),
-                                                          QStringLiteral("方案 (*.ini)"));
+        const QString path = QFileDialog::getSaveFileName(
+            m_host->dialogParent(), QStringLiteral("导出方案"), name + QStringLiteral(".ini"),
+            QStringLiteral("方案 (*.ini)"));
         if (!path.isEmpty() && !Presets::Export(run, name, path))
             QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
                                      QStringLiteral("无法写入 ") + path);
@@ -156,7 +157,7 @@ void EditTab::startOrStop()
         return;
     // The next start shows the folder typed here, as the other tabs do.
     m_host->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
-                                      settings.saveFolder);
+                                    settings.saveFolder);
     settings.logsFolder = LogsFolder();
     settings.scanRoots = m_page->list()->scanRoots();
     settings.keepTree = m_page->outputChoices()->keepTree();

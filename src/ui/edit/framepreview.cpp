@@ -1,12 +1,12 @@
 #include "framepreview.h"
 
+#include "edit/regioncoordinates.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "edit/regioncoordinates.h"
-#include "tool/toolrunner.h"
 #include "shell/openplace.h"
 #include "shell/widgetnames.h"
+#include "tool/toolrunner.h"
 
 #include <QComboBox>
 #include <QFileDialog>

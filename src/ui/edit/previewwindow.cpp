@@ -1,12 +1,12 @@
 #include "previewwindow.h"
 
-#include "settings/rundirectory.h"
 #include "edit/regioncoordinates.h"
+#include "settings/rundirectory.h"
+#include "shell/openplace.h"
 #include "tool/fileops.h"
 #include "tool/textops.h"
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
-#include "shell/openplace.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -187,11 +187,10 @@ void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
         m_editedCaption->setText(QStringLiteral("新视频"));
         m_editedPicture->clear();
         // A source that cannot be previewed at all has its reason and no run to show.
-        m_message->setText(
-            piece.status.isEmpty()
-                ? piece.log.reason
-                : QStringLiteral("预览失败（%1）：%2\n命令：%3")
-                      .arg(piece.status, piece.log.reason, piece.log.command));
+        m_message->setText(piece.status.isEmpty()
+                               ? piece.log.reason
+                               : QStringLiteral("预览失败（%1）：%2\n命令：%3")
+                                     .arg(piece.status, piece.log.reason, piece.log.command));
         emit shown();
         return;
     }

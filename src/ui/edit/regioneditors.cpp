@@ -2,8 +2,8 @@
 
 #include "edit/regioncoordinates.h"
 #include "picturesize.h"
-#include "tool/textops.h"
 #include "shell/widgetnames.h"
+#include "tool/textops.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framepreview.h"
 #include "edit/watermarkplace.h"
+#include "framepreview.h"
 
 #include <QLabel>
 

@@ -2,10 +2,10 @@
 
 #include "edit/editcontrols.h"
 #include "edit/editoptions.h"
-#include "shell/sourcelistview.h"
 #include "lists/videofiles.h"
 #include "mergeresultsview.h"
 #include "shell/outputchoices.h"
+#include "shell/sourcelistview.h"
 #include "shell/widgetnames.h"
 
 #include <QCheckBox>

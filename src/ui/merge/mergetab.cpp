@@ -1,17 +1,17 @@
 #include "mergetab.h"
 
-#include "shell/jobtabhost.h"
-#include "settings/settingsfile.h"
-#include "settings/rundirectory.h"
-#include "settings/settingkeys.h"
 #include "edit/editcontrols.h"
-#include "shell/sourcelistview.h"
 #include "lists/videofiles.h"
-#include "tool/toolrunner.h"
 #include "mergepage.h"
 #include "mergeresultsview.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "shell/jobtabhost.h"
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
+#include "shell/sourcelistview.h"
+#include "tool/toolrunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,8 @@
 using namespace EditControl;
 
 MergeTab::MergeTab(JobTabHost* host, MergePage* page)
-    : JobTab(host, 1, page->startButton(),
-             {QStringLiteral("开始合并"), QStringLiteral("停止合并")}, page),
+    : JobTab(host, 1, page->startButton(), {QStringLiteral("开始合并"), QStringLiteral("停止合并")},
+             page),
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &MergeTab::startOrStop);
@@ -54,7 +54,7 @@ void MergeTab::startOrStop()
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
     m_host->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder,
-                                      settings.saveFolder);
+                                    settings.saveFolder);
     settings.joinAllFirst = m_page->findChild<QCheckBox*>(QStringLiteral("选择框2"))->isChecked();
     settings.joinAllSecond = m_page->findChild<QCheckBox*>(QStringLiteral("选择框3"))->isChecked();
     settings.titleFrom = m_page->findChild<QRadioButton*>(kMergeTitleFromSecondButton)->isChecked()

@@ -33,8 +33,8 @@ public:
         emit finished(result.index, result.output, result.status,
                       result.log.reason.isEmpty() ? result.note : result.log.reason);
         emit entryDone(result.outcome, result.note.isEmpty()
-                                          ? QString()
-                                          : result.output + QStringLiteral("：") + result.note);
+                                           ? QString()
+                                           : result.output + QStringLiteral("：") + result.note);
     }
 
 signals:

@@ -1,9 +1,9 @@
 #include "addvideos.h"
 
+#include "lists/videofiles.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
 #include "sourcelistview.h"
-#include "lists/videofiles.h"
 #include "tool/textops.h"
 
 #include <QFileDialog>

@@ -1,14 +1,14 @@
 #include "jobtab.h"
 
 #include "jobtabhost.h"
-#include "settings/settingsfile.h"
-#include "settings/settingkeys.h"
-#include "lists/folderwatch.h"
-#include "sourcelistview.h"
 #include "jobthread.h"
+#include "lists/folderwatch.h"
 #include "openplace.h"
 #include "progressarea.h"
 #include "queuedjobview.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
+#include "sourcelistview.h"
 
 #include "settings/rundirectory.h"
 
@@ -36,7 +36,8 @@ JobTab::JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words w
 
 void JobTab::chooseSaveFolder(QLineEdit* box, const QString& title, const QString& section)
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_host->dialogParent(), title, box->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(m_host->dialogParent(), title, box->text());
     if (folder.isEmpty())
         return;
     box->setText(folder);
@@ -172,7 +173,8 @@ void JobTab::showSummary()
     buttons->addWidget(close);
     layout->addLayout(buttons);
     // One summary at a time: the last batch's goes when a new one ends.
-    for (QDialog* earlier : m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
+    for (QDialog* earlier :
+         m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结"))) {
         if (earlier != summary)
             earlier->close();
     }
@@ -222,7 +224,8 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     m_stop = m_host->closingToken().child();
     m_rowInWork = -1;
     // The summary of an earlier run does not stand over the rows of this one.
-    for (QDialog* earlier : m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结")))
+    for (QDialog* earlier :
+         m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结")))
         earlier->close();
     m_done = m_failed = m_skipped = m_stopped = 0;
     m_notes.clear();
@@ -285,8 +288,8 @@ void JobTab::stopWatching()
     m_watchEnd.requestEnd();
     // Deleted on its own thread, where its timer and folder watcher live; the probe it may be
     // waiting for ends at once by the token.
-    QMetaObject::invokeMethod(m_watch, [watch = m_watch] { delete watch; },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_watch, [watch = m_watch] { delete watch; }, Qt::BlockingQueuedConnection);
     m_watchThread->quit();
     m_watchThread->wait();
     delete m_watchThread;

@@ -31,8 +31,7 @@ public:
         QString stop;  // "停止转换"
     };
 
-    JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words words,
-           QObject* parent);
+    JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words words, QObject* parent);
 
     // Takes up a job that did not end (the program was killed or closed during it): only the
     // entries not yet done run, those done stay as they are.

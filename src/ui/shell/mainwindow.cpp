@@ -1,27 +1,27 @@
 #include "mainwindow.h"
 
-#include "initwindow.h"
-#include "settings/rundirectory.h"
-#include "settings/settingkeys.h"
-#include "convert/converttab.h"
-#include "edit/edittab.h"
-#include "merge/mergetab.h"
 #include "addvideos.h"
-#include "lists/liststore.h"
-#include "sourcelistview.h"
-#include "lists/videofiles.h"
-#include "tool/fileops.h"
-#include "tool/mediaprobe.h"
-#include "tool/toolrunner.h"
-#include "text/fontcatalogue.h"
 #include "convert/convertpage.h"
+#include "convert/converttab.h"
 #include "edit/editoptionscontroller.h"
 #include "edit/editpage.h"
+#include "edit/edittab.h"
+#include "initwindow.h"
 #include "jobtab.h"
+#include "lists/liststore.h"
+#include "lists/videofiles.h"
 #include "merge/mergepage.h"
+#include "merge/mergetab.h"
 #include "openplace.h"
 #include "outputchoices.h"
 #include "progressarea.h"
+#include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "sourcelistview.h"
+#include "text/fontcatalogue.h"
+#include "tool/fileops.h"
+#include "tool/mediaprobe.h"
+#include "tool/toolrunner.h"
 #include "widgetnames.h"
 
 #include <QApplication>
@@ -34,15 +34,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
-#include <QStatusBar>
-#include <QTextStream>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,13 +92,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 {
     setObjectName(QStringLiteral("MainWindow"));
     // A choice that cannot be saved is said once, on the status line, from whatever wrote it.
-    SettingsFile::SetWriteFailureReporter([window = QPointer<MainWindow>(this)](const QString& path) {
-        QMetaObject::invokeMethod(qApp, [window, path] {
-            if (window)
-                window->reportSaveFailure(QStringLiteral("无法保存设置到 ") + path +
-                                          QStringLiteral("，下次启动时会丢失这次的选择"));
+    SettingsFile::SetWriteFailureReporter(
+        [window = QPointer<MainWindow>(this)](const QString& path) {
+            QMetaObject::invokeMethod(qApp, [window, path] {
+                if (window)
+                    window->reportSaveFailure(QStringLiteral("无法保存设置到 ") + path +
+                                              QStringLiteral("，下次启动时会丢失这次的选择"));
+            });
         });
-    });
     setWindowIcon(ProgramIcon());
     resize(1020, 700);
 
@@ -508,8 +509,9 @@ void MainWindow::restoreLists()
             QMessageBox::information(
                 this, QStringLiteral("友情提示："),
                 aside.isEmpty()
-                    ? QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
-                                     "原文件无法另存，请先自行备份 %1，否则下次保存列表时会覆盖它。")
+                    ? QStringLiteral(
+                          "上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
+                          "原文件无法另存，请先自行备份 %1，否则下次保存列表时会覆盖它。")
                           .arg(ListsPath())
                     : QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
                                      "原文件已另存为：%1")

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jobtabhost.h"
 #include "settings/settingsfile.h"
 #include "settings/startupchoices.h"
-#include "jobtabhost.h"
 #include "tool/stoptoken.h"
 
 #include <QMainWindow>

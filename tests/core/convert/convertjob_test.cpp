@@ -1,9 +1,9 @@
 #include "convert/convertjob.h"
 #include "convert/m3u8collector.h"
+#include "support/testsupport.h"
 #include "tool/consoleparser.h"
 #include "tool/fileops.h"
 #include "tool/mediafacts.h"
-#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

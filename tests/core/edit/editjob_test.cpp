@@ -3,9 +3,9 @@
 #include "edit/picturepasses.h"
 #include "edit/picturesizeparse.h"
 #include "edit/singlepass.h"
+#include "support/testsupport.h"
 #include "tool/textops.h"
 #include "tool/toolcommand.h"
-#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

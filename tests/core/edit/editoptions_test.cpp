@@ -1,7 +1,7 @@
-#include "settings/settingkeys.h"
-#include "settings/settingsfile.h"
 #include "edit/editcontrols.h"
 #include "edit/editoptions.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>

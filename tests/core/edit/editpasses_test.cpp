@@ -1,12 +1,12 @@
-#include "settings/rundirectory.h"
 #include "edit/customcommands.h"
 #include "edit/editcontrols.h"
 #include "edit/editjob.h"
 #include "edit/overlaypasses.h"
 #include "edit/watermarkplace.h"
-#include "tool/toolrunner.h"
+#include "settings/rundirectory.h"
 #include "support/testsupport.h"
 #include "text/fontcatalogue.h"
+#include "tool/toolrunner.h"
 
 #include <QDir>
 #include <QFile>

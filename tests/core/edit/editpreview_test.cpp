@@ -1,9 +1,9 @@
 #include "edit/editcontrols.h"
 #include "edit/editjob.h"
 #include "edit/editpreview.h"
-#include "tool/toolrunner.h"
 #include "support/testsupport.h"
 #include "text/fontcatalogue.h"
+#include "tool/toolrunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +54,9 @@ const PreviewCase kCases[] = {
      {kSpeedBox, kSubtitleBox},
      {{kSpeedFactor, "1.1"}, {kSubtitleText, "预览 ABC 滚动字幕"}, {kSubtitleSpeed, "4"}}},
     {"random_transition", {kRandomTransitionBox}, {}, 3.0},
-    {"trim_and_slower", {kTrimHeadBox, kSpeedBox}, {{kTrimHeadSeconds, "2"}, {kSpeedFactor, "1.3"}}},
+    {"trim_and_slower",
+     {kTrimHeadBox, kSpeedBox},
+     {{kTrimHeadSeconds, "2"}, {kSpeedFactor, "1.3"}}},
 };
 
 } // namespace
@@ -184,8 +186,8 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier file of the user's");
     earlier.close();
-    for (const QString wrong : {"two", "nan", "inf", "-inf", "0", "-1", "2@nan", "2@inf", "2@-1",
-                                "nan@1", "infinity"}) {
+    for (const QString wrong :
+         {"two", "nan", "inf", "-inf", "0", "-1", "2@nan", "2@inf", "2@-1", "nan@1", "infinity"}) {
         SCOPED_TRACE(wrong.toStdString());
         const CliRun refused =
             RunCli({"edit", "--preview", wrong, "--format", "mkv", "--out", path("预览"), clip});
@@ -194,8 +196,8 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     // As asked or not at all: a start past the end, or a piece longer than what is left.
     for (const QString outside : {"2@6", "2@30", "1e9", "5@2"}) {
         SCOPED_TRACE(outside.toStdString());
-        const CliRun refused = RunCli(
-            {"edit", "--preview", outside, "--format", "mkv", "--out", path("预览"), clip});
+        const CliRun refused =
+            RunCli({"edit", "--preview", outside, "--format", "mkv", "--out", path("预览"), clip});
         EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
         EXPECT_TRUE(refused.err.contains("新视频的长度")) << refused.err.toStdString();
     }
@@ -205,8 +207,7 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     EXPECT_EQ(kept.readAll(), "an earlier file of the user's");
     // A sound file has nothing to preview, and that is the whole message.
     ASSERT_TRUE(!Corpus::SongWithCover(path("歌.mp3")).isEmpty());
-    const CliRun song =
-        RunCli({"edit", "--preview", "2", "--out", path("预览"), path("歌.mp3")});
+    const CliRun song = RunCli({"edit", "--preview", "2", "--out", path("预览"), path("歌.mp3")});
     EXPECT_EQ(song.exitCode, 1);
     EXPECT_EQ(song.err.trimmed(), "lanying-cli: 只能预览有画面的视频");
 }

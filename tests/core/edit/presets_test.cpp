@@ -1,6 +1,6 @@
+#include "edit/presets.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
-#include "edit/presets.h"
 #include "support/testsupport.h"
 #include "text/fontcatalogue.h"
 
@@ -103,9 +103,9 @@ TEST_F(PresetsTest, DifferentNamesAreDifferentSets)
                                                   {longStart + "二", "x13"}};
     SettingsFile settings = config();
     for (const auto& [name, key] : sets) {
-        settings.WriteSettings(SettingKeys::EditSection,
-                               {{"x6", "n"}, {"x7", "n"}, {"x15", "n"}, {"x14", "n"}, {"x13", "n"},
-                                {key, "y"}});
+        settings.WriteSettings(
+            SettingKeys::EditSection,
+            {{"x6", "n"}, {"x7", "n"}, {"x15", "n"}, {"x14", "n"}, {"x13", "n"}, {key, "y"}});
         ASSERT_EQ(RunCli({"presets", "save", name}).exitCode, 0) << name.toStdString();
     }
     EXPECT_EQ(QDir(Presets::Folder(runDirectory())).entryList(QDir::Files).size(), sets.size());
@@ -115,15 +115,14 @@ TEST_F(PresetsTest, DifferentNamesAreDifferentSets)
         ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
         const QStringList ticked = shown.out.split('\n').filter(QRegularExpression("^x\\d+=y$"));
         EXPECT_EQ(ticked, QStringList{key + "=y"}) << shown.out.toStdString();
-        EXPECT_LE(QFileInfo(Presets::PathOf(runDirectory(), name)).fileName().toUtf8().size(),
-                  255);
+        EXPECT_LE(QFileInfo(Presets::PathOf(runDirectory(), name)).fileName().toUtf8().size(), 255);
     }
     // The flip of "a/b", not the grey of "a_b".
     const QString clip = path("clip.mp4");
     ASSERT_TRUE(MakeClip(clip, 1));
     ASSERT_EQ(RunCli({"edit", "--preset", "a/b", "--out", path("ab"), clip}).exitCode, 0);
-    settings.WriteSettings(SettingKeys::EditSection, {{"x6", "y"}, {"x7", "n"}, {"x15", "n"},
-                                                      {"x14", "n"}, {"x13", "n"}});
+    settings.WriteSettings(SettingKeys::EditSection,
+                           {{"x6", "y"}, {"x7", "n"}, {"x15", "n"}, {"x14", "n"}, {"x13", "n"}});
     ASSERT_EQ(RunCli({"edit", "--out", path("flip"), clip}).exitCode, 0);
     EXPECT_EQ(HashOfPictures(path("ab/clip.mp4")), HashOfPictures(path("flip/clip.mp4")));
 

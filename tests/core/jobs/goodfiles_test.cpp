@@ -1,7 +1,7 @@
+#include "support/testsupport.h"
 #include "tool/fileops.h"
 #include "tool/mediaprobe.h"
 #include "tool/outputcheck.h"
-#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "edit/picturesizeparse.h"
+#include "support/testsupport.h"
 #include "tool/consoleparser.h"
 #include "tool/mediaprobe.h"
-#include "support/testsupport.h"
 
 TEST(ConsoleParser, StatusWordsInTheirOrder)
 {

@@ -1,6 +1,6 @@
 #include "settings/rundirectory.h"
-#include "tool/mediaprobe.h"
 #include "support/testsupport.h"
+#include "tool/mediaprobe.h"
 
 TEST(MediaProbe, DurationFromConsoleText)
 {

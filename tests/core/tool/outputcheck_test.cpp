@@ -1,6 +1,6 @@
+#include "support/testsupport.h"
 #include "tool/mediafacts.h"
 #include "tool/outputcheck.h"
-#include "support/testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

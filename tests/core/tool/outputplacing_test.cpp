@@ -1,6 +1,6 @@
+#include "support/testsupport.h"
 #include "tool/fileops.h"
 #include "tool/workspace.h"
-#include "support/testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -167,13 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
         SourceRuleCase{"MergeSkip",
                        {"merge", "--format", "mp4", "--existing", "skip", "--transition", "none"}},
         SourceRuleCase{"ConvertThroughALink",
-                       {"convert", "--format", "mp4", "--existing", "overwrite"}, false, true},
+                       {"convert", "--format", "mp4", "--existing", "overwrite"},
+                       false,
+                       true},
         SourceRuleCase{"EditThroughALink",
-                       {"edit", "--format", "mp4", "--existing", "overwrite"}, false, true},
+                       {"edit", "--format", "mp4", "--existing", "overwrite"},
+                       false,
+                       true},
         SourceRuleCase{
             "MergeThroughALink",
             {"merge", "--format", "mp4", "--existing", "overwrite", "--transition", "none"},
-            false, true}),
+            false,
+            true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPlacingTest, TwoRunsIntoOneFolderWithSameNamedSourcesBothKeepTheirOutput)

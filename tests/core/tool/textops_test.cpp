@@ -1,5 +1,5 @@
-#include "tool/textops.h"
 #include "support/testsupport.h"
+#include "tool/textops.h"
 
 TEST(TextOps, TextBetween_TakesTextAfterFirstStartBeforeFollowingEnd)
 {

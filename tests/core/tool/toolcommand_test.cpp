@@ -1,5 +1,5 @@
-#include "tool/toolcommand.h"
 #include "support/testsupport.h"
+#include "tool/toolcommand.h"
 
 TEST(ToolCommand, SplitCommandLine_BlanksQuotesAndBackslashes)
 {

@@ -1,10 +1,10 @@
 #include "settings/rundirectory.h"
+#include "support/testsupport.h"
 #include "tool/consoleparser.h"
 #include "tool/mediaprobe.h"
 #include "tool/outputcheck.h"
 #include "tool/textops.h"
 #include "tool/toolrunner.h"
-#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFileInfo>

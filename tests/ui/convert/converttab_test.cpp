@@ -1,12 +1,12 @@
-#include "shell/mainwindow.h"
-#include "settings/settingkeys.h"
+#include "convert/convertpage.h"
 #include "convert/converttab.h"
 #include "convert/m3u8window.h"
+#include "settings/settingkeys.h"
+#include "shell/mainwindow.h"
 #include "shell/sourcelistview.h"
-#include "tool/toolrunner.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
-#include "convert/convertpage.h"
+#include "tool/toolrunner.h"
 
 #include <QApplication>
 #include <QCheckBox>

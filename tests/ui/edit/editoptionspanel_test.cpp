@@ -1,10 +1,10 @@
-#include "shell/mainwindow.h"
-#include "settings/settingkeys.h"
-#include "shell/sourcelistview.h"
-#include "tool/toolrunner.h"
-#include "support/testsupport.h"
 #include "edit/editoptionscontroller.h"
 #include "edit/editpage.h"
+#include "settings/settingkeys.h"
+#include "shell/mainwindow.h"
+#include "shell/sourcelistview.h"
+#include "support/testsupport.h"
+#include "tool/toolrunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>

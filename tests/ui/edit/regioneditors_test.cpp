@@ -1,6 +1,6 @@
-#include "settings/settingsfile.h"
-#include "edit/regioneditors.h"
 #include "edit/picturepasses.h"
+#include "edit/regioneditors.h"
+#include "settings/settingsfile.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 

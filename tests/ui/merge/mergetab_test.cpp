@@ -1,11 +1,11 @@
-#include "shell/mainwindow.h"
-#include "settings/settingkeys.h"
-#include "shell/sourcelistview.h"
-#include "tool/toolrunner.h"
-#include "support/testsupport.h"
-#include "support/widgetsupport.h"
 #include "merge/mergepage.h"
 #include "merge/mergeresultsview.h"
+#include "settings/settingkeys.h"
+#include "shell/mainwindow.h"
+#include "shell/sourcelistview.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "tool/toolrunner.h"
 
 #include <QCheckBox>
 #include <QFile>

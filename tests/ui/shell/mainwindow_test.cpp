@@ -1,13 +1,13 @@
+#include "convert/convertpage.h"
+#include "lists/liststore.h"
 #include "shell/initwindow.h"
 #include "shell/mainwindow.h"
-#include "lists/liststore.h"
-#include "shell/sourcelistview.h"
-#include "tool/toolrunner.h"
-#include "support/testsupport.h"
-#include "support/widgetsupport.h"
-#include "convert/convertpage.h"
 #include "shell/openplace.h"
 #include "shell/progressarea.h"
+#include "shell/sourcelistview.h"
+#include "support/testsupport.h"
+#include "support/widgetsupport.h"
+#include "tool/toolrunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "shell/mainwindow.h"
-#include "shell/jobtab.h"
-#include "shell/sourcelistview.h"
-#include "lists/videofiles.h"
-#include "tool/toolrunner.h"
-#include "support/testsupport.h"
 #include "edit/editpage.h"
+#include "lists/videofiles.h"
 #include "merge/mergepage.h"
+#include "shell/jobtab.h"
+#include "shell/mainwindow.h"
+#include "shell/sourcelistview.h"
+#include "support/testsupport.h"
+#include "tool/toolrunner.h"
 
 #include "support/widgetsupport.h"
 
