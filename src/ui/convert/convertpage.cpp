@@ -36,13 +36,17 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
                                                      {"超级按钮10", "反选"},
                                                      {"超级按钮7", "删除已选择的原视频地址"},
                                                      {"超级按钮8", "清空表格"}};
+    QHash<QString, QPushButton*> made;
     for (const auto& [name, caption] : buttons) {
         auto* button = Named(new QPushButton(caption, sources), name);
+        made.insert(name, button);
         listButtons->addWidget(button);
         // Selecting stays possible while the job runs.
         if (name != u"超级按钮9" && name != u"超级按钮10")
             m_listButtons << button;
     }
+    m_buttons = {made.value("超级按钮5"), made.value("超级按钮6"), made.value("超级按钮7"),
+                 made.value("超级按钮8"), made.value("超级按钮9"), made.value("超级按钮10")};
     m_watchBox =
         Named(new QCheckBox(QStringLiteral("监视文件夹"), sources), QStringLiteral("监视文件夹"));
     listButtons->addWidget(m_watchBox);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/listbuttons.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -25,6 +27,7 @@ public:
     QRadioButton* intoFolderButton() const { return m_intoFolder; }
     QCheckBox* deleteSourceBox() const { return m_deleteSource; }
     QPushButton* startButton() const { return m_start; }
+    const ListButtons& listButtons() const { return m_buttons; }
     // "mp4" .. "wmv" from the first selected format button, else "mp3".
     QString targetFormat() const;
     void setTargetFormat(const QString& format);
@@ -40,6 +43,7 @@ private:
     QLineEdit* m_saveFolder;
     QCheckBox* m_deleteSource;
     QPushButton* m_start;
+    ListButtons m_buttons;
     QList<QWidget*> m_listButtons;
     OutputChoices* m_outputChoices;
     QCheckBox* m_watchBox = nullptr;

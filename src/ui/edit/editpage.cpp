@@ -42,10 +42,16 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
         listButtons->addWidget(button);
         m_listButtons << button;
     }
+    m_buttons = {
+        static_cast<QPushButton*>(m_listButtons[0]), static_cast<QPushButton*>(m_listButtons[1]),
+        static_cast<QPushButton*>(m_listButtons[2]), static_cast<QPushButton*>(m_listButtons[3])};
     auto* selection = new QHBoxLayout;
     for (const auto& [name, caption] :
-         QList<std::pair<QString, QString>>{{"超级按钮33", "全选"}, {"超级按钮34", "反选"}})
-        selection->addWidget(Named(new QPushButton(caption, sources), name));
+         QList<std::pair<QString, QString>>{{"超级按钮33", "全选"}, {"超级按钮34", "反选"}}) {
+        auto* button = Named(new QPushButton(caption, sources), name);
+        (m_buttons.selectAll ? m_buttons.invert : m_buttons.selectAll) = button;
+        selection->addWidget(button);
+    }
     listButtons->addLayout(selection);
     m_count =
         Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/listbuttons.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -28,6 +30,7 @@ public:
     QLineEdit* saveFolderBox() const { return m_saveFolder; }
     OutputChoices* outputChoices() const { return m_outputChoices; }
     QPushButton* startButton() const { return m_start; }
+    const ListButtons& listButtons() const { return m_buttons; }
     // "mp4" .. "wmv" from the selected output format button.
     QString targetFormat() const;
     QList<QWidget*> inputControls() const;
@@ -46,6 +49,7 @@ private:
     QList<QRadioButton*> m_formats;
     QLineEdit* m_saveFolder;
     QPushButton* m_start;
+    ListButtons m_buttons;
     QList<QWidget*> m_listButtons;
     QSplitter* m_splitter;
     QPushButton* m_presets = nullptr;

@@ -23,7 +23,8 @@ using namespace EditControl;
 namespace {
 QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& addButton,
                      const QString& folderButton, QLabel* count, QCheckBox* joinAll,
-                     QWidget* parent, int firstEditButton, const QString& which)
+                     QWidget* parent, int firstEditButton, const QString& which,
+                     ListButtons* buttons)
 {
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QHBoxLayout(group);
@@ -32,9 +33,11 @@ QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& 
     auto* side = new QVBoxLayout;
     // Two buttons to a row, so that both lists and the steps below fit a 768-pixel screen.
     auto* addRow = new QHBoxLayout;
-    addRow->addWidget(Named(new QPushButton(QStringLiteral("添加视频"), group), addButton));
-    addRow->addWidget(
-        Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton));
+    buttons->add = Named(new QPushButton(QStringLiteral("添加视频"), group), addButton);
+    buttons->addFolder =
+        Named(new QPushButton(QStringLiteral("添加视频文件夹"), group), folderButton);
+    addRow->addWidget(buttons->add);
+    addRow->addWidget(buttons->addFolder);
     side->addLayout(addRow);
     // Delete selected, clear, select all, invert: four form names in a row.
     const QStringList captions{QStringLiteral("删除已选择的原视频%1地址").arg(which),
@@ -44,6 +47,9 @@ QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& 
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = Named(new QPushButton(captions[i], group),
                              QStringLiteral("超级按钮%1").arg(firstEditButton + i));
+        QPushButton** places[] = {&buttons->remove, &buttons->clear, &buttons->selectAll,
+                                  &buttons->invert};
+        *places[i] = button;
         if (i == 0)
             side->addWidget(button);
         else
@@ -77,11 +83,13 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(ListGroup(QStringLiteral("第一步：添加原视频１"), m_listA,
                                     QStringLiteral("超级按钮14"), QStringLiteral("超级按钮15"),
-                                    m_countA, m_joinAllA, this, 16, QStringLiteral("１")),
+                                    m_countA, m_joinAllA, this, 16, QStringLiteral("１"),
+                                    &m_buttonsA),
                           1);
     listColumn->addWidget(ListGroup(QStringLiteral("第二步：添加原视频２"), m_listB,
                                     QStringLiteral("超级按钮20"), QStringLiteral("超级按钮21"),
-                                    m_countB, m_joinAllB, this, 22, QStringLiteral("２")),
+                                    m_countB, m_joinAllB, this, 22, QStringLiteral("２"),
+                                    &m_buttonsB),
                           1);
     listsAndResults->addLayout(listColumn, 3);
     auto* made = new QGroupBox(QStringLiteral("新视频（合并进度）"), this);
@@ -181,11 +189,9 @@ void MergePage::setTargetFormat(const QString& format)
 
 QList<QWidget*> MergePage::inputControls() const
 {
+    // Adding, removing and clearing wait for the job; selecting does not.
     QList<QWidget*> controls{m_joinAllA, m_joinAllB};
-    for (const char* name : {"超级按钮14", "超级按钮15", "超级按钮16", "超级按钮17", "超级按钮20",
-                             "超级按钮21", "超级按钮22", "超级按钮23"}) {
-        if (QWidget* control = findChild<QWidget*>(QString::fromUtf8(name)))
-            controls << control;
-    }
+    for (const ListButtons* buttons : {&m_buttonsA, &m_buttonsB})
+        controls << buttons->add << buttons->addFolder << buttons->remove << buttons->clear;
     return controls;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/listbuttons.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -26,6 +28,8 @@ public:
     // Each new video of the running (or last) merge, and how it went.
     MergeResultsView* results() const { return m_results; }
     QPushButton* startButton() const { return m_start; }
+    // The buttons beside the first (0) or the second (1) list.
+    const ListButtons& listButtons(int which) const { return which == 0 ? m_buttonsA : m_buttonsB; }
     // "mp4" … "wmv", as the format buttons say.
     QString targetFormat() const;
     void setTargetFormat(const QString& format);
@@ -45,6 +49,8 @@ private:
     QCheckBox* m_joinAllB;
     QLabel* m_outputCount;
     QPushButton* m_start;
+    ListButtons m_buttonsA;
+    ListButtons m_buttonsB;
     QLineEdit* m_saveFolder;
     QList<QRadioButton*> m_formats;
     OutputChoices* m_outputChoices;

@@ -294,79 +294,65 @@ void MainWindow::loadFontCatalogue()
 
 void MainWindow::wireSourceLists()
 {
-    const auto addButton = [this](const QString& name, SourceListView* list, int listNumber,
-                                  const QString& title, std::function<void()> counted) {
-        auto* button = findChild<QPushButton*>(name);
-        connect(button, &QPushButton::clicked, this, [=, this] {
-            button->setEnabled(false);
-            AddVideosByDialog(this, list, listNumber, title, m_settings,
-                              lastOpenFolder(listNumber));
-            button->setEnabled(true);
-            counted();
-        });
-        connect(list, &SourceListView::rowsDropped, this, counted);
-    };
     const auto mergeCounts = [this] { m_mergePage->UpdateMergeCounts(); };
-    addButton(QStringLiteral("超级按钮5"), m_convertPage->list(), 1,
-              QStringLiteral("请选择要转换的视频"), [] {});
-    addButton(QStringLiteral("超级按钮14"), m_mergePage->listA(), 2,
-              QStringLiteral("请选择要合并的原视频１"), mergeCounts);
-    addButton(QStringLiteral("超级按钮20"), m_mergePage->listB(), 3,
-              QStringLiteral("请选择要合并的原视频２"), mergeCounts);
-    addButton(QStringLiteral("超级按钮29"), m_editPage->list(), 4,
-              QStringLiteral("请选择要剪辑的原视频１"),
-              [this] { m_editOptions->UpdateEditCount(); });
-
     // The list buttons, the folder scans and the guard of the context menu, list by list.
     struct ListControls
     {
         SourceListView* list;
-        const char* add;
-        const char* folder;
-        const char* folderTitle;
-        const char* remove;
-        const char* clear;
-        const char* selectAll;
-        const char* invert;
-        const char* job;
+        ListButtons buttons;
+        int listNumber; // 1..4, for the remembered folder of its add dialog
+        QString addTitle;
+        QString folderTitle;
+        QString job;
         std::function<void()> counted;
     };
     const QList<ListControls> lists{
-        {m_convertPage->list(), "超级按钮5", "超级按钮6", "请选择视频所在的文件夹", "超级按钮7",
-         "超级按钮8", "超级按钮9", "超级按钮10", "转换", [] {}},
-        {m_mergePage->listA(), "超级按钮14", "超级按钮15", "请选择原视频１所在的文件夹",
-         "超级按钮16", "超级按钮17", "超级按钮18", "超级按钮19", "合并", mergeCounts},
-        {m_mergePage->listB(), "超级按钮20", "超级按钮21", "请选择原视频２所在的文件夹",
-         "超级按钮22", "超级按钮23", "超级按钮24", "超级按钮25", "合并", mergeCounts},
-        {m_editPage->list(), "超级按钮29", "超级按钮30", "请选择原视频所在的文件夹", "超级按钮31",
-         "超级按钮32", "超级按钮33", "超级按钮34", "剪辑",
+        {m_convertPage->list(), m_convertPage->listButtons(), 1,
+         QStringLiteral("请选择要转换的视频"), QStringLiteral("请选择视频所在的文件夹"),
+         QStringLiteral("转换"), [] {}},
+        {m_mergePage->listA(), m_mergePage->listButtons(0), 2,
+         QStringLiteral("请选择要合并的原视频１"), QStringLiteral("请选择原视频１所在的文件夹"),
+         QStringLiteral("合并"), mergeCounts},
+        {m_mergePage->listB(), m_mergePage->listButtons(1), 3,
+         QStringLiteral("请选择要合并的原视频２"), QStringLiteral("请选择原视频２所在的文件夹"),
+         QStringLiteral("合并"), mergeCounts},
+        {m_editPage->list(), m_editPage->listButtons(), 4, QStringLiteral("请选择要剪辑的原视频１"),
+         QStringLiteral("请选择原视频所在的文件夹"), QStringLiteral("剪辑"),
          [this] { m_editOptions->UpdateEditCount(); }},
     };
     for (const ListControls& controls : lists) {
         SourceListView* list = controls.list;
-        const auto button = [this](const char* name) {
-            return findChild<QPushButton*>(QString::fromUtf8(name));
-        };
+        const ListButtons& buttons = controls.buttons;
+        {
+            QPushButton* add = buttons.add;
+            const int number = controls.listNumber;
+            const QString title = controls.addTitle;
+            const std::function<void()> counted = controls.counted;
+            connect(add, &QPushButton::clicked, this, [=, this] {
+                add->setEnabled(false);
+                AddVideosByDialog(this, list, number, title, m_settings, lastOpenFolder(number));
+                add->setEnabled(true);
+                counted();
+            });
+            connect(list, &SourceListView::rowsDropped, this, counted);
+        }
         // The job of the list's own tab (not a disabled button: the add button is also disabled
         // while its own file dialog is open).
         const int tab = list == m_convertPage->list() ? 0 : list == m_editPage->list() ? 2 : 1;
         list->setJobGuard(
             [this, tab] { return m_runningTab == tab; },
-            QStringLiteral("正在%1视频，请勿删除！").arg(QString::fromUtf8(controls.job)),
-            QStringLiteral("正在%1视频，请勿清空！").arg(QString::fromUtf8(controls.job)),
-            QStringLiteral("正在%1视频，请等任务结束后再修改列表！")
-                .arg(QString::fromUtf8(controls.job)));
+            QStringLiteral("正在%1视频，请勿删除！").arg(controls.job),
+            QStringLiteral("正在%1视频，请勿清空！").arg(controls.job),
+            QStringLiteral("正在%1视频，请等任务结束后再修改列表！").arg(controls.job));
         connect(list, &SourceListView::rowsChanged, this, controls.counted);
-        if (QPushButton* b = button(controls.remove))
-            connect(b, &QPushButton::clicked, list, &SourceListView::deleteSelectedUnlessRunning);
-        if (QPushButton* b = button(controls.clear))
-            connect(b, &QPushButton::clicked, list, &SourceListView::clearUnlessRunning);
-        if (QPushButton* b = button(controls.selectAll))
-            connect(b, &QPushButton::clicked, list, &SourceListView::selectAllRows);
-        if (QPushButton* b = button(controls.invert))
-            connect(b, &QPushButton::clicked, list, &SourceListView::invertSelection);
-        if (QPushButton* folder = button(controls.folder)) {
-            const QString title = QString::fromUtf8(controls.folderTitle);
+        connect(buttons.remove, &QPushButton::clicked, list,
+                &SourceListView::deleteSelectedUnlessRunning);
+        connect(buttons.clear, &QPushButton::clicked, list, &SourceListView::clearUnlessRunning);
+        connect(buttons.selectAll, &QPushButton::clicked, list, &SourceListView::selectAllRows);
+        connect(buttons.invert, &QPushButton::clicked, list, &SourceListView::invertSelection);
+        {
+            QPushButton* folder = buttons.addFolder;
+            const QString title = controls.folderTitle;
             connect(folder, &QPushButton::clicked, this, [this, folder, list, title] {
                 const QString chosen = QFileDialog::getExistingDirectory(this, title);
                 if (!chosen.isEmpty())
