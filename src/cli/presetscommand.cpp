@@ -1,7 +1,6 @@
 #include "clicommon.h"
 #include "commands.h"
 
-#include "edit/editoptions.h"
 #include "edit/presets.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
@@ -45,15 +44,9 @@ int PresetsCommand(const QStringList& arguments)
     if (arguments[0] == u"delete")
         return Presets::Remove(run, name) ? 0 : 1;
     // Every option the set holds, as its file keeps it (the same keys as config.ini).
-    const SettingsFile::Section stored =
-        SettingsFile(Presets::PathOf(run, name)).ReadSection(SettingKeys::EditSection);
     QTextStream out(stdout);
     out << '[' << SettingKeys::EditSection << "]\n";
-    for (const EditOptions::SavedControl& saved : EditOptions::SavedControls()) {
-        if (stored.contains(saved.key.toCaseFolded()))
-            out << saved.key << '=' << stored.value(saved.key) << '\n';
-    }
-    if (stored.contains(SettingKeys::SinglePass.toCaseFolded()))
-        out << SettingKeys::SinglePass << '=' << stored.value(SettingKeys::SinglePass) << '\n';
+    for (const auto& [key, value] : Presets::Options(run, name))
+        out << key << '=' << value << '\n';
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "settings/rundirectory.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
+#include "tool/workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,45 +19,24 @@
 
 namespace {
 
-// A free name beside `path`: the path itself, else "name (2).ext", "name (3).ext", …
-QString FreeNameFor(const QString& path)
-{
-    const QFileInfo info(path);
-    QString free = path;
-    for (int n = 2; QFileInfo::exists(free) || QFileInfo(free).isSymLink(); ++n)
-        free = info.absolutePath() + u'/' + info.completeBaseName() +
-               QStringLiteral(" (%1)").arg(n) +
-               (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
-    return free;
-}
-
-// Moves a file to a name, never over a file that is there (then to the next free name); a copy
-// first and the file removed only after it where the name is on another file system.
+// Moves a file to a name, never over a file that is there (then to the next free name); on
+// another file system a whole copy is put in place first and the file removed only after it.
 bool MoveKeepingBoth(const QString& from, const QString& to)
 {
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    for (int tries = 0; tries < 1000; ++tries) {
-        const QString target = FreeNameFor(to);
-        switch (MoveWithoutReplacing(from, target)) {
-        case MoveOutcome::Moved:
-            return true;
-        case MoveOutcome::NameTaken:
-            continue; // taken meanwhile: the next free one
-        case MoveOutcome::Failed: {
-            const QString copy = QFileInfo(target).absolutePath() + QStringLiteral("/.lanying-") +
-                                 QFileInfo(target).fileName();
-            QFile::remove(copy);
-            if (!QFile::copy(from, copy))
-                return false;
-            if (MoveWithoutReplacing(copy, target) != MoveOutcome::Moved) {
-                QFile::remove(copy);
-                continue;
-            }
-            return QFile::remove(from);
-        }
-        }
+    const QString folder = QFileInfo(to).absolutePath();
+    QDir().mkpath(folder);
+    const PlannedOutput place{to, {}, {}};
+    if (PlaceOutput(from, place).ok)
+        return true;
+    const QString copy = ReserveTemporaryFile(folder, QFileInfo(to).suffix());
+    if (copy.isEmpty())
+        return false;
+    QFile::remove(copy); // reserved empty: the copy takes its name
+    if (!QFile::copy(from, copy) || !PlaceOutput(copy, place).ok) {
+        QFile::remove(copy);
+        return false;
     }
-    return false;
+    return QFile::remove(from);
 }
 
 // The watch's decision over one finished entry, taken by the name the source had: the result
@@ -215,13 +195,13 @@ int WatchCommand(const QStringList& given)
         std::lock_guard lock(watchState);
         FolderWatch& watch = *watchRef;
         const QString& source = result.source;
-        if (CommandStop().endRequested() && !result.succeeded)
+        if (result.outcome == EntryOutcome::Stopped)
             return result.status; // not finished: done again at the next start
-        if (!result.succeeded) {
+        if (result.outcome == EntryOutcome::Failed) {
             watch.finished(source, result.status, QString());
             return result.status;
         }
-        if (result.skipped) {
+        if (result.outcome == EntryOutcome::Skipped) {
             // Nothing was made from it: its source stays, whatever --then says.
             watch.finished(source, QString(), result.output);
             return result.status;

@@ -99,10 +99,16 @@ bool UsableName(const QString& name)
     });
 }
 
+// The file a set of this name is saved to, whatever file holds it now.
+QString OwnPathOf(const QString& runDirectory, const QString& name)
+{
+    return QDir(Folder(runDirectory)).filePath(FileNameFor(name));
+}
+
 QString PathOf(const QString& runDirectory, const QString& name)
 {
     const QString folder = Folder(runDirectory);
-    const QString own = QDir(folder).filePath(FileNameFor(name));
+    const QString own = OwnPathOf(runDirectory, name);
     // The name kept inside the file is the one truth: a file of this name holding another set
     // is not this one, and a set saved under an earlier naming of files is still found.
     if (QFileInfo::exists(own) && NameIn(own) == name.trimmed())
@@ -135,13 +141,13 @@ bool SaveFrom(const SettingsFile& settings, const QString& runDirectory, const Q
 {
     if (!UsableName(name) || !QDir().mkpath(Folder(runDirectory)))
         return false;
-    const QString own = QDir(Folder(runDirectory)).filePath(FileNameFor(name));
+    const QString own = OwnPathOf(runDirectory, name);
     const QString earlier = PathOf(runDirectory, name);
     // A set of another name in this file (saved when names were written differently) moves to
     // its own file name first: it is never written over.
     if (const QString other = NameIn(own);
         QFileInfo::exists(own) && !other.isEmpty() && other != name.trimmed()) {
-        const QString its = QDir(Folder(runDirectory)).filePath(FileNameFor(other));
+        const QString its = OwnPathOf(runDirectory, other);
         if (QFileInfo::exists(its) || MoveWithoutReplacing(own, its) != MoveOutcome::Moved)
             return false;
     }
@@ -192,6 +198,12 @@ bool Exists(const QString& runDirectory, const QString& name)
     // A file of options without a name of its own is named by its file.
     return stored == name.trimmed() || (stored.isEmpty() && QFileInfo::exists(path) &&
                                         QFileInfo(path).fileName() == FileNameFor(name));
+}
+
+SettingsFile::Entries Options(const QString& runDirectory, const QString& name)
+{
+    return Exists(runDirectory, name) ? OptionsOf(SettingsFile(PathOf(runDirectory, name)))
+                                      : SettingsFile::Entries();
 }
 
 bool Export(const QString& runDirectory, const QString& name, const QString& path)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "settings/settingsfile.h"
+
 #include <QString>
 #include <QStringList>
-
-class SettingsFile;
 
 // Named sets of edit options ("方案"): each an INI file of its own in <run dir>/data/presets/,
 // holding the edit options under the same section and keys as config.ini (so a set can be
@@ -20,6 +20,8 @@ bool UsableName(const QString& name);
 // saved under an earlier naming is found too); where it would be kept when there is none.
 QString PathOf(const QString& runDirectory, const QString& name);
 bool Exists(const QString& runDirectory, const QString& name);
+// The edit options a set holds, in the order of the option table (none when there is no set).
+SettingsFile::Entries Options(const QString& runDirectory, const QString& name);
 // The names of the sets there are, in name order.
 QStringList Names(const QString& runDirectory);
 // Makes (or replaces) a set from the edit options stored in a settings file.

@@ -19,24 +19,25 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
         } else {
             results << makeOne(row);
         }
-        if (!results.last().succeeded && stop.endRequested()) {
-            // Ended at the user's word (or the program's end), not by a fault of the file.
-            results.last().status = RunStatus::Stopped;
-            view.setRowStatus(row, RunStatus::Stopped);
-        }
-        if (!results.last().succeeded) {
-            logs.write(row, sources[row], results.last().log);
-            view.setRowLog(row, results.last().log);
-        } else if (!results.last().note.isEmpty()) {
-            view.setRowLog(row, EntryLog::Note(results.last().note));
-        }
         EntryResult& last = results.last();
-        if (last.skipped)
+        if (last.skipped) {
             last.outcome = EntryOutcome::Skipped;
-        else if (last.succeeded)
+        } else if (last.succeeded) {
             last.outcome = last.sourceDamaged ? EntryOutcome::DoneWithDamage : EntryOutcome::Done;
-        else
-            last.outcome = stop.endRequested() ? EntryOutcome::Stopped : EntryOutcome::Failed;
+        } else if (stop.endRequested()) {
+            // Ended at the user's word (or the program's end), not by a fault of the file.
+            last.outcome = EntryOutcome::Stopped;
+            last.status = RunStatus::Stopped;
+            view.setRowStatus(row, RunStatus::Stopped);
+        } else {
+            last.outcome = EntryOutcome::Failed;
+        }
+        if (!last.succeeded) {
+            logs.write(row, sources[row], last.log);
+            view.setRowLog(row, last.log);
+        } else if (!last.note.isEmpty()) {
+            view.setRowLog(row, EntryLog::Note(last.note));
+        }
         view.entryFinished(row, last);
         if (stop.stopRequested())
             break;

@@ -68,15 +68,13 @@ QString FolderWatch::claimFolders()
         return {};
     QDir().mkpath(m_settings.journalFolder);
     for (const QString& folder : std::as_const(m_settings.folders)) {
-        QString lockPath = journalOf(folder);
-        lockPath.chop(4); // ".tsv"
-        auto lock = std::make_unique<QLockFile>(lockPath + QStringLiteral(".lock"));
+        const QString lockPath = fileOf(folder, QStringLiteral(".lock"));
+        auto lock = std::make_unique<QLockFile>(lockPath);
         // Only a live holder counts, however long it has held the lock.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             if (lock->error() != QLockFile::LockFailedError)
-                return QStringLiteral("cannot make the lock %1 for %2")
-                    .arg(lockPath + QStringLiteral(".lock"), folder);
+                return QStringLiteral("cannot make the lock %1 for %2").arg(lockPath, folder);
             qint64 pid = 0;
             QString host;
             QString application;
@@ -88,7 +86,7 @@ QString FolderWatch::claimFolders()
         m_locks.push_back(std::move(lock));
         // The folder beside its lock, so that a watch of a folder inside it or around it (two
         // watches would take the same files) can tell.
-        QFile named(lockPath + QStringLiteral(".folder"));
+        QFile named(fileOf(folder, QStringLiteral(".folder")));
         if (named.open(QIODevice::WriteOnly | QIODevice::Truncate))
             named.write(folder.toUtf8());
     }
@@ -98,16 +96,12 @@ QString FolderWatch::claimFolders()
         if (!named.open(QIODevice::ReadOnly))
             continue;
         const QString other = QString::fromUtf8(named.readAll());
-        const auto inside = [](const QString& inner, const QString& outer) {
-            return inner.startsWith(outer + u'/');
-        };
         for (const QString& folder : std::as_const(m_settings.folders)) {
-            if (!inside(other, folder) && !inside(folder, other))
+            if (!Below(other, folder) && !Below(folder, other))
                 continue;
             // Only a watch that lives now counts.
-            QString otherLock = journals.filePath(name);
-            otherLock.chop(7); // ".folder"
-            QLockFile held(otherLock + QStringLiteral(".lock"));
+            QLockFile held(
+                journals.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".lock")));
             held.setStaleLockTime(0);
             if (held.tryLock(0)) {
                 held.unlock();
@@ -115,20 +109,25 @@ QString FolderWatch::claimFolders()
             }
             return QStringLiteral("another watch is already watching %1, which %2 %3")
                 .arg(other,
-                     inside(other, folder) ? QStringLiteral("lies in") : QStringLiteral("holds"),
+                     Below(other, folder) ? QStringLiteral("lies in") : QStringLiteral("holds"),
                      folder);
         }
     }
     return {};
 }
 
-QString FolderWatch::journalOf(const QString& folder) const
+QString FolderWatch::fileOf(const QString& folder, const QString& extension) const
 {
     const QByteArray key =
         QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return m_settings.journalFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".tsv");
+    return m_settings.journalFolder + u'/' + QString::fromLatin1(key) + extension;
+}
+
+QString FolderWatch::journalOf(const QString& folder) const
+{
+    return fileOf(folder, QStringLiteral(".tsv"));
 }
 
 namespace {
@@ -210,11 +209,12 @@ void FolderWatch::record(const QString& path, const Done& done)
     // same file wins, and a line cut short by a crash (no end mark) is left out when read.
     QDir().mkpath(m_settings.journalFolder);
     QFile journal(journalOf(rootOf(path)));
-    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append)) {
+    const auto unwritten = [&journal] {
         QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
                             << '\n';
-        return;
-    }
+    };
+    if (!journal.open(QIODevice::ReadWrite | QIODevice::Append))
+        return unwritten();
     // A line cut short ends before this one starts.
     if (journal.size() > 0 && journal.seek(journal.size() - 1) && journal.read(1) != "\n")
         journal.write("\n");
@@ -230,8 +230,7 @@ void FolderWatch::record(const QString& path, const Done& done)
                              .join(u'\t') +
                          u'\n';
     if (journal.write(line.toUtf8()) < 0 || !journal.flush())
-        QTextStream(stderr) << QStringLiteral("lanying: 无法写入监视记录 ") << journal.fileName()
-                            << '\n';
+        unwritten();
 }
 
 void FolderWatch::finished(const QString& path, const QString& result, const QString& output)

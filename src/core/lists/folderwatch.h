@@ -80,6 +80,8 @@ private:
         QString result; // "" for a checked result, else why it failed
         QString output; // the file made from it, when one was
     };
+    // The watch's files of a folder in the journal folder: its journal, lock and name.
+    QString fileOf(const QString& folder, const QString& extension) const;
     QString journalOf(const QString& folder) const;
     void loadJournals();
     void record(const QString& path, const Done& done);

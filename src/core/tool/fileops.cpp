@@ -119,14 +119,18 @@ MoveOutcome MoveWithoutReplacing(const QString& finishedPath, const QString& tar
                                                            : MoveOutcome::Failed;
 }
 
+namespace {
+
+FileIdentity IdentityIn(const struct stat& facts)
+{
+    return {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
+}
+
+} // namespace
+
 FileIdentity FileIdentity::Of(const QString& path)
 {
-    struct stat facts
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
-        return {};
-    return {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
+    return FileVersion::Of(path).identity;
 }
 
 FileVersion FileVersion::Of(const QString& path)
@@ -137,7 +141,7 @@ FileVersion FileVersion::Of(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
         return {};
     FileVersion version;
-    version.identity = {static_cast<quint64>(facts.st_dev), static_cast<quint64>(facts.st_ino)};
+    version.identity = IdentityIn(facts);
     version.size = facts.st_size;
     version.modifiedMs =
         static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
@@ -166,8 +170,7 @@ QSet<FileIdentity> OpenForWriting(const QSet<FileIdentity>& files)
             if (::stat(QFile::encodeName(fdFolder + u'/' + descriptor).constData(), &facts) != 0 ||
                 !S_ISREG(facts.st_mode))
                 continue;
-            const FileIdentity identity{static_cast<quint64>(facts.st_dev),
-                                        static_cast<quint64>(facts.st_ino)};
+            const FileIdentity identity = IdentityIn(facts);
             if (!files.contains(identity) || open.contains(identity))
                 continue;
             QFile info(QStringLiteral("/proc/") + process + QStringLiteral("/fdinfo/") +

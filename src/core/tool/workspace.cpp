@@ -139,6 +139,17 @@ void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath, const
                                                                          : FileIdentity{});
 }
 
+QString FreeNameFor(const QString& path)
+{
+    const auto taken = [](const QString& name) {
+        return QFileInfo::exists(name) || QFileInfo(name).isSymLink();
+    };
+    QString free = path;
+    for (int number = 2; taken(free); ++number)
+        free = NumberedPath(path, number);
+    return free;
+}
+
 QString JoinedNotes(const QString& first, const QString& second)
 {
     if (first.isEmpty() || second.isEmpty())

@@ -70,6 +70,10 @@ private:
     OwnsOutput m_owns;
 };
 
+// The path itself when no file (nor link) has that name, else "name (2).ext", "name (3).ext", …
+// whichever is free first.
+QString FreeNameFor(const QString& path);
+
 // Two notes of one entry as its log shows them; either may be empty.
 QString JoinedNotes(const QString& first, const QString& second);
 

@@ -81,18 +81,16 @@ bool JobTab::stopIfRunning()
     return true;
 }
 
-bool JobTab::IsFinishedStatus(const QString& status)
-{
-    return RunStatus::IsDoneWord(status) || status == RunStatus::Skipped;
-}
-
 bool JobTab::IsFinishedRow(const SourceListView* list, int row)
 {
     // The outcome when the row has one; the word for rows of a lists file written before
     // outcomes were stored.
     if (const std::optional<EntryOutcome> outcome = list->rowOutcome(row))
         return IsFinished(*outcome);
-    return list->statusColumn() >= 0 && IsFinishedStatus(list->cell(row, list->statusColumn()));
+    if (list->statusColumn() < 0)
+        return false;
+    const QString word = list->cell(row, list->statusColumn());
+    return RunStatus::IsDoneWord(word) || word == RunStatus::Skipped;
 }
 
 void JobTab::continueUnfinished()

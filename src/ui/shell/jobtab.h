@@ -36,8 +36,6 @@ public:
     // Takes up a job that did not end (the program was killed or closed during it): only the
     // entries not yet done run, those done stay as they are.
     void continueUnfinished();
-    // Whether a row's status says its entry is done with (made, or kept as asked).
-    static bool IsFinishedStatus(const QString& status);
     // Whether a row's entry is done with, by its outcome (or, without one, its word).
     static bool IsFinishedRow(const SourceListView* list, int row);
     // The folder under watch; empty when none.
