@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -13,30 +15,72 @@ const char* const kUsage =
     "usage: lanying-cli convert [--format mp4|flv|mov|mkv|ts|wmv|mp3]\n"
     "                           [--beside-source | --out DIR] [--delete-source] SOURCE...\n"
     "       lanying-cli edit [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--single-pass]\n"
-    "                        [--preset NAME] SOURCE...\n"
+    "                        [--preset NAME | --no-saved-options] [EDIT OPTION...] SOURCE...\n"
+    "                        (every option of the window: --grey, --speed 0.8, --watermark\n"
+    "                        FILE, …; lanying-cli edit --help lists them)\n"
     "       lanying-cli edit --preview SECONDS[@START] --out DIR [--format F] [--preset NAME]\n"
     "                        SOURCE    (a piece of SOURCE edited, from START seconds of the\n"
     "                        output, a third in when not given; prints the piece's path)\n"
     "       (convert and edit also take [--keep-tree] [--existing overwrite|rename|skip]\n"
-    "        [--jobs N], N entries at once;\n"
+    "        [--jobs N], N entries at once; [--json], one JSON object per entry;\n"
     "        a SOURCE that is a folder stands for the videos below it)\n"
     "       lanying-cli merge [--format mp4|flv|mov|mkv|ts|wmv] [--out DIR] [--join-all-first]\n"
     "                         [--join-all-second] [--title-from first|second]\n"
     "                         [--transition none|random|NAME] [--existing overwrite|rename|skip]\n"
     "                         [--jobs N]\n"
     "                         FIRST... --second SECOND...\n"
-    "       lanying-cli presets [save NAME | delete NAME]\n"
+    "       lanying-cli presets [show NAME | save NAME [EDIT OPTION...] | delete NAME]\n"
     "       lanying-cli watch convert|edit [the subcommand's options] --out DIR\n"
     "                         [--settle SECONDS] [--then keep|delete|move DIR] FOLDER...\n"
     "       (every video below the folders that is complete and not yet done, and every\n"
     "        one that comes later; one time-stamped line per file; ends on Ctrl-C)\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n"
-    "lanying-cli SUBCOMMAND --help shows the options of a subcommand.\n";
+    "lanying-cli SUBCOMMAND --help shows the options of a subcommand; --version the version.\n"
+    "Each entry's line: N / M, status, source, output (tab-separated).\n";
+
+const char* const kVersion = LANYING_VERSION;
+
+QString& CurrentCommand()
+{
+    static QString command;
+    return command;
+}
 
 int UsageError(const QString& message)
 {
-    std::fprintf(stderr, "lanying-cli: %s\n%s", message.toLocal8Bit().constData(), kUsage);
+    const QString help = CurrentCommand().isEmpty()
+                             ? QStringLiteral("lanying-cli --help")
+                             : QStringLiteral("lanying-cli %1 --help").arg(CurrentCommand());
+    QString line = message;
+    line.replace(u'\n', u' ');
+    if (!line.contains(QStringLiteral("see --help")))
+        line += QStringLiteral(" (see %1)").arg(help);
+    std::fprintf(stderr, "lanying-cli: %s\n", line.toLocal8Bit().constData());
     return 2;
+}
+
+bool& JsonLines()
+{
+    static bool json = false;
+    return json;
+}
+
+QString LineText(int index, const EntryLine& line, bool json)
+{
+    if (!json) {
+        // A merge's line names its output alone, as it always has.
+        if (line.source.isEmpty())
+            return line.status + u'\t' + line.output;
+        return line.status + u'\t' + line.source + u'\t' + line.output;
+    }
+    QJsonObject object{{QStringLiteral("index"), index + 1},
+                       {QStringLiteral("source"), line.source},
+                       {QStringLiteral("status"), line.status},
+                       {QStringLiteral("outcome"), OutcomeWord(line.outcome)},
+                       {QStringLiteral("reason"), line.reason},
+                       {QStringLiteral("output"), line.output},
+                       {QStringLiteral("seconds"), std::round(line.seconds * 1000) / 1000}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 bool& TimeStampLines()
@@ -110,9 +154,10 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
     };
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        convertFlags
-            ? QStringLiteral("Converts videos to another container or to MP3.")
-            : QStringLiteral("Edits videos with the options saved by the window (or a preset)."));
+        convertFlags ? QStringLiteral("Converts videos to another container or to MP3.")
+                     : QStringLiteral(
+                           "Edits videos with the options given, over those the window saved (or a "
+                           "preset, or the defaults with --no-saved-options)."));
     const SharedOptions shared(formats,
                                QStringLiteral("Runs N entries at once (lines stay in order)."));
     const QCommandLineOption beside(QStringLiteral("beside-source"),
@@ -134,16 +179,23 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
     const QCommandLineOption keepTree(
         QStringLiteral("keep-tree"),
         QStringLiteral("A folder's sub-folders are kept under the save folder."));
+    const QCommandLineOption noSaved(
+        QStringLiteral("no-saved-options"),
+        QStringLiteral("Starts from the options' defaults instead of those the window saved."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("One JSON object per entry instead of a line."));
     const QCommandLineOption root(
         QStringLiteral("root"),
         QStringLiteral("The folder the SOURCE files were found below (for --keep-tree)."),
         QStringLiteral("DIR"));
     shared.addTo(parser);
-    parser.addOptions({keepTree, root});
+    parser.addOptions({keepTree, root, noSaved, json});
     if (convertFlags)
         parser.addOptions({beside, deleteSource});
     else
         parser.addOptions({singlePass, preset, preview});
+    const OptionLine::Job job = convertFlags ? OptionLine::Job::Convert : OptionLine::Job::Edit;
+    OptionLine::AddTo(parser, job);
     parser.addPositionalArgument(QStringLiteral("SOURCE"),
                                  QStringLiteral("Videos, folders of videos, stream addresses."),
                                  QStringLiteral("SOURCE..."));
@@ -162,6 +214,9 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
             shared.read(parser, &parsed.format, &parsed.outFolder, &parsed.jobs, &parsed.existing);
         !problem.isEmpty())
         return fail(problem);
+    parsed.noSavedOptions = parser.isSet(noSaved);
+    parsed.givenOptions = OptionLine::GivenIn(parser, job);
+    JsonLines() = JsonLines() || parser.isSet(json);
     parsed.besideSource = convertFlags && parser.isSet(beside);
     parsed.deleteSource = convertFlags && parser.isSet(deleteSource);
     if (!convertFlags) {

@@ -3,6 +3,7 @@
 // What the subcommands of lanying-cli share: the usage, the console views that print one line
 // per finished entry, the job options and running shares of a list side by side.
 
+#include "edit/optionline.h"
 #include "jobs/jobview.h"
 #include "tool/runprogress.h"
 #include "tool/toolrunner.h"
@@ -28,10 +29,30 @@
 class QCommandLineParser;
 class SettingsFile;
 
-// The usage of every subcommand, for a usage error and "--help".
+// The usage of every subcommand, for "--help".
 extern const char* const kUsage;
-// Prints the message and the usage on standard error; the exit status of a usage error (2).
+// The program's version, for "--version".
+extern const char* const kVersion;
+// The subcommand being run ("edit"), for the pointer to its help.
+QString& CurrentCommand();
+// Prints the message on one line of standard error, with where the help is; the exit status of
+// a usage error (2).
 int UsageError(const QString& message);
+
+// One finished entry as a line of its own for scripts: its fields tab-separated, or (with
+// --json) as one JSON object.
+struct EntryLine
+{
+    QString status;
+    QString source;
+    QString output; // empty when there is none
+    QString reason; // why it failed, or what to know of it
+    EntryOutcome outcome = EntryOutcome::Failed;
+    double seconds = 0;
+};
+QString LineText(int index, const EntryLine& line, bool json);
+// Whether lines are JSON objects (--json).
+bool& JsonLines();
 
 // The watch's lines carry the time they were written; the other subcommands' do not.
 bool& TimeStampLines();
@@ -55,15 +76,15 @@ class OrderedLines
 public:
     explicit OrderedLines(qsizetype count) : m_count(count) {}
 
-    void add(int index, const QString& text)
+    void add(int index, const EntryLine& line)
     {
-        m_finished.insert(index, text);
+        m_finished.insert(index, line);
         QTextStream out(stdout);
         while (m_finished.contains(m_next)) {
-            if (TimeStampLines())
+            if (TimeStampLines() && !JsonLines())
                 out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                     << '\t';
-            out << m_next + 1 << " / " << m_count << '\t' << m_finished.take(m_next) << '\n';
+            out << text(m_next, m_finished.take(m_next)) << '\n';
             ++m_next;
         }
         out.flush();
@@ -73,14 +94,21 @@ public:
     {
         QTextStream out(stdout);
         for (auto it = m_finished.cbegin(); it != m_finished.cend(); ++it)
-            out << it.key() + 1 << " / " << m_count << '\t' << it.value() << '\n';
+            out << text(it.key(), it.value()) << '\n';
         m_finished.clear();
     }
     int next() const { return m_next; }
 
 private:
+    QString text(int index, const EntryLine& line) const
+    {
+        return JsonLines() ? LineText(index, line, true)
+                           : QStringLiteral("%1 / %2\t").arg(index + 1).arg(m_count) +
+                                 LineText(index, line, false);
+    }
+
     qsizetype m_count;
-    QMap<int, QString> m_finished;
+    QMap<int, EntryLine> m_finished;
     int m_next = 0;
 };
 
@@ -136,7 +164,10 @@ public:
             m_hooks && m_hooks->finished ? m_hooks->finished(result) : result.status;
         std::lock_guard lock(m_mutex);
         clearProgress();
-        m_lines.add(row, status + u'\t' + m_sources.value(row));
+        m_lines.add(row,
+                    {status, m_sources.value(row), result.succeeded ? result.output : QString(),
+                     result.succeeded ? result.note : result.log.reason, result.outcome,
+                     result.seconds});
     }
     void flush()
     {
@@ -196,7 +227,9 @@ struct JobArguments
     QString existing; // empty: as the settings say
     int jobs = 1;
     bool singlePass = false;
-    QString preset;            // a named set of edit options instead of the saved ones
+    QString preset;                        // a named set of edit options instead of the saved ones
+    bool noSavedOptions = false;           // the options start from their defaults
+    QList<OptionLine::Given> givenOptions; // the options given one by one
     QString root;              // the folder the SOURCE files were found below (for --keep-tree)
     double previewSeconds = 0; // above 0: only a preview piece of this length
     double previewStart = -1;

@@ -21,9 +21,6 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
     options.saveFolder = choices.convertSaveFolder;
     options.toolFolder = ToolFolder();
     options.logsFolder = LogsFolder();
-    EditOptions editOptions; // the "多线程" and "GPU加速" choices live among them
-    editOptions.Restore(settings);
-    options.globalToolOptions = editOptions.GlobalToolOptions();
     options.rewrite.hostSuffix =
         settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
     options.rewrite.replacementLabel =
@@ -38,6 +35,13 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
         QTextStream(stdout) << parsed.help;
         return 0;
     }
+    EditOptions editOptions; // the "多线程" and "GPU加速" choices live among them
+    if (!parsed.noSavedOptions)
+        editOptions.Restore(settings);
+    if (const QString problem = OptionLine::Apply(parsed.givenOptions, editOptions);
+        !problem.isEmpty())
+        return UsageError(problem);
+    options.globalToolOptions = editOptions.GlobalToolOptions();
     if (!parsed.format.isEmpty())
         options.targetFormat = parsed.format;
     if (parsed.besideSource)

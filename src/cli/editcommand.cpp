@@ -8,6 +8,7 @@
 #include "edit/editjob.h"
 #include "edit/editoptions.h"
 #include "edit/editpreview.h"
+#include "edit/optionline.h"
 #include "edit/presets.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
@@ -19,6 +20,8 @@
 #include "tool/workspace.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace EditControl;
 
@@ -75,29 +78,60 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         QTextStream(stdout) << parsed.help;
         return 0;
     }
-    // The options come from a named set when one is given, else as the window saved them.
+    // The options come from a named set when one is given, else as the window saved them (or
+    // from their defaults); those given on the command line change them.
+    if (!parsed.preset.isEmpty() && parsed.noSavedOptions)
+        return UsageError(QStringLiteral("give --preset or --no-saved-options, not both"));
     if (!parsed.preset.isEmpty() && !Presets::Exists(RunDirectory(), parsed.preset))
         return UsageError(QStringLiteral("no preset named ") + parsed.preset);
     const QString presetPath =
         parsed.preset.isEmpty() ? QString() : Presets::PathOf(RunDirectory(), parsed.preset);
     const SettingsFile optionSource(presetPath.isEmpty() ? SettingsPath() : presetPath);
-    // A value the window could not show is not quietly run as another.
-    if (const QStringList unusable = EditOptions::UnusableValues(optionSource); !unusable.isEmpty())
-        return UsageError((presetPath.isEmpty()
-                               ? QStringLiteral("config.ini: ")
-                               : QStringLiteral("preset %1: ").arg(parsed.preset)) +
-                          unusable.join(QStringLiteral("; ")));
     EditSettings edit;
-    edit.options.Restore(optionSource);
+    if (!parsed.noSavedOptions) {
+        // A value the window could not show is not quietly run as another.
+        if (const QStringList unusable = EditOptions::UnusableValues(optionSource);
+            !unusable.isEmpty())
+            return UsageError((presetPath.isEmpty()
+                                   ? QStringLiteral("config.ini: ")
+                                   : QStringLiteral("preset %1: ").arg(parsed.preset)) +
+                              unusable.join(QStringLiteral("; ")));
+        edit.options.Restore(optionSource);
+        edit.options.setValue(kSubtitleFont, optionSource.ReadSetting(SettingKeys::EditSection,
+                                                                      SettingKeys::SubtitleFont,
+                                                                      choices.subtitleFontName));
+    }
+    if (const QString problem = OptionLine::Apply(parsed.givenOptions, edit.options);
+        !problem.isEmpty())
+        return UsageError(problem);
     edit.saveFolder = choices.editSaveFolder;
     edit.logsFolder = LogsFolder();
     edit.customCommandsFile = CustomCommandsPath();
-    // The font of the scrolling text as the set (or the window) chose it, or one for Chinese.
+    // The font of the scrolling text by the name chosen, or one for Chinese.
     if (edit.options.isTicked(kSubtitleBox)) {
         const QList<FontEntry> fonts = ScanFonts(FontFolders());
-        const QString fontName = optionSource.ReadSetting(
-            SettingKeys::EditSection, SettingKeys::SubtitleFont, choices.subtitleFontName);
-        edit.subtitleFont = fonts.value(FontSelection(fonts, fontName));
+        const QString fontName = edit.options.value(kSubtitleFont);
+        const bool given = std::any_of(
+            parsed.givenOptions.cbegin(), parsed.givenOptions.cend(),
+            [](const OptionLine::Given& option) { return option.name == u"subtitle-font"; });
+        int index = FontSelection(fonts, fontName);
+        // On the command line a font is also named by its face ("Noto Sans CJK SC").
+        if (given && fonts.value(index).item != fontName) {
+            const auto face = std::find_if(fonts.cbegin(), fonts.cend(), [&](const FontEntry& f) {
+                return f.faceName == fontName;
+            });
+            if (face == fonts.cend()) {
+                QStringList names;
+                for (const FontEntry& font : fonts) {
+                    if (!names.contains(font.faceName))
+                        names << font.faceName;
+                }
+                return UsageError(QStringLiteral("--subtitle-font: no font named %1 here (%2)")
+                                      .arg(fontName, names.join(QStringLiteral(", "))));
+            }
+            index = static_cast<int>(face - fonts.cbegin());
+        }
+        edit.subtitleFont = fonts.value(index);
     }
 
     if (!parsed.format.isEmpty())
@@ -114,10 +148,13 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
     const QStringList& sources = parsed.sources;
     const QStringList ticked = edit.options.TickedCaptions();
     if (!edit.options.StartEnabled(std::max(1, static_cast<int>(sources.size()))))
-        return UsageError(QStringLiteral("no edit option is ticked in the settings file"));
+        return UsageError(QStringLiteral("no edit option is given or saved"));
     edit.options.MendForStart();
-    if (const QString problem = edit.options.StartProblem(); !problem.isEmpty())
-        return UsageError(problem);
+    QString focus;
+    if (const QString problem = edit.options.StartProblem(&focus); !problem.isEmpty()) {
+        const QString option = OptionLine::OptionOf(focus);
+        return UsageError(option.isEmpty() ? problem : option + QStringLiteral(": ") + problem);
+    }
     if (edit.options.isTicked(kCustomCommandsBox)) {
         const QString unbalanced =
             CustomCommands::UnbalancedLine(CustomCommands::Read(edit.customCommandsFile));
@@ -135,7 +172,7 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         return Preview(parsed, edit);
 
     if (!TimeStampLines()) // a watch's lines are one per file
-        QTextStream(stdout) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、"))
+        QTextStream(stderr) << QStringLiteral("选项：") << ticked.join(QStringLiteral("、"))
                             << '\n';
     const PlannedOutputs planned = PlanEditOutputs(sources, edit);
     ConsoleJobView view(sources, hooks);

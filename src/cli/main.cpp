@@ -43,6 +43,11 @@ int main(int argc, char* argv[])
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
     const QString command = arguments.takeFirst();
+    if (command == u"--version") {
+        std::printf("lanying-cli %s\n", kVersion);
+        return 0;
+    }
+    CurrentCommand() = command;
     if (command == u"convert")
         return ConvertCommand(arguments);
     if (command == u"edit")
@@ -57,5 +62,6 @@ int main(int argc, char* argv[])
         std::fputs(kUsage, stdout);
         return 0;
     }
+    CurrentCommand().clear();
     return UsageError(QStringLiteral("unknown command ") + command);
 }

@@ -53,7 +53,12 @@ public:
         } else if (!result.note.isEmpty()) {
             QTextStream(stderr) << "lanying-cli: " << result.output << ": " << result.note << '\n';
         }
-        m_lines.add(result.index, result.status + u'\t' + result.output);
+        m_lines.add(result.index, {result.status,
+                                   {},
+                                   result.output,
+                                   result.succeeded ? result.note : result.log.reason,
+                                   result.outcome,
+                                   0});
     }
     void flush()
     {
@@ -102,16 +107,26 @@ struct MergeOptions
     QCommandLineOption titleFrom{QStringLiteral("title-from"),
                                  QStringLiteral("Whose name the new title takes: first or second."),
                                  QStringLiteral("WHICH")};
-    QCommandLineOption transition{QStringLiteral("transition"),
-                                  QStringLiteral("none, random or a transition's name."),
+    QCommandLineOption transition{QStringLiteral("transition"), TransitionHelp(),
                                   QStringLiteral("NAME")};
+    QCommandLineOption json{QStringLiteral("json"),
+                            QStringLiteral("One JSON object per output instead of a line.")};
+
+    static QString TransitionHelp()
+    {
+        QStringList names{QStringLiteral("none"), QStringLiteral("random")};
+        for (const Transition& each : TransitionTable())
+            names << each.name;
+        return QStringLiteral("The transition at each join: ") + names.join(u'|') + u'.';
+    }
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(QStringLiteral(
             "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
         shared.addTo(parser);
-        parser.addOptions({joinFirst, joinSecond, titleFrom, transition});
+        parser.addOptions({joinFirst, joinSecond, titleFrom, transition, json});
+        OptionLine::AddTo(parser, OptionLine::Job::Merge);
         parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
                                      QStringLiteral("FIRST..."));
         parser.addPositionalArgument(QStringLiteral("--second"),
@@ -129,6 +144,7 @@ struct MergeOptions
             return problem;
         if (!existingWord.isEmpty())
             merge->existing = ExistingFilesFromWord(existingWord);
+        JsonLines() = JsonLines() || parser.isSet(json);
         merge->joinAllFirst = merge->joinAllFirst || parser.isSet(joinFirst);
         merge->joinAllSecond = merge->joinAllSecond || parser.isSet(joinSecond);
         if (parser.isSet(titleFrom)) {
@@ -194,6 +210,7 @@ int MergeCommand(const QStringList& arguments)
     QStringList first;
     QStringList second;
     int jobCount = 1;
+    QList<OptionLine::Given> given;
     for (int part = 0; part < 2; ++part) {
         if (part == 1 && !twoParts)
             break;
@@ -208,6 +225,14 @@ int MergeCommand(const QStringList& arguments)
             (part == 0 ? first : second) << QFileInfo(video).absoluteFilePath();
         if (const QString problem = options.read(parser, &merge, &jobCount); !problem.isEmpty())
             return UsageError(problem);
+        given += OptionLine::GivenIn(parser, OptionLine::Job::Merge);
+    }
+    if (!given.isEmpty()) {
+        EditOptions toolChoices; // the "多线程" and "GPU加速" choices live among them
+        toolChoices.Restore(SettingsFile(SettingsPath()));
+        if (const QString problem = OptionLine::Apply(given, toolChoices); !problem.isEmpty())
+            return UsageError(problem);
+        merge.globalToolOptions = toolChoices.GlobalToolOptions();
     }
     if (first.isEmpty() || second.isEmpty())
         return UsageError(QStringLiteral("give FIRST videos, then --second and SECOND videos"));

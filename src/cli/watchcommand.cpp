@@ -2,6 +2,7 @@
 // come.
 #include "clicommon.h"
 #include "commands.h"
+#include "edit/optionline.h"
 
 #include "lists/folderwatch.h"
 #include "settings/rundirectory.h"
@@ -77,6 +78,15 @@ SourceAfterJob CheckSource(const QString& source, const FileVersion& read, bool 
 int WatchCommand(const QStringList& given)
 {
     QStringList arguments = given;
+    if (arguments.value(0) == u"--help" || arguments.value(0) == u"-h") {
+        QTextStream(stdout) << QStringLiteral(
+            "Usage: lanying-cli watch convert|edit [options] --out DIR [--settle SECONDS]\n"
+            "                         [--then keep|delete|move DIR] FOLDER...\n"
+            "Converts or edits every complete video below the folders, and every one that comes\n"
+            "later, once; ends on Ctrl-C. lanying-cli watch convert --help and lanying-cli watch\n"
+            "edit --help list the options.\n");
+        return 0;
+    }
     if (arguments.isEmpty() || (arguments.first() != u"convert" && arguments.first() != u"edit"))
         return UsageError(QStringLiteral("watch needs convert or edit"));
     const QString job = arguments.takeFirst();
@@ -87,7 +97,13 @@ int WatchCommand(const QStringList& given)
     QString out;
     QStringList jobArguments;
     QStringList folders;
-    const QStringList valued{"--format", "--out", "--jobs", "--existing", "--preset"};
+    // The options of the job that take a value, so that the value is not taken for a folder.
+    QStringList valued{"--format", "--out", "--jobs", "--existing", "--preset"};
+    for (const OptionLine::Option& option :
+         OptionLine::Options(convert ? OptionLine::Job::Convert : OptionLine::Job::Edit)) {
+        if (!option.parts.isEmpty())
+            valued << QStringLiteral("--") + option.name;
+    }
     while (!arguments.isEmpty()) {
         QString argument = arguments.takeFirst();
         // "--name=value" is "--name value".

@@ -17,11 +17,17 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
          {"lanying-cli convert", "--delete-source", "--beside-source"},
          {"--preview"}},
         {{"edit", "-h"},
-         {"lanying-cli edit", "--preview", "--preset", "--single-pass"},
+         {"lanying-cli edit", "--preview", "--preset", "--single-pass", "--no-saved-options",
+          "--grey", "--speed <FACTOR>", "0.5|0.6", "--watermark-at <WORD>", "left-bottom",
+          "--json"},
          {"--delete-source"}},
+        {{"convert", "--help"}, {"--threads <N>", "--gpu-decode"}, {"--grey"}},
         {{"merge", "--help"},
-         {"lanying-cli merge", "--title-from", "--transition", "--second"},
-         {}},
+         {"lanying-cli merge", "--title-from", "--transition", "--second", "--threads", "fade"},
+         {"--grey"}},
+        {{"watch", "--help"}, {"lanying-cli watch convert|edit", "--settle", "--then"}, {}},
+        {{"watch", "edit", "--help"}, {"--settle", "--speed <FACTOR>"}, {}},
+        {{"presets", "--help"}, {"show NAME", "save NAME [OPTION...]", "delete NAME"}, {}},
     };
     for (const auto& help : helps) {
         SCOPED_TRACE(help.arguments.join(' ').toStdString());

@@ -30,11 +30,12 @@ TEST_F(CliTest, ConvertPrintsOneLinePerEntryAndExitStatus)
     ASSERT_TRUE(MakeClip(clip));
     QString out;
     EXPECT_EQ(runCli({"convert", "--format", "mkv", "--out", path("出"), clip}, &out), 0);
-    EXPECT_EQ(out, "1 / 1\t任务完成\t" + clip + "\n");
+    EXPECT_EQ(out, "1 / 1\t任务完成\t" + clip + "\t" + path("出/片 段.mkv") + "\n");
     EXPECT_TRUE(QFileInfo::exists(path("出/片 段.mkv")));
 
     EXPECT_EQ(runCli({"convert", "--out", path("出"), path("无.mp4"), clip}, &out), 1);
-    EXPECT_EQ(out, "1 / 2\t文件不存在\t" + path("无.mp4") + "\n2 / 2\t任务完成\t" + clip + "\n");
+    EXPECT_EQ(out, "1 / 2\t文件不存在\t" + path("无.mp4") + "\t\n2 / 2\t任务完成\t" + clip + "\t" +
+                       path("出/片 段.mp4") + "\n");
 }
 
 TEST_F(CliTest, DefaultsComeFromTheSettingsFile)
@@ -56,7 +57,9 @@ TEST_F(CliTest, UsageErrorsExitTwo)
           QStringList{"convert", "--bogus", "x"}, QStringList{"shrink", "x"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         EXPECT_EQ(runCli(arguments, nullptr, &err), 2);
-        EXPECT_TRUE(err.contains("usage: lanying-cli")) << err.toStdString();
+        // One line that says what is wrong and where the help is.
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("--help")) << err.toStdString();
     }
 }
 
@@ -77,7 +80,7 @@ TEST_F(CliTest, SideBySideGivesTheSameFilesAndLinesAsOneByOne)
         EXPECT_EQ(runCli(QStringList{job, "--out", path(job + "1")} + sources, &one), 1);
         EXPECT_EQ(runCli(QStringList{job, "--jobs", "2", "--out", path(job + "2")} + sources, &two),
                   1);
-        EXPECT_EQ(one, two);
+        EXPECT_EQ(one.replace(job + "1/", job + "2/"), two);
         EXPECT_EQ(QDir(path(job + "1")).entryList(QDir::Files),
                   QDir(path(job + "2")).entryList(QDir::Files));
         EXPECT_EQ(QDir(path(job + "2")).entryList(QDir::Files).size(), 5);

@@ -124,7 +124,9 @@ TEST_F(WatchTest, EveryCompleteVideoIsDoneOnceAndARestartCarriesOn)
         ASSERT_TRUE(QFile::copy(clip, in + "/再.mp4"));
         const QStringList more = watch.linesWhen(3);
         ASSERT_EQ(more.size(), 3) << more.join('\n').toStdString();
-        EXPECT_TRUE(more[2].endsWith(in + "/再.mp4")) << "nothing is done twice";
+        EXPECT_TRUE(more[2].contains(in + "/再.mp4"
+                                          "\t"))
+            << "nothing is done twice";
         EXPECT_EQ(watch.end(), 130);
     }
     EXPECT_TRUE(QFileInfo::exists(path("出/早.mkv")));
@@ -175,7 +177,9 @@ TEST_F(WatchTest, AFileHeldOpenForWritingIsNotTakenHoweverLongItRests)
     ASSERT_TRUE(QFile::copy(path("whole.ts"), in + "/标记.ts"));
     const QStringList marker = watch.linesWhen(1);
     ASSERT_EQ(marker.size(), 1);
-    EXPECT_TRUE(marker[0].endsWith(in + "/标记.ts")) << marker[0].toStdString();
+    EXPECT_TRUE(marker[0].contains(in + "/标记.ts"
+                                        "\t"))
+        << marker[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(in + "/下载.ts"));
     EXPECT_FALSE(QFileInfo::exists(path("out/下载.mkv")));
     download.write(bytes.mid(bytes.size() / 3));
@@ -287,8 +291,11 @@ TEST_F(WatchTest, AWatchEndedMidwayRecordsWhatItFinished)
     }
     ASSERT_LT(done.size(), 6) << "ended before the last file";
     EXPECT_EQ(JournalLines(runDirectory()).size(), done.size());
-    EXPECT_TRUE(done[0].endsWith(in + "/1.mp4")) << "in name order";
-    EXPECT_TRUE(done[1].endsWith(in + "/2.mp4"));
+    EXPECT_TRUE(done[0].contains(in + "/1.mp4"
+                                      "\t"))
+        << "in name order";
+    EXPECT_TRUE(done[1].contains(in + "/2.mp4"
+                                      "\t"));
     RunningWatch again(arguments);
     const QStringList rest = again.linesWhen(6 - static_cast<int>(done.size()));
     EXPECT_EQ(again.end(), 130);
@@ -339,6 +346,7 @@ TEST_F(WatchTest, AWatchThatCannotWorkSaysSoAtStart)
         {"--out holds the folder", {"convert", "--out", path(""), path("in/sub")}, 2},
         {"a missing preset", {"edit", "--preset", "无此方案", "--out", path("o"), path("in")}, 2},
         {"help", {"convert", "--help"}, 0},
+        {"a wrong option value", {"edit", "--speed", "9", "--out", path("o"), path("in")}, 2},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);

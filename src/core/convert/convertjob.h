@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class EditOptions;
+
 namespace ConvertStatus {
 inline const QString Converting = QStringLiteral("正在转换");
 inline const QString Failed = QStringLiteral("转换失败");
@@ -49,6 +51,10 @@ struct ConvertOptions
     // Which files from before an output may replace (or keep, with Skip); none set: any.
     OutputNames::OwnsOutput ownsOutput;
 };
+
+// The same job as a command of lanying-cli; `toolChoices` holds the threads and decoding choices.
+QStringList ConvertCommandLine(const ConvertOptions& options, const EditOptions& toolChoices,
+                               const QStringList& sources);
 
 // What one entry needs to choose its command lines.
 struct ConvertPlan

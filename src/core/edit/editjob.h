@@ -94,6 +94,10 @@ struct EditSettings
 
 using EditEntryResult = EntryResult;
 
+// The same job as a command of lanying-cli: every option, the format, the save folder and what
+// to do with files from before, then the sources.
+QStringList EditCommandLine(const EditSettings& settings, const QStringList& sources);
+
 class EditJob;
 
 // One step of the fixed order: when it runs, what it runs, what the row says meanwhile and after.

@@ -16,14 +16,27 @@ class EditOptions
 public:
     enum class Kind { Check, Text, Choice, EditableChoice, Colour, Slider, RadioPair, Index };
 
-    // One saved control: its settings key, form name and default, in the order of the restore.
+    // One option of the panel, as the settings file, the option sets, the panel and the command
+    // line all know it; in the order of the restore.
     struct SavedControl
     {
         QString key;
         QString control;
         QString defaultValue;
         Kind kind;
-        QString otherControl; // the second radio button of a pair ("a" ticks the first)
+        QString otherControl = {}; // the second radio button of a pair ("a" ticks the first)
+        // The command-line option that sets it ("speed" for --speed); controls of one name
+        // take one value each, "A,B,…" in the order of `part`.
+        QString option = {};
+        QString turnsOn = {}; // the box the option ticks (a flag ticks its own box)
+        int part = 0;
+        QString valueName = {}; // what the value is, in the help: "SECONDS", "FILE", …
+        QString label = {};     // what the window calls it
+        QString help = {};      // what it does, for the command line's help
+        // The command line's words for the items of a list, item for item (the items
+        // themselves are taken too).
+        QStringList words = {};
+        bool everyJob = false; // also an option of convert and merge (how the tool runs)
     };
 
     // One option check box: what ticking it enables and the tip shown when it is ticked.

@@ -2,6 +2,8 @@
 
 #include "tool/consoleparser.h"
 
+#include <QElapsedTimer>
+
 QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows,
                               const PlannedOutputs& planned, JobView& view, JobLogBook& logs,
                               const StopToken& stop, const QString& skippedStatus,
@@ -10,6 +12,8 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
     QList<EntryResult> results;
     const int count = static_cast<int>(sources.size());
     for (const int row : rows) {
+        QElapsedTimer clock;
+        clock.start();
         view.setBatch(row + 1, count);
         if (planned.skipped[row]) {
             // An output from before the job, which the user asked to keep.
@@ -20,6 +24,7 @@ QList<EntryResult> RunEntries(const QStringList& sources, const QList<int>& rows
             results << makeOne(row);
         }
         EntryResult& last = results.last();
+        last.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
         if (last.skipped) {
             last.outcome = EntryOutcome::Skipped;
         } else if (last.succeeded) {

@@ -42,6 +42,7 @@ struct EntryResult
     bool skipped = false;       // an output from before was kept, as asked: nothing was made
     bool sourceDamaged = false; // the tool read the source with decoding errors
     EntryOutcome outcome = EntryOutcome::Failed;
+    double seconds = 0; // how long the entry took
 };
 
 // What a running job tells the user: batch progress, per-row texts and the run percent. The

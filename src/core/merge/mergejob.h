@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class EditOptions;
+
 namespace MergeStatus {
 inline const QString Failed = QStringLiteral("合并失败");
 inline const QString Skipped = RunStatus::Skipped;
@@ -71,6 +73,11 @@ struct MergeSettings
     QString logsFolder;
     ExistingFiles existing = ExistingFiles::Overwrite;
 };
+
+// The same merge as a command of lanying-cli; `toolChoices` holds the threads and decoding
+// choices.
+QStringList MergeCommandLine(const MergeSettings& settings, const EditOptions& toolChoices,
+                             const QStringList& first, const QStringList& second);
 
 // The names of all outputs, in output order, before the first run.
 PlannedOutputs PlanMergeOutputs(const QStringList& first, const QStringList& second,

@@ -43,6 +43,18 @@ bool ProcessAlive(qint64 pid)
 
 } // namespace
 
+QString WordOf(ExistingFiles existing)
+{
+    switch (existing) {
+    case ExistingFiles::Rename:
+        return QStringLiteral("rename");
+    case ExistingFiles::Skip:
+        return QStringLiteral("skip");
+    default:
+        return QStringLiteral("overwrite");
+    }
+}
+
 ExistingFiles ExistingFilesFromWord(const QString& word)
 {
     if (word == u"rename")

@@ -12,6 +12,7 @@
 // What to do with an output name that a file from before the job already has.
 enum class ExistingFiles { Overwrite, Rename, Skip };
 ExistingFiles ExistingFilesFromWord(const QString& word); // "overwrite", "rename", "skip"
+QString WordOf(ExistingFiles existing);
 
 // The outputs of a job's entries, named before the first run; skipped: kept from before, as
 // asked; replaces: the file from before the job that "覆盖" may replace (none when the name

@@ -24,6 +24,8 @@ ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
+    connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
+            &JobTab::copyCommand);
     setUpWatch(page->watchBox(), page->list(), [page]() -> std::optional<QString> {
         if (!page->intoFolderButton()->isChecked())
             return std::nullopt;
@@ -59,33 +61,19 @@ void ConvertTab::startOrStop()
         return;
 
     SettingsFile& settings = m_host->settings();
-    ConvertOptions options;
-    options.targetFormat = m_page->targetFormat();
+    ConvertOptions options = pageOptions();
     if (m_page->intoFolderButton()->isChecked()) {
         if (!takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))
             return;
-        options.savePlace = SavePlace::IntoFolder;
         EnsureFolder(options.saveFolder);
         settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder,
                               options.saveFolder);
         settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
                               QStringLiteral("b"));
     } else {
-        options.savePlace = SavePlace::BesideSource;
         settings.WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
                               QStringLiteral("a"));
     }
-    options.deleteSource = m_page->deleteSourceBox()->isChecked();
-    options.globalToolOptions = m_host->globalToolOptions();
-    options.toolFolder = ToolFolder();
-    options.logsFolder = LogsFolder();
-    options.scanRoots = list->scanRoots();
-    options.keepTree = m_page->outputChoices()->keepTree();
-    options.existing = m_page->outputChoices()->existing();
-    options.rewrite.hostSuffix =
-        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
-    options.rewrite.replacementLabel =
-        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
 
     const QStringList sources = list->paths();
     const QList<int> rows = rowsToRun(list);
@@ -99,4 +87,34 @@ void ConvertTab::startOrStop()
                ConvertJob(runner, view, stop)
                    .Run(sources, options, rows, PlanOutputs(sources, options));
            });
+}
+
+ConvertOptions ConvertTab::pageOptions() const
+{
+    SettingsFile& settings = m_host->settings();
+    ConvertOptions options;
+    options.targetFormat = m_page->targetFormat();
+    options.savePlace =
+        m_page->intoFolderButton()->isChecked() ? SavePlace::IntoFolder : SavePlace::BesideSource;
+    options.deleteSource = m_page->deleteSourceBox()->isChecked();
+    options.globalToolOptions = m_host->globalToolOptions();
+    options.toolFolder = ToolFolder();
+    options.logsFolder = LogsFolder();
+    options.scanRoots = m_page->list()->scanRoots();
+    options.keepTree = m_page->outputChoices()->keepTree();
+    options.existing = m_page->outputChoices()->existing();
+    options.rewrite.hostSuffix =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamHostSuffix);
+    options.rewrite.replacementLabel =
+        settings.ReadSetting(SettingKeys::ConvertSection, SettingKeys::StreamReplacementHost);
+    return options;
+}
+
+QStringList ConvertTab::commandLine()
+{
+    ConvertOptions options = pageOptions();
+    if (options.savePlace == SavePlace::IntoFolder &&
+        !takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))
+        return {};
+    return ConvertCommandLine(options, m_host->toolChoices(), m_page->list()->paths());
 }

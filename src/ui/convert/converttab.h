@@ -16,6 +16,12 @@ public slots:
     void chooseSaveFolder();
     void openSaveFolder();
 
+protected:
+    QStringList commandLine() override;
+
 private:
+    // What the page says of the job, its save folder aside.
+    struct ConvertOptions pageOptions() const;
+
     ConvertPage* m_page;
 };

@@ -39,13 +39,18 @@ void ShowTipAtMouse(const QString& tip)
 
 template <typename T> T* EditOptionsController::control(const QString& name) const
 {
-    return m_root->findChild<T*>(name);
+    for (QWidget* root : m_roots) {
+        if (T* found = root->findChild<T*>(name))
+            return found;
+    }
+    return nullptr;
 }
 
-EditOptionsController::EditOptionsController(QWidget* root, EditPage* page, SettingsFile& settings,
+EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidget*> roots,
+                                             EditPage* page, SettingsFile& settings,
                                              const QString& subtitleFontName)
-    : QObject(root), m_root(root), m_page(page), m_settings(settings),
-      m_subtitleFontName(subtitleFontName)
+    : QObject(dialogParent), m_root(dialogParent), m_roots(std::move(roots)), m_page(page),
+      m_settings(settings), m_subtitleFontName(subtitleFontName)
 {
     m_options.setValue(kSubtitleFont, subtitleFontName);
 

@@ -15,8 +15,10 @@ class EditOptionsController : public QObject
 {
     Q_OBJECT
 public:
-    EditOptionsController(QWidget* root, EditPage* page, SettingsFile& settings,
-                          const QString& subtitleFontName);
+    // The options' controls are found below the roots (the edit page, the merge page's choices,
+    // the window's threads and decoding choices), by the names of the option table.
+    EditOptionsController(QWidget* dialogParent, QList<QWidget*> roots, EditPage* page,
+                          SettingsFile& settings, const QString& subtitleFontName);
 
     const EditOptions& options() const { return m_options; }
     QString globalToolOptions() const { return m_options.GlobalToolOptions(); }
@@ -41,7 +43,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     template <typename T> T* control(const QString& name) const;
 
-    QWidget* m_root;
+    QWidget* m_root; // the parent of its dialogs
+    QList<QWidget*> m_roots;
     EditPage* m_page;
     SettingsFile& m_settings;
     EditOptions m_options;

@@ -39,6 +39,8 @@ EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* option
       m_page(page), m_options(options)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
+            &JobTab::copyCommand);
     setUpWatch(page->watchBox(), page->list(),
                [page]() -> std::optional<QString> { return page->saveFolderBox()->text(); });
     connect(page->findChild<QPushButton*>(kDelogoEditorButton), &QPushButton::clicked, this,
@@ -68,6 +70,7 @@ void EditTab::fillPresetMenu()
     if (!names.isEmpty())
         menu->addSeparator();
     menu->addAction(QStringLiteral("保存方案…"), this, &EditTab::savePreset);
+    menu->addAction(QStringLiteral("复制为命令"), this, &JobTab::copyCommand);
     QAction* remove = menu->addAction(QStringLiteral("删除方案"), this, [this, names, run] {
         bool ok = false;
         const QString name =
@@ -150,18 +153,11 @@ void EditTab::startOrStop()
     if (stopIfRunning())
         return;
     EditSettings settings;
-    if (!takeOptions(&settings))
-        return;
-    settings.targetFormat = m_page->targetFormat();
-    if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
+    if (!takeJob(&settings))
         return;
     // The next start shows the folder typed here, as the other tabs do.
     m_host->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
                                     settings.saveFolder);
-    settings.logsFolder = LogsFolder();
-    settings.scanRoots = m_page->list()->scanRoots();
-    settings.keepTree = m_page->outputChoices()->keepTree();
-    settings.existing = m_page->outputChoices()->existing();
 
     QList<QWidget*> locked = m_page->inputControls();
     for (const QString& name :
@@ -183,6 +179,25 @@ void EditTab::startOrStop()
                EditJob(runner, view, stop)
                    .Run(sources, withWork, rows, PlanEditOutputs(sources, withWork));
            });
+}
+
+bool EditTab::takeJob(EditSettings* settings)
+{
+    if (!takeOptions(settings) || !takeSaveFolder(m_page->saveFolderBox(), &settings->saveFolder))
+        return false;
+    settings->logsFolder = LogsFolder();
+    settings->scanRoots = m_page->list()->scanRoots();
+    settings->keepTree = m_page->outputChoices()->keepTree();
+    settings->existing = m_page->outputChoices()->existing();
+    return true;
+}
+
+QStringList EditTab::commandLine()
+{
+    EditSettings settings;
+    if (!takeJob(&settings))
+        return {};
+    return EditCommandLine(settings, m_page->list()->paths());
 }
 
 bool EditTab::takeOptions(EditSettings* taken)

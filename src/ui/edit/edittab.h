@@ -32,12 +32,15 @@ public slots:
 
 protected:
     void afterJob() override;
+    QStringList commandLine() override;
 
 private:
     QString firstVideo() const;
     // The options as a job takes them (and the format, font, user lines, single encode); false
     // when they are refused, with the reason shown.
     bool takeOptions(EditSettings* settings);
+    // The options and where the job saves, as a start takes them.
+    bool takeJob(EditSettings* settings);
     QList<QLineEdit*> boxes(const QStringList& names) const;
 
     EditPage* m_page;

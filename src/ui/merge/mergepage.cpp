@@ -100,6 +100,7 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     layout->addLayout(listsAndResults, 1);
 
     auto* options = new QGroupBox(QStringLiteral("第三步：设置新视频"), this);
+    m_titleAndTransition = options;
     auto* optionsLayout = new QHBoxLayout(options);
     auto* titles = new QWidget(options);
     auto* titlesLayout = new QHBoxLayout(titles);

@@ -27,6 +27,8 @@ public:
     OutputChoices* outputChoices() const { return m_outputChoices; }
     // Each new video of the running (or last) merge, and how it went.
     MergeResultsView* results() const { return m_results; }
+    // The group of the title and transition choices (kept with the edit options).
+    QWidget* titleAndTransition() const { return m_titleAndTransition; }
     QPushButton* startButton() const { return m_start; }
     // The buttons beside the first (0) or the second (1) list.
     const ListButtons& listButtons(int which) const { return which == 0 ? m_buttonsA : m_buttonsB; }
@@ -55,4 +57,5 @@ private:
     QList<QRadioButton*> m_formats;
     OutputChoices* m_outputChoices;
     MergeResultsView* m_results;
+    QWidget* m_titleAndTransition = nullptr;
 };

@@ -27,6 +27,8 @@ MergeTab::MergeTab(JobTabHost* host, MergePage* page)
       m_page(page)
 {
     connect(page->startButton(), &QPushButton::clicked, this, &MergeTab::startOrStop);
+    connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
+            &JobTab::copyCommand);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮27")), &QPushButton::clicked,
             this, &MergeTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮28")), &QPushButton::clicked,
@@ -50,24 +52,11 @@ void MergeTab::startOrStop()
         return;
     SourceListView* first = m_page->listA();
     SourceListView* second = m_page->listB();
-    MergeSettings settings;
+    MergeSettings settings = pageSettings();
     if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
         return;
     m_host->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder,
                                     settings.saveFolder);
-    settings.joinAllFirst = m_page->findChild<QCheckBox*>(QStringLiteral("选择框2"))->isChecked();
-    settings.joinAllSecond = m_page->findChild<QCheckBox*>(QStringLiteral("选择框3"))->isChecked();
-    settings.titleFrom = m_page->findChild<QRadioButton*>(kMergeTitleFromSecondButton)->isChecked()
-                             ? MergeSettings::TitleFrom::Second
-                             : MergeSettings::TitleFrom::First;
-    settings.targetFormat = m_page->targetFormat();
-    settings.transition = m_page->findChild<QCheckBox*>(kMergeTransitionBox)->isChecked();
-    settings.transitionIndex =
-        std::max(0, m_page->findChild<QComboBox*>(kMergeTransition)->currentIndex());
-    settings.globalToolOptions = m_host->globalToolOptions();
-    settings.runDirectory = RunDirectory();
-    settings.logsFolder = LogsFolder();
-    settings.existing = m_page->outputChoices()->existing();
     // Taken up after the program ended mid-job: the outputs made then are complete files.
     if (continuing())
         settings.existing = ExistingFiles::Skip;
@@ -112,4 +101,32 @@ void MergeTab::startOrStop()
                    ProcessToolRunner runner(toolPath, ToolFolder(), stop);
                    MergeJob(runner, *view, stop).Run(firstSources, secondSources, settings);
                });
+}
+
+MergeSettings MergeTab::pageSettings() const
+{
+    MergeSettings settings;
+    settings.joinAllFirst = m_page->findChild<QCheckBox*>(QStringLiteral("选择框2"))->isChecked();
+    settings.joinAllSecond = m_page->findChild<QCheckBox*>(QStringLiteral("选择框3"))->isChecked();
+    settings.titleFrom = m_page->findChild<QRadioButton*>(kMergeTitleFromSecondButton)->isChecked()
+                             ? MergeSettings::TitleFrom::Second
+                             : MergeSettings::TitleFrom::First;
+    settings.targetFormat = m_page->targetFormat();
+    settings.transition = m_page->findChild<QCheckBox*>(kMergeTransitionBox)->isChecked();
+    settings.transitionIndex =
+        std::max(0, m_page->findChild<QComboBox*>(kMergeTransition)->currentIndex());
+    settings.globalToolOptions = m_host->globalToolOptions();
+    settings.runDirectory = RunDirectory();
+    settings.logsFolder = LogsFolder();
+    settings.existing = m_page->outputChoices()->existing();
+    return settings;
+}
+
+QStringList MergeTab::commandLine()
+{
+    MergeSettings settings = pageSettings();
+    if (!takeSaveFolder(m_page->saveFolderBox(), &settings.saveFolder))
+        return {};
+    return MergeCommandLine(settings, m_host->toolChoices(), m_page->listA()->paths(),
+                            m_page->listB()->paths());
 }

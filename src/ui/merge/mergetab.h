@@ -58,6 +58,12 @@ public slots:
     void chooseSaveFolder();
     void openSaveFolder();
 
+protected:
+    QStringList commandLine() override;
+
 private:
+    // What the page says of the merge, its save folder aside.
+    MergeSettings pageSettings() const;
+
     MergePage* m_page;
 };

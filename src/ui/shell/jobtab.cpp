@@ -1,5 +1,6 @@
 #include "jobtab.h"
 
+#include "edit/optionline.h"
 #include "jobtabhost.h"
 #include "jobthread.h"
 #include "lists/folderwatch.h"
@@ -16,9 +17,11 @@
 #include "tool/toolrunner.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +64,15 @@ bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
     }
     *folder = QDir::cleanPath(chosen);
     return true;
+}
+
+void JobTab::copyCommand()
+{
+    const QStringList words = commandLine();
+    if (words.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(OptionLine::ShellQuoted(words));
+    m_host->showStatus(QStringLiteral("命令已复制到剪贴板"));
 }
 
 bool JobTab::stopIfRunning()

@@ -48,6 +48,13 @@ public slots:
     // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
     void countEntry(EntryOutcome outcome, const QString& note);
     virtual void startOrStop() = 0;
+    // Puts the tab's job as a command of lanying-cli on the clipboard.
+    void copyCommand();
+
+protected:
+    // The tab's job as a command of lanying-cli, as a start would run it now; none when the
+    // options are not usable (a message said why).
+    virtual QStringList commandLine() = 0;
 
 protected:
     // A click while the job runs: the first asks it to stop after the entry in work (the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/editoptions.h"
 #include "tool/stoptoken.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ public:
     virtual ProgressArea* progressArea() const = 0;
     // The "多线程" and "GPU加速" options every run of the tool takes.
     virtual QString globalToolOptions() const = 0;
+    // The edit options as they are now (the threads and decoding choices among them).
+    virtual EditOptions toolChoices() const = 0;
+    // A short word in the status line ("命令已复制到剪贴板").
+    virtual void showStatus(const QString& text) = 0;
     // Which tab's job runs (the others' start buttons wait for it).
     virtual void setJobRunning(int tabIndex, bool running) = 0;
     virtual bool jobRunning() const = 0;

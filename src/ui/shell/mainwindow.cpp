@@ -118,19 +118,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
         top->addWidget(button);
     }
     top->addStretch(1);
+    // How every run of the tool works: options of every job, kept with the edit options.
+    m_toolChoices = new QWidget(central);
+    auto* tool = new QHBoxLayout(m_toolChoices);
+    tool->setContentsMargins(0, 0, 0, 0);
     auto* multiThread =
-        Named(new QCheckBox(QStringLiteral("多线程"), central), QStringLiteral("选择框31"));
+        Named(new QCheckBox(QStringLiteral("多线程"), m_toolChoices), QStringLiteral("选择框31"));
     auto* threadCount =
-        Named(new QLineEdit(QStringLiteral("2"), central), QStringLiteral("编辑框34"));
+        Named(new QLineEdit(QStringLiteral("2"), m_toolChoices), QStringLiteral("编辑框34"));
     threadCount->setFixedWidth(40);
-    auto* hardwareDecoding = Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), central),
-                                   QStringLiteral("选择框32"));
-    top->addWidget(multiThread);
-    top->addWidget(threadCount);
-    top->addWidget(
-        Named(new QLabel(QStringLiteral("个线程"), central), QStringLiteral("透明标签99")));
-    top->addSpacing(12);
-    top->addWidget(hardwareDecoding);
+    auto* hardwareDecoding =
+        Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), m_toolChoices),
+              QStringLiteral("选择框32"));
+    tool->addWidget(multiThread);
+    tool->addWidget(threadCount);
+    tool->addWidget(
+        Named(new QLabel(QStringLiteral("个线程"), m_toolChoices), QStringLiteral("透明标签99")));
+    tool->addSpacing(12);
+    tool->addWidget(hardwareDecoding);
+    top->addWidget(m_toolChoices);
     layout->addLayout(top);
 
     m_convertPage = new ConvertPage(m_tabs);
@@ -160,8 +166,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     restoreChoices();
     m_convertTab = new ConvertTab(this, m_convertPage);
     m_jobTabs << m_convertTab;
-    m_editOptions =
-        new EditOptionsController(this, m_editPage, m_settings, m_choices.subtitleFontName);
+    m_editOptions = new EditOptionsController(
+        this, {m_editPage, m_mergePage->titleAndTransition(), m_toolChoices}, m_editPage,
+        m_settings, m_choices.subtitleFontName);
     m_editOptions->RestoreEditOptions();
     connect(this, &MainWindow::closing, m_editOptions, &EditOptionsController::SaveEditOptions);
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
@@ -450,6 +457,17 @@ void MainWindow::saveLists()
     if (!SaveLists(ListsPath(), stored))
         reportSaveFailure(QStringLiteral("无法保存视频列表到 ") + ListsPath() +
                           QStringLiteral("，程序意外退出后列表和进度无法恢复"));
+}
+
+EditOptions MainWindow::toolChoices() const
+{
+    m_editOptions->SaveEditOptions(); // what was typed since the last click counts
+    return m_editOptions->options();
+}
+
+void MainWindow::showStatus(const QString& text)
+{
+    statusBar()->showMessage(text, 5000);
 }
 
 void MainWindow::reportSaveFailure(const QString& message)

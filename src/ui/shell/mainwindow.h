@@ -45,6 +45,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     // " -threads N -hwaccel auto" as the two global options say.
     QString globalToolOptions() const override;
+    EditOptions toolChoices() const override;
+    void showStatus(const QString& text) override;
     EditOptionsController* editOptions() const { return m_editOptions; }
 
     // The remembered folder of the add dialog of source list 1..4.
@@ -99,6 +101,7 @@ private:
     ConvertPage* m_convertPage;
     ConvertTab* m_convertTab;
     EditOptionsController* m_editOptions;
+    QWidget* m_toolChoices; // the threads and decoding choices above the tabs
     EditTab* m_editTab;
     QList<QPushButton*> m_tabButtons;
     MergePage* m_mergePage;

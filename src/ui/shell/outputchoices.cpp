@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 const QStringList kWords{"a", "b", "c"};
@@ -31,6 +32,12 @@ OutputChoices::OutputChoices(bool withKeepTree, QWidget* parent) : QWidget(paren
         {QStringLiteral("覆盖"), QStringLiteral("自动改名"), QStringLiteral("跳过")});
     layout->addWidget(m_existing);
     layout->addStretch(1);
+    m_copyCommand =
+        Named(new QPushButton(QStringLiteral("复制为命令"), this), QStringLiteral("复制为命令"));
+    m_copyCommand->setToolTip(QStringLiteral(
+        "把这一步的任务（选项、格式、保存位置和列表中的视频）作为 lanying-cli 命令复制到剪贴板，"
+        "可在脚本或服务器上运行。"));
+    layout->addWidget(m_copyCommand);
 }
 
 bool OutputChoices::keepTree() const

@@ -120,7 +120,7 @@ TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
         ASSERT_FALSE(source.isEmpty());
         const CliRun run = RunCli({"edit", "--out", path("out"), source});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        const QString status = run.out.split('\n').value(1).section('\t', 1, 1);
+        const QString status = run.out.split('\n').value(0).section('\t', 1, 1);
         EXPECT_EQ(status, c.status) << run.out.toStdString() << run.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(source)) << "the source is kept";
         const QString output = out(QFileInfo(source).completeBaseName() + ".mp4");
@@ -147,7 +147,7 @@ TEST_F(EditCasesTest, AFailedSaveKeepsTheEarlierFileAndTwoRunsDoNotMeet)
     InstallToolWrapper(runDirectory(), ToolMisbehaviour::DiskFull);
     CliRun run = RunCli({"edit", "--out", path("out"), clip});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.split('\n').value(1).section('\t', 1, 1), "保存失败");
+    EXPECT_EQ(run.out.split('\n').value(0).section('\t', 1, 1), "保存失败");
     EXPECT_TRUE(run.err.contains("磁盘空间不足")) << run.err.toStdString();
     EXPECT_EQ(FilesIn(path("out")), QStringList{"源.mp4"});
     EXPECT_EQ(QFileInfo(out("源.mp4")).size(), 17) << "a leftover is not taken for the result";

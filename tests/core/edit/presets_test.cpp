@@ -81,8 +81,8 @@ TEST_F(PresetsTest, TheCommandLineUsesASetAsTheWindowWould)
     settings.WriteSettings(SettingKeys::EditSection, {{"x6", "n"}, {"x15", "n"}, {"x7", "y"}});
     const CliRun withSet = RunCli({"edit", "--preset", "翻转去色", "--out", path("a"), clip});
     EXPECT_EQ(withSet.exitCode, 0) << withSet.err.toStdString();
-    EXPECT_TRUE(withSet.out.contains("水平翻转") || withSet.out.contains("去色"))
-        << withSet.out.toStdString();
+    EXPECT_TRUE(withSet.err.contains("水平翻转") || withSet.err.contains("去色"))
+        << withSet.err.toStdString();
     settings.WriteSettings(SettingKeys::EditSection, {{"x6", "y"}, {"x15", "y"}, {"x7", "n"}});
     ASSERT_EQ(RunCli({"edit", "--out", path("b"), clip}).exitCode, 0);
     EXPECT_EQ(HashOfPictures(path("a/clip.mp4")), HashOfPictures(path("b/clip.mp4")));
@@ -96,25 +96,26 @@ TEST_F(PresetsTest, TheCommandLineUsesASetAsTheWindowWould)
 TEST_F(PresetsTest, DifferentNamesAreDifferentSets)
 {
     const QString longStart(120, QChar(u'长'));
-    const QList<std::pair<QString, QString>> sets{{"a/b", "x6"},
-                                                  {"a:b", "x7"},
-                                                  {"a_b", "x15"},
-                                                  {longStart + "一", "x14"},
-                                                  {longStart + "二", "x13"}};
+    // Each set with one box ticked, and the option the box is on the command line.
+    const QList<std::tuple<QString, QString, QString>> sets{
+        {"a/b", "x6", "--flip-horizontal"},
+        {"a:b", "x7", "--flip-vertical"},
+        {"a_b", "x15", "--grey"},
+        {longStart + "一", "x14", "--sharpen"},
+        {longStart + "二", "x13", "--hue-cycle"}};
     SettingsFile settings = config();
-    for (const auto& [name, key] : sets) {
+    for (const auto& [name, key, option] : sets) {
         settings.WriteSettings(
             SettingKeys::EditSection,
             {{"x6", "n"}, {"x7", "n"}, {"x15", "n"}, {"x14", "n"}, {"x13", "n"}, {key, "y"}});
         ASSERT_EQ(RunCli({"presets", "save", name}).exitCode, 0) << name.toStdString();
     }
     EXPECT_EQ(QDir(Presets::Folder(runDirectory())).entryList(QDir::Files).size(), sets.size());
-    for (const auto& [name, key] : sets) {
+    for (const auto& [name, key, option] : sets) {
         SCOPED_TRACE(name.toStdString());
         const CliRun shown = RunCli({"presets", "show", name});
         ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-        const QStringList ticked = shown.out.split('\n').filter(QRegularExpression("^x\\d+=y$"));
-        EXPECT_EQ(ticked, QStringList{key + "=y"}) << shown.out.toStdString();
+        EXPECT_EQ(shown.out, "--no-saved-options " + option + "\n");
         EXPECT_LE(QFileInfo(Presets::PathOf(runDirectory(), name)).fileName().toUtf8().size(), 255);
     }
     // The flip of "a/b", not the grey of "a_b".

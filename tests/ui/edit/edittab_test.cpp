@@ -14,15 +14,18 @@
 #include "tool/toolrunner.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -184,4 +187,72 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
     EXPECT_TRUE(QFileInfo::exists(scratch));
     preview->close();
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(scratch); }));
+}
+
+namespace {
+
+// Every stream of a file, frame by frame, decoded.
+QString HashOfStreams(const QString& file)
+{
+    QString out;
+    RunFfmpeg({"-v", "error", "-i", file, "-map", "0", "-f", "framemd5", "-"}, &out);
+    return out.section('\n', 1);
+}
+
+// Runs a command as a person pastes it into a shell, lanying-cli being the one built here.
+int RunPasted(const QString& command, const QString& runDirectory)
+{
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANYING_HOME", runDirectory);
+    shell.setProcessEnvironment(environment);
+    QString line = command;
+    line.replace(0, QString("lanying-cli").size(), QString("'%1'").arg(LANYING_CLI_PATH));
+    shell.start("sh", {"-c", line});
+    if (!shell.waitForFinished(60000))
+        return -1;
+    return shell.exitCode();
+}
+
+} // namespace
+
+// "复制为命令" gives the tab's job as a command: run by lanying-cli it makes what the window
+// makes, on a machine without the window's settings.
+TEST_F(EditTabTest, TheCopiedCommandMakesWhatTheWindowMakes)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    const QString clip = path("片 段.mp4");
+    ASSERT_TRUE(MakeClip(clip));
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=red:s=40x20", "-frames:v", "1",
+                         path("标 志.png")}),
+              0);
+    page->list()->appendPaths({clip});
+    window.editOptions()->UpdateEditCount();
+    window.findChild<QCheckBox*>(kFlipLeftRightBox)->click();
+    window.findChild<QCheckBox*>(kSpeedBox)->click();
+    window.findChild<QComboBox*>(kSpeedFactor)->setCurrentText("0.8");
+    window.findChild<QCheckBox*>(kWatermarkBox)->click();
+    window.findChild<QLineEdit*>(kWatermarkFile)->setText(path("标 志.png"));
+    window.findChild<QComboBox*>(kWatermarkAnchor)->setCurrentText("右下角");
+    window.findChild<QCheckBox*>(kSubtitleBox)->click();
+    window.findChild<QLineEdit*>(kSubtitleText)->setText("它's 好");
+    // The font list is filled from a scan at start: the font chosen is in the command.
+    ASSERT_TRUE(WaitFor([&] { return window.findChild<QComboBox*>(kSubtitleFont)->count() > 0; }));
+    page->saveFolderBox()->setText(path("命令"));
+    page->findChild<QPushButton*>("复制为命令")->click();
+    const QString command = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(command.startsWith("lanying-cli edit --no-saved-options "))
+        << command.toStdString();
+    EXPECT_TRUE(command.contains("--watermark-at right-bottom")) << command.toStdString();
+    EXPECT_TRUE(command.contains("--subtitle-font")) << command.toStdString();
+
+    page->saveFolderBox()->setText(path("窗口"));
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始剪辑"; }));
+    ASSERT_EQ(page->list()->cell(0, 3), ">任务完成<");
+    QFile::remove(path("data/config.ini")); // the command needs none of the window's settings
+    EXPECT_EQ(RunPasted(command, runDirectory()), 0) << command.toStdString();
+    EXPECT_EQ(HashOfStreams(path("命令/片 段.mp4")), HashOfStreams(path("窗口/片 段.mp4")));
+    EXPECT_FALSE(HashOfStreams(path("命令/片 段.mp4")).isEmpty());
 }

@@ -35,6 +35,8 @@ public:
     SettingsFile& settings() override { return m_settings; }
     ProgressArea* progressArea() const override { return m_progress; }
     QString globalToolOptions() const override { return {}; }
+    EditOptions toolChoices() const override { return {}; }
+    void showStatus(const QString& text) override { notices << text; }
     void setJobRunning(int tabIndex, bool running) override
     {
         runningChanges << std::pair{tabIndex, running};
