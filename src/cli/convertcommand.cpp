@@ -42,6 +42,7 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
         !problem.isEmpty())
         return UsageError(problem);
     options.globalToolOptions = editOptions.GlobalToolOptions();
+    options.output = OutputSettingsOf(editOptions);
     if (!parsed.format.isEmpty())
         options.targetFormat = parsed.format;
     if (parsed.besideSource)

@@ -2,6 +2,7 @@
 #include "clicommon.h"
 #include "commands.h"
 
+#include "edit/presets.h"
 #include "settings/rundirectory.h"
 #include "tool/workspace.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
         sigaction(signal, &action, nullptr);
     }
     WorkFolder::RemoveLeftovers(RunDirectory());
+    Presets::InstallReadySets(RunDirectory());
     const TemporaryRecord temporaries(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())

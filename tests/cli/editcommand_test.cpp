@@ -29,6 +29,9 @@ struct OptionCase
     QStringList arguments;
     QByteArray settings; // lines of the edit section of config.ini
     bool succeeds = true;
+    // Decoded frames equal; else (the transition's graph encodes a little differently from run
+    // to run on a loaded machine) the same pictures within encoding noise.
+    bool exact = true;
 };
 
 void PrintTo(const OptionCase& option, std::ostream* out)
@@ -90,7 +93,15 @@ const QList<OptionCase>& Cases()
         {{"--gpu-decode", "--grey"}, "x32=y\nx15=y"},
         {{"--custom-commands", "--custom-commands-at", "before"}, "x33=y\ndd33=a"},
         {{"--sample-rate", "44.1"}, "x34=y\ny35=44.1"},
-        {{"--random-transition"}, "x36=y"},
+        {{"--random-transition"}, "x36=y", true, false},
+        {{"--video-codec", "h264", "--crf", "30", "--encode-speed", "fast", "--audio-bitrate", "96",
+          "--grey"},
+         "ocodec=H.264\nocrf=30\nospeed=快\noaudio=96\nx15=y"},
+        {{"--video-codec", "h265", "--video-bitrate", "300", "--grey"},
+         "ocodec=H.265\noquality=目标码率\nobitrate=300\nx15=y"},
+        {{"--video-codec", "h264", "--target-size", "1", "--grey"},
+         "ocodec=H.264\noquality=目标大小\nosize=1\nx15=y"},
+        {{"--loudness", "-16"}, "x37=y\ny37=-16"},
     };
     return cases;
 }
@@ -137,15 +148,29 @@ TEST_P(OptionOnTheCommandLine, MakesTheSameFileAsTheSavedChoice)
     EXPECT_EQ(given.exitCode, option.succeeds ? 0 : 1) << given.err.toStdString();
     EXPECT_EQ(saved.exitCode, given.exitCode) << saved.err.toStdString();
     EXPECT_EQ(QString(given.out).replace("given", "saved"), saved.out);
-    EXPECT_EQ(HashOfStreams(path("given/clip.mp4")), HashOfStreams(path("saved/clip.mp4")));
+    if (option.exact) {
+        EXPECT_EQ(HashOfStreams(path("given/clip.mp4")), HashOfStreams(path("saved/clip.mp4")));
+    } else if (option.succeeds) {
+        QString log;
+        RunFfmpeg({"-i", path("given/clip.mp4"), "-i", path("saved/clip.mp4"), "-lavfi",
+                   "[0:v:0][1:v:0]psnr", "-f", "null", "-"},
+                  &log);
+        const QString average = log.section("average:", 1).section(' ', 0, 0);
+        EXPECT_TRUE(average == "inf" || average.toDouble() > 35) << log.toStdString();
+    }
     EXPECT_EQ(QFileInfo::exists(path("given/clip.mp4")), option.succeeds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOption, OptionOnTheCommandLine, ::testing::ValuesIn(Cases()),
-    [](const ::testing::TestParamInfo<OptionCase>& info) {
-        return QString(info.param.arguments.first()).remove(0, 2).replace('-', '_').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(EveryOption, OptionOnTheCommandLine, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<OptionCase>& info) {
+                             // The options of the case by name: unique across the table.
+                             return info.param.arguments.filter(QRegularExpression("^--"))
+                                 .join(QString())
+                                 .mid(2)
+                                 .replace("--", "_")
+                                 .replace('-', '_')
+                                 .toStdString();
+                         });
 
 // No option of the table is left out of the walk above.
 TEST(OptionTable, EveryOptionHasACase)

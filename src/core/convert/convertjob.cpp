@@ -1,5 +1,7 @@
 #include "convertjob.h"
 
+#include "output/outputencode.h"
+
 #include "jobs/joblogbook.h"
 #include "tool/consoleparser.h"
 #include "tool/fileops.h"
@@ -453,6 +455,39 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     if (!plan.stagePath.isEmpty() && plan.stagePath != plan.workPath && plan.isPlaylist())
         DeleteFileAt(plan.stagePath);
 
+    // The encode the output settings ask for, from the converted file into another of ours.
+    QStringList outputNotes;
+    if (verdict.ok() && !plan.isPlaylist()) {
+        OutputEncode job;
+        job.settings = options.output;
+        job.globalToolOptions = plan.globalToolOptions;
+        job.container = plan.targetFormat;
+        job.hasVideo = plan.targetFormat != u"mp3" && plan.sourceFacts.hasVideo();
+        job.hasSound = plan.sourceFacts.hasAudio();
+        job.seconds = plan.sourceFacts.durationSeconds;
+        job.expected = {job.hasVideo, job.hasSound,
+                        std::max(0.0, plan.sourceFacts.durationSeconds)};
+        job.expected.gapSource = plan.source;
+        if (job.needed()) {
+            m_view.setRowStatus(row, ConvertStatus::OutputEncoding);
+            const QString encoded = ReserveTemporaryFile(folder, plan.targetFormat);
+            job.passLog = encoded + QStringLiteral(".pass");
+            CheckedRuns runs(m_runner);
+            if (!encoded.isEmpty() && EncodeForOutput(runs, job, plan.workPath, encoded,
+                                                      &outputNotes, progress.callback())) {
+                DeleteFileAt(plan.workPath);
+                plan.workPath = encoded;
+            } else {
+                DeleteFileAt(plan.workPath);
+                DeleteFileAt(encoded);
+                return failed(ConvertStatus::NotAsAsked, runs.lastRun(),
+                              encoded.isEmpty() ? QStringLiteral("无法在 ") + folder +
+                                                      QStringLiteral(" 中写入文件")
+                                                : runs.lastVerdict().reason);
+            }
+        }
+    }
+
     if (verdict.ok()) {
         const PlacedOutput placed = PlaceOutput(plan.workPath, planned);
         if (placed.ok) {
@@ -479,6 +514,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
             JoinedNotes(QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留")
                             .arg(plan.sourceFacts.audioCount() - 1),
                         entry.note);
+    if (!outputNotes.isEmpty())
+        entry.note = JoinedNotes(entry.note, outputNotes.join(QStringLiteral("；")));
     entry.succeeded = true;
     entry.status = RunStatus::Done;
     if (damage.any()) {

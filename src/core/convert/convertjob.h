@@ -2,6 +2,7 @@
 
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
+#include "output/outputsettings.h"
 #include "tool/consoleparser.h"
 #include "tool/mediafacts.h"
 #include "tool/outputcheck.h"
@@ -20,6 +21,9 @@ inline const QString Converting = QStringLiteral("正在转换");
 inline const QString Failed = QStringLiteral("转换失败");
 inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
 inline const QString Skipped = RunStatus::Skipped;
+inline const QString OutputEncoding = QStringLiteral("输出编码中");
+// The output is whole but not what the output settings asked (its size, its loudness).
+inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
 } // namespace ConvertStatus
 
 // An address of one stream host is rewritten to another host before it is fetched. Off unless
@@ -50,6 +54,8 @@ struct ConvertOptions
     ExistingFiles existing = ExistingFiles::Overwrite;
     // Which files from before an output may replace (or keep, with Skip); none set: any.
     OutputNames::OwnsOutput ownsOutput;
+    // How the outputs are encoded, when the user asked (else each as the conversion does).
+    OutputSettings output;
 };
 
 // The same job as a command of lanying-cli; `toolChoices` holds the threads and decoding choices.

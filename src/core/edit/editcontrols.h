@@ -96,5 +96,15 @@ inline const QString kMergeTitleFromFirstButton = QStringLiteral("单选框28");
 inline const QString kMergeTitleFromSecondButton = QStringLiteral("单选框29");
 inline const QString kMergeTransitionBox = QStringLiteral("选择框35");
 inline const QString kMergeTransition = QStringLiteral("组合框13");
+// The output group ("输出设置"), named by what the controls are.
+inline const QString kOutputCodec = QStringLiteral("输出编码器");
+inline const QString kOutputQuality = QStringLiteral("质量方式");
+inline const QString kOutputCrf = QStringLiteral("恒定质量值");
+inline const QString kOutputBitrate = QStringLiteral("目标码率");
+inline const QString kOutputTargetSize = QStringLiteral("目标大小");
+inline const QString kOutputSpeed = QStringLiteral("编码速度");
+inline const QString kOutputAudioBitrate = QStringLiteral("音频码率");
+inline const QString kLoudnessBox = QStringLiteral("响度统一");
+inline const QString kLoudnessTarget = QStringLiteral("目标响度");
 
 } // namespace EditControl

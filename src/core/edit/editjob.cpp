@@ -3,6 +3,7 @@
 #include "customcommands.h"
 #include "editcontrols.h"
 #include "jobs/joblogbook.h"
+#include "output/outputencode.h"
 #include "overlaypasses.h"
 #include "passfilters.h"
 #include "picturepasses.h"
@@ -440,7 +441,10 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     m_runs.forgetDamage();
     if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
+    m_entryNotes.clear();
     if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
+        return failedWith(result, failure);
+    if (const QString failure = outputPass(entry); !failure.isEmpty())
         return failedWith(result, failure);
     DeleteFileAt(entry.other());
     if (m_stop.endRequested()) {
@@ -455,7 +459,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
                           sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
     }
     result.output = placed.path;
-    result.note = placed.note;
+    result.note = JoinedNotes(m_entryNotes.join(QStringLiteral("；")), placed.note);
     result.status = EditStatus::Done;
     if (m_runs.damage().any()) {
         result.sourceDamaged = true;
@@ -523,9 +527,20 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     // From the source into the first slot, or from the current slot into the other.
     const bool fromSource = input == entry.source;
     const QString output = fromSource ? entry.slotA : entry.other();
+    // The output settings' encoder takes the single encode's place, where it runs on the
+    // processor at a quality or a bitrate (a target size needs its two passes of the result).
+    const OutputSettings out = OutputSettingsOf(m_settings.options);
+    const bool encodesForOutput = out.reencodesVideo() && !out.hardware() &&
+                                  out.quality != OutputSettings::Quality::TargetSize;
+    QStringList encode;
+    if (encodesForOutput) {
+        encode = VideoEncodeArguments(out, {}, m_settings.targetFormat);
+        if (plan.keepsSound)
+            encode += AudioEncodeArguments(out, m_settings.targetFormat);
+    }
     const QStringList arguments =
         SplitCommandLine(m_settings.options.GlobalToolOptions()) + plan.inputArguments +
-        QStringList{QStringLiteral("-i"), input} + plan.extraInputs + plan.arguments +
+        QStringList{QStringLiteral("-i"), input} + plan.extraInputs + plan.arguments + encode +
         (m_settings.quickEncode ? QStringList{QStringLiteral("-preset"), QStringLiteral("veryfast")}
                                 : QStringList()) +
         QStringList{QStringLiteral("-y"), output};
@@ -537,6 +552,7 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
         if (fromSource)
             entry.currentSlot = 2; // Took() makes the slot it is given current
         Took(entry, output);
+        entry.encodedForOutput = encodesForOutput;
         return true;
     }
     // It never ends worse than the chain: the entry goes through the passes, and its log says
@@ -547,6 +563,30 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     return false;
 }
 
+QString EditJob::outputPass(EditEntry& entry)
+{
+    OutputEncode job;
+    job.settings = OutputSettingsOf(m_settings.options);
+    job.globalToolOptions = m_settings.options.GlobalToolOptions();
+    job.container = m_settings.targetFormat;
+    job.passLog = m_settings.workFolder + QString::number(entry.number) + QStringLiteral("_pass");
+    job.hasVideo = entry.hasVideo && !entry.hasCover;
+    job.hasSound = entry.hasSound;
+    job.videoEncoded = entry.encodedForOutput;
+    job.seconds = entry.currentSeconds;
+    job.expected = Keeping(entry);
+    if (!job.needed())
+        return {};
+    m_view.setRowStatus(m_row, EditStatus::OutputEncoding);
+    RunProgress progress(&m_view,
+                         SecondsToClock(static_cast<qint64>(std::ceil(entry.currentSeconds))));
+    if (!EncodeForOutput(m_runs, job, entry.current(), entry.other(), &m_entryNotes,
+                         progress.callback()))
+        return EditStatus::NotAsAsked;
+    Took(entry, entry.other());
+    return {};
+}
+
 bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed)
 {
     const EditOptions& options = m_settings.options;
@@ -555,7 +595,12 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                              ? QStringLiteral(" -r ") + RateText(options.value(kFrameRate))
                              : QString();
     QString codec = QStringLiteral(" -vcodec copy");
-    if (options.isTicked(kCompressBox)) {
+    // What the output settings made is kept as it is: the picture, and the sound at its
+    // bitrate and loudness.
+    const OutputSettings out = OutputSettingsOf(options);
+    if (out.asked())
+        codec += QStringLiteral(" -acodec copy");
+    if (options.isTicked(kCompressBox) && !out.reencodesVideo()) {
         m_view.setRowStatus(m_row, EditStatus::CompressingAndSaving);
         if (options.value(kCompressMode) == u"模式一") {
             const int strength = options.value(kCompressStrength).toInt() + 27;

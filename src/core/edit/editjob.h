@@ -29,6 +29,9 @@ inline const QString SaveFailed = QStringLiteral("保存失败");
 inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
 inline const QString Skipped = RunStatus::Skipped;
 inline const QString SinglePass = QStringLiteral("一次编码中");
+inline const QString OutputEncoding = QStringLiteral("输出编码中");
+// The output is whole but not what the output settings asked (its size, its loudness).
+inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
 } // namespace EditStatus
 
 // The state of one entry while its passes run: two work files handed back and forth.
@@ -57,6 +60,8 @@ struct EditEntry
     bool lengthUnchecked = false;
     // How far apart the source's own picture and sound end; the outputs may keep that.
     double sourceGapSeconds = 0;
+    // The picture was encoded as the output settings ask (by the single encode).
+    bool encodedForOutput = false;
 
     const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
     const QString& other() const { return currentSlot == 1 ? slotB : slotA; }
@@ -189,6 +194,9 @@ private:
     // The steps of the order whose numbers `which` takes; the failure word, or empty.
     QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
     bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
+    // The encode the output settings ask for (encoder, quality or size, loudness), checked
+    // against what was asked; the failure word, or empty.
+    QString outputPass(EditEntry& entry);
     // Whether the last failure is one another command could mend.
     bool AnotherTryMayMend() const;
     // The status and log of an entry whose last run failed.
@@ -199,5 +207,6 @@ private:
     StopToken m_stop;
     EditSettings m_settings;
     int m_row = 0;
+    QStringList m_entryNotes; // what the user should know of the entry in work
     CheckedRuns m_runs;
 };

@@ -452,6 +452,87 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .valueName = "NAME",
          .label = "字体",
          .help = "The scrolling text's font, by the name the window lists."},
+        // The output group: how the new files are encoded (convert takes it too).
+        {.key = "ocodec",
+         .control = kOutputCodec,
+         .defaultValue = "自动",
+         .kind = Kind::Choice,
+         .option = "video-codec",
+         .valueName = "WORD",
+         .label = "视频编码",
+         .help = "auto: each job's own way; copy: no new encode where the options allow it; "
+                 "-hw: the first hardware encoder that works here, else the processor.",
+         .words = {"auto", "copy", "h264", "h265", "h264-hw", "h265-hw"},
+         .convertToo = true},
+        {.key = "oquality",
+         .control = kOutputQuality,
+         .defaultValue = "恒定质量",
+         .kind = Kind::Choice,
+         .label = "质量方式"},
+        {.key = "ocrf",
+         .control = kOutputCrf,
+         .defaultValue = "23",
+         .kind = Kind::Text,
+         .option = "crf",
+         .valueName = "N",
+         .label = "恒定质量",
+         .help = "Constant quality N (H.264 18-28, H.265 20-32; lower is better and larger).",
+         .selects = kOutputQuality,
+         .selectsItem = "恒定质量",
+         .convertToo = true},
+        {.key = "obitrate",
+         .control = kOutputBitrate,
+         .defaultValue = "2500",
+         .kind = Kind::Text,
+         .option = "video-bitrate",
+         .valueName = "KBPS",
+         .label = "目标码率",
+         .help = "The picture at KBPS kbit/s.",
+         .selects = kOutputQuality,
+         .selectsItem = "目标码率",
+         .convertToo = true},
+        {.key = "osize",
+         .control = kOutputTargetSize,
+         .defaultValue = "25",
+         .kind = Kind::Text,
+         .option = "target-size",
+         .valueName = "MB",
+         .label = "目标大小",
+         .help = "Each file at most MB megabytes (two passes; checked, one more try if missed).",
+         .selects = kOutputQuality,
+         .selectsItem = "目标大小",
+         .convertToo = true},
+        {.key = "ospeed",
+         .control = kOutputSpeed,
+         .defaultValue = "均衡",
+         .kind = Kind::Choice,
+         .option = "encode-speed",
+         .valueName = "WORD",
+         .label = "编码速度",
+         .help = "The encoder's speed against size and quality.",
+         .words = {"fast", "balanced", "quality"},
+         .convertToo = true},
+        {.key = "oaudio",
+         .control = kOutputAudioBitrate,
+         .defaultValue = "128",
+         .kind = Kind::Choice,
+         .option = "audio-bitrate",
+         .valueName = "KBPS",
+         .label = "音频码率",
+         .help = "The sound's bitrate where it is encoded.",
+         .convertToo = true},
+        Box("x37", kLoudnessBox, "响度统一"),
+        {.key = "y37",
+         .control = kLoudnessTarget,
+         .defaultValue = "-14",
+         .kind = Kind::Text,
+         .option = "loudness",
+         .turnsOn = kLoudnessBox,
+         .valueName = "LUFS",
+         .label = "响度统一（LUFS）",
+         .help = "Evens every file's loudness to LUFS (true peak at most -1 dBTP), after the "
+                 "added song and the speed change; measured on each output.",
+         .convertToo = true},
     };
     return controls;
 }
@@ -526,13 +607,19 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
         {kCompressBox,
          "压缩视频容量",
          {kCompressMode},
-         "模式一为有损压缩，模式二为无损压缩。\n推荐用模式二无损压缩视频，清晰度看不出变化。\n"
-         "模式一力度越大，压缩越多，画面越不清晰。"},
+         "模式一：用 H.264 按压缩力度重新编码，力度越大，文件越小，画面越不清晰。\n"
+         "模式二：用 H.265 按编码器默认质量重新编码（不是无损压缩），文件通常明显变小，"
+         "画质接近原视频。\n在“输出设置”中选了视频编码时，以输出设置为准。"},
         {kCustomCommandsBox,
          "高级自定义",
          {kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton},
          "自定义程序命令，老手专用，新手可以忽略本功能。\n"
          "用一个ffmpeg命令，来批量完成视频剪辑工作。"},
+        {kLoudnessBox,
+         "响度统一",
+         {kLoudnessTarget},
+         "每个新视频先测量响度，再整体调到目标响度（真峰值不超过 -1 dBTP），"
+         "在合并音频和倍速之后进行，批量视频响度一致。"},
         {kThreadsBox, "多线程", {kThreadCount}, {}},
         {kGpuBox, "GPU加速（用显卡解码）", {}, "用Nvidia显卡解码，未必会比CPU解码更快。"},
     };
@@ -596,6 +683,14 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return WatermarkMarginUnits();
     if (control == kCompressMode)
         return {"模式一", "模式二"};
+    if (control == kOutputCodec)
+        return {"自动", "复制（不重新编码）", "H.264", "H.265", "H.264（硬件）", "H.265（硬件）"};
+    if (control == kOutputQuality)
+        return {"恒定质量", "目标码率", "目标大小"};
+    if (control == kOutputSpeed)
+        return {"快", "均衡", "高质量"};
+    if (control == kOutputAudioBitrate)
+        return {"96", "128", "160", "192", "256", "320"};
     if (control == kMergeTransition) {
         // Item 0 draws a transition for every pair; item k is the table's entry k.
         QStringList names{QStringLiteral("随机特效")};
@@ -741,6 +836,16 @@ QHash<QString, bool> EditOptions::EnabledStates() const
     enabled[kCompressStrength] =
         isTicked(kCompressBox) && m_values.value(kCompressMode) == u"模式一";
     enabled[kMergeTransition] = isTicked(kMergeTransitionBox);
+    // The quality and speed count where the picture is encoded anew.
+    const QString codec = m_values.value(kOutputCodec);
+    const bool encodes = codec != u"自动" && codec != u"复制（不重新编码）";
+    const QString quality = m_values.value(kOutputQuality);
+    enabled[kOutputQuality] = encodes;
+    enabled[kOutputSpeed] = encodes;
+    enabled[kOutputCrf] = encodes && quality == u"恒定质量";
+    enabled[kOutputBitrate] = encodes && quality == u"目标码率";
+    enabled[kOutputTargetSize] = encodes && quality == u"目标大小";
+    enabled[kOutputAudioBitrate] = codec != u"自动" || isTicked(kLoudnessBox);
     return enabled;
 }
 
@@ -760,6 +865,9 @@ bool EditOptions::StartEnabled(int editListRows) const
 {
     if (editListRows <= 0)
         return false;
+    // An encoder chosen in the output settings is an edit of its own (a size for a chat app).
+    if (m_values.value(kOutputCodec, QStringLiteral("自动")) != u"自动")
+        return true;
     for (const QString& box : StartOptionBoxes()) {
         if (isTicked(box))
             return true;
@@ -774,6 +882,8 @@ QStringList EditOptions::TickedCaptions() const
         if (isTicked(box.box))
             captions << box.caption;
     }
+    if (const QString codec = m_values.value(kOutputCodec); !codec.isEmpty() && codec != u"自动")
+        captions << QStringLiteral("视频编码：") + codec;
     return captions;
 }
 
@@ -859,14 +969,24 @@ QString EditOptions::StartProblem(QString* focusControl) const
         {kCropBox, kCropLeft, "裁切左距", Typed::Number},
         {kCropBox, kCropTop, "裁切顶距", Typed::Number},
         {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
+        {kLoudnessBox, kLoudnessTarget, "目标响度", Typed::Signed},
     };
     QList<TypedNumber> checked = numbers;
     if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
         checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
         checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
     }
+    // The output group's value for the way of quality chosen, where the picture is encoded.
+    const QString codec = options.value(kOutputCodec);
+    if (codec != u"自动" && codec != u"复制（不重新编码）") {
+        const QString quality = options.value(kOutputQuality);
+        const QString value = quality == u"目标码率"
+                                  ? kOutputBitrate
+                                  : (quality == u"目标大小" ? kOutputTargetSize : kOutputCrf);
+        checked.append({{}, value, quality, Typed::Positive});
+    }
     for (const TypedNumber& number : checked) {
-        if (!options.isTicked(number.box))
+        if (!number.box.isEmpty() && !options.isTicked(number.box))
             continue;
         const QString text = options.value(number.value);
         double value = 0;

@@ -37,6 +37,10 @@ public:
         // themselves are taken too).
         QStringList words = {};
         bool everyJob = false; // also an option of convert and merge (how the tool runs)
+        // The list item the option chooses besides its value ("--crf" chooses "恒定质量").
+        QString selects = {};
+        QString selectsItem = {};
+        bool convertToo = false; // also an option of convert (how outputs are encoded)
     };
 
     // One option check box: what ticking it enables and the tip shown when it is ticked.

@@ -20,7 +20,7 @@ namespace {
 
 bool InJob(const Row& row, Job job)
 {
-    return job == Job::Edit || row.everyJob;
+    return job == Job::Edit || row.everyJob || (job == Job::Convert && row.convertToo);
 }
 
 // Values that are no number: paths, typed text, names.
@@ -241,6 +241,8 @@ QString Apply(const QList<Given>& given, EditOptions& options)
         }
         if (!option->box.isEmpty())
             options.setTicked(option->box, true);
+        if (!option->row.selects.isEmpty())
+            options.setValue(option->row.selects, option->row.selectsItem);
     }
     return {};
 }
@@ -265,7 +267,15 @@ QStringList Arguments(const EditOptions& options, Job job)
             QStringList defaultValues;
             for (const Row& part : option.parts)
                 defaultValues << PartText(part, defaults);
-            if (!enabled.value(first.control, true) || value == defaultValues.join(u','))
+            // One of several ways (the quality's) counts when it is the one chosen.
+            const bool chosen = !option.row.selects.isEmpty() &&
+                                options.value(option.row.selects) == option.row.selectsItem;
+            const bool chosenOverDefault =
+                chosen && defaults.value(option.row.selects) != option.row.selectsItem;
+            if (!option.row.selects.isEmpty() && !chosen)
+                continue;
+            if (!enabled.value(first.control, true) ||
+                (value == defaultValues.join(u',') && !chosenOverDefault))
                 continue;
         }
         arguments << QStringLiteral("--") + option.name;
@@ -323,7 +333,9 @@ QString MarkdownTable()
             QStringLiteral("| `--%1` | %2 | %3 | %4 | %5%6 |\n")
                 .arg(option.name, value.replace(u'|', QStringLiteral("\\|")), option.row.label,
                      keys.join(QStringLiteral(", ")), option.row.help,
-                     option.row.everyJob ? QStringLiteral(" (convert, merge too)") : QString());
+                     option.row.everyJob
+                         ? QStringLiteral(" (convert, merge too)")
+                         : (option.row.convertToo ? QStringLiteral(" (convert too)") : QString()));
     }
     return table;
 }

@@ -227,4 +227,21 @@ QString Import(const QString& runDirectory, const QString& path)
     return SaveFrom(SettingsFile(path), runDirectory, name) ? name : QString();
 }
 
+void InstallReadySets(const QString& runDirectory)
+{
+    const QString marker = Folder(runDirectory) + QStringLiteral("/.ready-sets");
+    if (QFileInfo::exists(marker) || !QDir().mkpath(Folder(runDirectory)))
+        return;
+    const QDir shipped(QStringLiteral(":/readysets"));
+    for (const QString& file : shipped.entryList(QDir::Files, QDir::Name)) {
+        const SettingsFile set(shipped.filePath(file));
+        const QString name = set.ReadSetting(kPresetSection, kNameKey);
+        if (!name.isEmpty() && !Exists(runDirectory, name))
+            SaveFrom(set, runDirectory, name);
+    }
+    QFile done(marker);
+    if (done.open(QIODevice::WriteOnly))
+        done.write("the sets that come with the program were put here once\n");
+}
+
 } // namespace Presets

@@ -29,6 +29,10 @@ bool SaveFrom(const SettingsFile& settings, const QString& runDirectory, const Q
 // Writes a set's options into a settings file, as if they had been chosen there.
 bool ApplyTo(SettingsFile& settings, const QString& runDirectory, const QString& name);
 bool Remove(const QString& runDirectory, const QString& name);
+// Puts the sets that come with the program (a vertical short video, a horizontal 1080p one, a
+// file for a chat app, one for a mail) among the user's, once: a set of the same name is kept,
+// and one the user deleted does not come back.
+void InstallReadySets(const QString& runDirectory);
 bool Export(const QString& runDirectory, const QString& name, const QString& path);
 // Takes a set's file from elsewhere; its name, or empty when the file holds no set.
 QString Import(const QString& runDirectory, const QString& path);

@@ -38,6 +38,7 @@ enum class OutputFault {
     NoAudio,
     TooShort,     // the output stops early while the tool reported no error: the input is short
     StreamsApart, // the picture or the sound stops early, or they end apart: our own fault
+    NotAsAsked,   // whole, but not what the output settings asked (its size, its loudness)
 };
 
 struct OutputVerdict

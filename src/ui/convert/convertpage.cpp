@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,11 @@ ConvertPage::ConvertPage(QWidget* parent) : QWidget(parent)
     m_start->setMinimumSize(160, 40);
     startRow->addWidget(m_deleteSource);
     startRow->addStretch(1);
+    m_outputSummary = Named(new QLabel(this), QStringLiteral("输出设置摘要"));
+    m_outputSummary->setToolTip(
+        QStringLiteral("转换时按“剪辑视频”页的“输出设置”编码；选“自动”时按原来的方式转换。"));
+    startRow->addWidget(m_outputSummary);
+    startRow->addSpacing(12);
     startRow->addWidget(m_start);
     layout->addLayout(startRow);
 }
@@ -121,4 +127,9 @@ void ConvertPage::setTargetFormat(const QString& format)
 QList<QWidget*> ConvertPage::inputControls() const
 {
     return m_listButtons;
+}
+
+void ConvertPage::setOutputSummary(const QString& summary)
+{
+    m_outputSummary->setText(QStringLiteral("输出设置：") + summary);
 }

@@ -26,6 +26,8 @@ public:
     QRadioButton* besideSourceButton() const { return m_besideSource; }
     QRadioButton* intoFolderButton() const { return m_intoFolder; }
     QCheckBox* deleteSourceBox() const { return m_deleteSource; }
+    // What the output settings (kept on the edit tab) make of the converted files.
+    void setOutputSummary(const QString& summary);
     QPushButton* startButton() const { return m_start; }
     const ListButtons& listButtons() const { return m_buttons; }
     // "mp4" .. "wmv" from the first selected format button, else "mp3".
@@ -47,4 +49,5 @@ private:
     QList<QWidget*> m_listButtons;
     OutputChoices* m_outputChoices;
     QCheckBox* m_watchBox = nullptr;
+    class QLabel* m_outputSummary = nullptr;
 };

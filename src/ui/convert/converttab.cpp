@@ -98,6 +98,7 @@ ConvertOptions ConvertTab::pageOptions() const
         m_page->intoFolderButton()->isChecked() ? SavePlace::IntoFolder : SavePlace::BesideSource;
     options.deleteSource = m_page->deleteSourceBox()->isChecked();
     options.globalToolOptions = m_host->globalToolOptions();
+    options.output = OutputSettingsOf(m_host->toolChoices());
     options.toolFolder = ToolFolder();
     options.logsFolder = LogsFolder();
     options.scanRoots = m_page->list()->scanRoots();

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QToolTip>
 
 using namespace EditControl;
@@ -60,7 +61,7 @@ EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidge
             connect(check, &QCheckBox::clicked, this, [this, name] { optionClicked(name); });
         }
     }
-    for (const QString& name : {kBackgroundPlace, kCompressMode}) {
+    for (const QString& name : {kBackgroundPlace, kCompressMode, kOutputCodec, kOutputQuality}) {
         connect(control<QComboBox>(name), &QComboBox::activated, this,
                 &EditOptionsController::ApplyEditOptionRules);
     }
@@ -202,6 +203,7 @@ void EditOptionsController::ApplyEditOptionRules()
     }
     m_page->startButton()->setEnabled(m_options.StartEnabled(m_page->list()->topLevelItemCount()));
     m_options.Save(m_settings);
+    emit optionsChanged();
 }
 
 void EditOptionsController::SaveEditOptions()
@@ -243,6 +245,32 @@ void EditOptionsController::chooseFile(const QString& pathBox, bool audio)
         folder = FolderOf(chosen);
     }
     SaveEditOptions();
+}
+
+void EditOptionsController::setHardwareEncoders(const QList<HardwareEncoder>& encoders)
+{
+    auto* codecs = control<QComboBox>(kOutputCodec);
+    auto* model = qobject_cast<QStandardItemModel*>(codecs->model());
+    const QStringList items = EditOptions::ChoiceItems(kOutputCodec);
+    for (const bool h265 : {false, true}) {
+        QStringList reasons;
+        bool works = false;
+        for (const HardwareEncoder& encoder : encoders) {
+            if (encoder.name.startsWith(h265 ? QStringLiteral("hevc") : QStringLiteral("h264"))) {
+                works = works || encoder.works;
+                reasons << encoder.label + QStringLiteral("：") + encoder.reason;
+            }
+        }
+        const int index = static_cast<int>(items.indexOf(h265 ? QStringLiteral("H.265（硬件）")
+                                                              : QStringLiteral("H.264（硬件）")));
+        QStandardItem* item = model ? model->item(index) : nullptr;
+        if (!item)
+            continue;
+        item->setEnabled(works);
+        item->setToolTip(works ? QString()
+                               : QStringLiteral("本机没有可用的硬件编码器：") +
+                                     reasons.join(QStringLiteral("；")));
+    }
 }
 
 bool EditOptionsController::checkWatermarkPicture()

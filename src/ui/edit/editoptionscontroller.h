@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/editoptions.h"
+#include "output/outputsettings.h"
 #include "text/fontcatalogue.h"
 
 #include <QObject>
@@ -28,6 +29,13 @@ public:
     FontEntry selectedFont() const;
     // Whether the watermark picture can be shown; a message says why not.
     bool checkWatermarkPicture();
+    // The hardware choices of the output group, as the test encodes found them: those with no
+    // working encoder are shown disabled, with the reason.
+    void setHardwareEncoders(const QList<HardwareEncoder>& encoders);
+
+signals:
+    // After every change of the options.
+    void optionsChanged();
 
 public slots:
     void RestoreEditOptions();

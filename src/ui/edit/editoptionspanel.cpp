@@ -224,6 +224,38 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .label("力度： 小")
         .widget(slider)
         .label("大");
+    // How the new files are encoded (the conversion takes these too).
+    Row(panel, rows)
+        .label("输出设置：视频编码：")
+        .combo(kOutputCodec)
+        .label("质量：")
+        .combo(kOutputQuality)
+        .edit(kOutputCrf, 36)
+        .label("码率：")
+        .edit(kOutputBitrate, 52)
+        .label("kbit/s  大小：")
+        .edit(kOutputTargetSize, 44)
+        .label("MB");
+    Row(panel, rows)
+        .gap(24)
+        .label("编码速度：")
+        .combo(kOutputSpeed)
+        .label("音频码率：")
+        .combo(kOutputAudioBitrate)
+        .label("kbit/s")
+        .gap()
+        .check(kLoudnessBox, "响度统一：")
+        .edit(kLoudnessTarget, 40)
+        .label("LUFS");
+    panel->findChild<QComboBox*>(kOutputCodec)
+        ->setToolTip(
+            QStringLiteral("自动：各任务原来的方式；复制：不重新编码（选项需要重新编码时除外）；"
+                           "硬件：本机可用的第一个硬件编码器，没有时改用处理器。"));
+    panel->findChild<QLineEdit*>(kOutputCrf)
+        ->setToolTip(QStringLiteral(
+            "恒定质量：H.264 常用 18～28，H.265 常用 20～32，越小越清晰、文件越大。"));
+    panel->findChild<QLineEdit*>(kOutputTargetSize)
+        ->setToolTip(QStringLiteral("每个新文件不超过这么大（两遍编码，做完会检查大小）。"));
 }
 
 QLayout* BuildCustomCommandRow(QWidget* parent)

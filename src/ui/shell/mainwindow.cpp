@@ -6,6 +6,7 @@
 #include "edit/editoptionscontroller.h"
 #include "edit/editpage.h"
 #include "edit/edittab.h"
+#include "edit/presets.h"
 #include "initwindow.h"
 #include "jobtab.h"
 #include "lists/liststore.h"
@@ -13,6 +14,7 @@
 #include "merge/mergepage.h"
 #include "merge/mergetab.h"
 #include "openplace.h"
+#include "output/outputsettings.h"
 #include "outputchoices.h"
 #include "progressarea.h"
 #include "settings/rundirectory.h"
@@ -164,6 +166,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 
     buildTray();
     restoreChoices();
+    Presets::InstallReadySets(RunDirectory());
     m_convertTab = new ConvertTab(this, m_convertPage);
     m_jobTabs << m_convertTab;
     m_editOptions = new EditOptionsController(
@@ -174,6 +177,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     m_editTab = new EditTab(this, m_editPage, m_editOptions);
     m_jobTabs << new MergeTab(this, m_mergePage) << m_editTab;
     loadFontCatalogue();
+    probeHardwareEncoders();
+    // The conversion encodes as the output group of the edit tab says: it shows what that is.
+    const auto showOutput = [this] {
+        m_convertPage->setOutputSummary(OutputSummary(OutputSettingsOf(m_editOptions->options())));
+    };
+    connect(m_editOptions, &EditOptionsController::optionsChanged, this, showOutput);
+    showOutput();
     wireSourceLists();
     restoreLists();
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
@@ -284,6 +294,23 @@ void MainWindow::buildTray()
 QString MainWindow::globalToolOptions() const
 {
     return m_editOptions->globalToolOptions();
+}
+
+void MainWindow::probeHardwareEncoders()
+{
+    // A second of test picture per encoder: on a worker, the choices updated after.
+    auto encoders = std::make_shared<QList<HardwareEncoder>>();
+    const StopToken closing = m_closingToken;
+    QThread* worker = QThread::create([encoders, closing] {
+        ProcessToolRunner runner(ToolPath(), ToolFolder(), closing);
+        *encoders = HardwareEncoders(runner);
+    });
+    connect(worker, &QThread::finished, this, [this, worker, encoders] {
+        m_editOptions->setHardwareEncoders(*encoders);
+        worker->deleteLater();
+    });
+    keepWorker(worker);
+    worker->start();
 }
 
 void MainWindow::loadFontCatalogue()

@@ -90,6 +90,7 @@ private:
     void buildTray();
     void wireSourceLists();
     void loadFontCatalogue();
+    void probeHardwareEncoders();
     void restoreChoices();
     void restoreLists();
     void askToContinue(int tab);

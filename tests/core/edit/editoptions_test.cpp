@@ -189,7 +189,9 @@ TEST(EditOptionRules, EnabledStates)
 TEST(EditOptionRules, StartButtonGlobalOptionsAndExclusion)
 {
     EditOptions options;
-    EXPECT_EQ(EditOptions::StartOptionBoxes().size(), 30);
+    // The panel's 30 options and the output group's loudness.
+    EXPECT_EQ(EditOptions::StartOptionBoxes().size(), 31);
+    EXPECT_TRUE(EditOptions::StartOptionBoxes().contains(kLoudnessBox));
     options.setTicked(kRandomTransitionBox, true);
     EXPECT_FALSE(options.StartEnabled(0));
     EXPECT_TRUE(options.StartEnabled(1));

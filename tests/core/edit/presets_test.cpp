@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,8 +26,34 @@ QString HashOfPictures(const QString& file)
 class PresetsTest : public RunDirectoryFixture
 {
 protected:
+    // The sets that come with the program were put there once, and removed: these tests see
+    // only their own sets.
+    void SetUp() override
+    {
+        RunDirectoryFixture::SetUp();
+        QDir().mkpath(Presets::Folder(runDirectory()));
+        QFile marker(Presets::Folder(runDirectory()) + "/.ready-sets");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+
     SettingsFile config() { return SettingsFile(path("data/config.ini")); }
 };
+
+// The ready sets come once: a set the user changed keeps its values, one deleted stays away,
+// and a size set runs as a job of its own (an encoder chosen counts as an edit).
+TEST(ReadySets, ComeOnceAndRunAsTheyAre)
+{
+    QTemporaryDir run;
+    Presets::InstallReadySets(run.path());
+    const QStringList names = Presets::Names(run.path());
+    EXPECT_EQ(names.size(), 4) << names.join(',').toStdString();
+    EXPECT_TRUE(names.contains("聊天软件 ≤ 25 MB"));
+    const SettingsFile::Entries chat = Presets::Options(run.path(), "聊天软件 ≤ 25 MB");
+    EXPECT_TRUE(chat.contains({"osize", "25"}));
+    ASSERT_TRUE(Presets::Remove(run.path(), "邮件 ≤ 10 MB"));
+    Presets::InstallReadySets(run.path());
+    EXPECT_EQ(Presets::Names(run.path()).size(), 3) << "a deleted set stays away";
+}
 
 TEST_F(PresetsTest, SaveApplyDeleteAndCarryToAnotherMachine)
 {

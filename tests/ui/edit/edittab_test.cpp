@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace EditControl;
@@ -255,4 +256,34 @@ TEST_F(EditTabTest, TheCopiedCommandMakesWhatTheWindowMakes)
     EXPECT_EQ(RunPasted(command, runDirectory()), 0) << command.toStdString();
     EXPECT_EQ(HashOfStreams(path("命令/片 段.mp4")), HashOfStreams(path("窗口/片 段.mp4")));
     EXPECT_FALSE(HashOfStreams(path("命令/片 段.mp4")).isEmpty());
+}
+
+// The output group: a hardware encoder this machine does not have is shown, disabled, with the
+// reason the test encode gave; the conversion tab says what the group makes of its files.
+TEST_F(EditTabTest, TheOutputGroupShowsWhatThisMachineCanDo)
+{
+    MainWindow window;
+    auto* codecs = window.findChild<QComboBox*>(kOutputCodec);
+    ASSERT_TRUE(codecs);
+    auto* model = qobject_cast<QStandardItemModel*>(codecs->model());
+    ASSERT_TRUE(model);
+    const int hardware = codecs->findText("H.264（硬件）");
+    ASSERT_GE(hardware, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return !model->item(hardware)->toolTip().isEmpty() ||
+               model->item(hardware)->isEnabled() == false;
+    }));
+    if (model->item(hardware)->isEnabled())
+        GTEST_SKIP() << "this machine has a hardware encoder";
+    EXPECT_TRUE(model->item(hardware)->toolTip().contains("NVENC"))
+        << model->item(hardware)->toolTip().toStdString();
+
+    auto* summary = window.findChild<QLabel*>("输出设置摘要");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), "输出设置：自动");
+    codecs->setCurrentText("H.264");
+    emit codecs->activated(codecs->currentIndex());
+    EXPECT_EQ(summary->text(), "输出设置：H.264，恒定质量 23，均衡");
+    EXPECT_TRUE(window.findChild<QLineEdit*>(kOutputCrf)->isEnabled());
+    EXPECT_FALSE(window.findChild<QLineEdit*>(kOutputTargetSize)->isEnabled());
 }

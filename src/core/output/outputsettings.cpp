@@ -1,0 +1,322 @@
+#include "outputsettings.h"
+
+#include "edit/editcontrols.h"
+#include "edit/editoptions.h"
+#include "tool/textops.h"
+#include "tool/toolrunner.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+using namespace EditControl;
+
+OutputSettings OutputSettingsOf(const EditOptions& options)
+{
+    OutputSettings settings;
+    const int codec = static_cast<int>(
+        EditOptions::ChoiceItems(kOutputCodec).indexOf(options.value(kOutputCodec)));
+    settings.codec = static_cast<OutputSettings::Codec>(std::max(0, codec));
+    const int quality = static_cast<int>(
+        EditOptions::ChoiceItems(kOutputQuality).indexOf(options.value(kOutputQuality)));
+    settings.quality = static_cast<OutputSettings::Quality>(std::max(0, quality));
+    const int speed = static_cast<int>(
+        EditOptions::ChoiceItems(kOutputSpeed).indexOf(options.value(kOutputSpeed)));
+    settings.speed = static_cast<OutputSettings::Speed>(speed < 0 ? 1 : speed);
+    settings.crf = static_cast<int>(std::lround(options.number(kOutputCrf)));
+    settings.videoKbps = static_cast<int>(std::lround(options.number(kOutputBitrate)));
+    settings.targetMegabytes = options.number(kOutputTargetSize);
+    settings.audioKbps = std::max(32, static_cast<int>(options.number(kOutputAudioBitrate)));
+    settings.loudness = options.isTicked(kLoudnessBox);
+    const double lufs = ParseNumber(options.value(kLoudnessTarget));
+    settings.lufs = std::isnan(lufs) ? -14 : std::clamp(lufs, -70.0, -5.0);
+    return settings;
+}
+
+namespace {
+
+struct Candidate
+{
+    const char* name;
+    const char* label;
+    bool h265;
+};
+const Candidate kCandidates[] = {
+    {"h264_nvenc", "NVENC", false}, {"h264_qsv", "QSV", false}, {"h264_vaapi", "VAAPI", false},
+    {"hevc_nvenc", "NVENC", true},  {"hevc_qsv", "QSV", true},  {"hevc_vaapi", "VAAPI", true},
+};
+
+bool IsVaapi(const QString& encoder)
+{
+    return encoder.endsWith(QStringLiteral("_vaapi"));
+}
+
+// The device and upload a VAAPI encoder needs before its input.
+QStringList HardwareInputArguments(const QString& encoder)
+{
+    if (IsVaapi(encoder))
+        return {QStringLiteral("-vaapi_device"), QStringLiteral("/dev/dri/renderD128")};
+    return {};
+}
+
+} // namespace
+
+const QList<HardwareEncoder>& HardwareEncoders(ToolRunner& runner)
+{
+    static std::once_flag once;
+    static QList<HardwareEncoder> encoders;
+    std::call_once(once, [&runner] {
+        for (const Candidate& candidate : kCandidates) {
+            HardwareEncoder encoder{QString::fromLatin1(candidate.name),
+                                    QString::fromLatin1(candidate.label)};
+            if (IsVaapi(encoder.name) &&
+                !QFileInfo::exists(QStringLiteral("/dev/dri/renderD128"))) {
+                encoder.reason = QStringLiteral("没有显卡设备 /dev/dri/renderD128");
+                encoders << encoder;
+                continue;
+            }
+            QStringList arguments = HardwareInputArguments(encoder.name);
+            arguments << QStringLiteral("-hide_banner") << QStringLiteral("-f")
+                      << QStringLiteral("lavfi") << QStringLiteral("-i")
+                      << QStringLiteral("testsrc2=size=320x240:rate=25:duration=1");
+            if (IsVaapi(encoder.name))
+                arguments << QStringLiteral("-vf") << QStringLiteral("format=nv12,hwupload");
+            arguments << QStringLiteral("-c:v") << encoder.name << QStringLiteral("-f")
+                      << QStringLiteral("null") << QStringLiteral("-");
+            const RunResult result = runner.RunTool(arguments);
+            encoder.works = result.succeeded();
+            if (!encoder.works) {
+                // The tool's last words say why (no device, no driver, no such encoder).
+                QStringList lines = result.outputText.split(u'\n', Qt::SkipEmptyParts);
+                lines.removeIf([](const QString& line) {
+                    return line.startsWith(QStringLiteral("  ")) ||
+                           line.contains(QStringLiteral("Conversion failed")) ||
+                           line.contains(QStringLiteral("Error while"));
+                });
+                encoder.reason =
+                    lines.isEmpty() ? QStringLiteral("测试编码失败") : lines.last().trimmed();
+            }
+            encoders << encoder;
+        }
+    });
+    return encoders;
+}
+
+QString WorkingHardwareEncoder(ToolRunner& runner, bool h265, QString* why)
+{
+    QStringList reasons;
+    for (const Candidate& candidate : kCandidates) {
+        if (candidate.h265 != h265)
+            continue;
+        for (const HardwareEncoder& encoder : HardwareEncoders(runner)) {
+            if (encoder.name != QLatin1String(candidate.name))
+                continue;
+            if (encoder.works)
+                return encoder.name;
+            reasons << encoder.label + QStringLiteral("：") + encoder.reason;
+        }
+    }
+    if (why)
+        *why = reasons.join(QStringLiteral("；"));
+    return {};
+}
+
+QStringList VideoEncodeArguments(const OutputSettings& settings, const QString& encoder,
+                                 const QString& container, int videoKbps, int pass,
+                                 const QString& passLog)
+{
+    const bool h265 = settings.h265();
+    QStringList arguments{QStringLiteral("-c:v")};
+    const int speed = static_cast<int>(settings.speed);
+    const int kbps = videoKbps > 0 ? videoKbps : settings.videoKbps;
+    const bool byRate = settings.quality != OutputSettings::Quality::ConstantQuality;
+    if (encoder.isEmpty()) {
+        arguments << (h265 ? QStringLiteral("libx265") : QStringLiteral("libx264"));
+        static const char* const presets[] = {"veryfast", "medium", "slow"};
+        arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
+        if (byRate)
+            arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
+        else
+            arguments << QStringLiteral("-crf") << QString::number(settings.crf);
+        if (pass > 0 && !h265)
+            arguments << QStringLiteral("-pass") << QString::number(pass)
+                      << QStringLiteral("-passlogfile") << passLog;
+        if (h265) {
+            QString parameters = QStringLiteral("log-level=error");
+            if (pass > 0)
+                parameters += QStringLiteral(":pass=%1:stats=%2").arg(pass).arg(passLog);
+            arguments << QStringLiteral("-x265-params") << parameters;
+        }
+    } else {
+        arguments << encoder;
+        if (encoder.endsWith(QStringLiteral("_nvenc"))) {
+            static const char* const presets[] = {"p1", "p4", "p7"};
+            arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
+            if (byRate)
+                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
+            else
+                arguments << QStringLiteral("-cq") << QString::number(settings.crf);
+        } else if (encoder.endsWith(QStringLiteral("_qsv"))) {
+            static const char* const presets[] = {"veryfast", "medium", "slow"};
+            arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
+            if (byRate)
+                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
+            else
+                arguments << QStringLiteral("-global_quality") << QString::number(settings.crf);
+        } else {
+            if (byRate)
+                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
+            else
+                arguments << QStringLiteral("-qp") << QString::number(settings.crf);
+        }
+    }
+    if (encoder.isEmpty())
+        arguments << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    // Players of MP4 and MOV find H.265 by this tag.
+    if (h265 && (container == u"mp4" || container == u"mov"))
+        arguments << QStringLiteral("-tag:v") << QStringLiteral("hvc1");
+    return arguments;
+}
+
+QStringList AudioEncodeArguments(const OutputSettings& settings, const QString& container)
+{
+    const QString codec = container == u"mp3" ? QStringLiteral("libmp3lame")
+                                              : (container == u"wmv" ? QStringLiteral("wmav2")
+                                                                     : QStringLiteral("aac"));
+    return {QStringLiteral("-c:a"), codec, QStringLiteral("-b:a"),
+            QStringLiteral("%1k").arg(settings.audioKbps)};
+}
+
+int TargetVideoKbps(double targetMegabytes, double seconds, int audioKbps)
+{
+    if (seconds <= 0)
+        return 0;
+    // 3 % for the container and the rate control's swing.
+    const double totalKbits = targetMegabytes * 1024 * 1024 * 8 / 1000 * 0.97;
+    return std::max(50, static_cast<int>(totalKbits / seconds) - audioKbps);
+}
+
+QStringList LoudnessMeasureArguments(const OutputSettings& settings, const QString& input)
+{
+    return {QStringLiteral("-hide_banner"),
+            QStringLiteral("-nostats"),
+            QStringLiteral("-i"),
+            input,
+            QStringLiteral("-vn"),
+            QStringLiteral("-af"),
+            QStringLiteral("loudnorm=I=%1:TP=%2:LRA=20:print_format=json")
+                .arg(NumberText(settings.lufs), NumberText(settings.truePeak)),
+            QStringLiteral("-f"),
+            QStringLiteral("null"),
+            QStringLiteral("-")};
+}
+
+LoudnessMeasure ParseLoudnessMeasure(const QString& consoleText)
+{
+    LoudnessMeasure measure;
+    const qsizetype open = consoleText.lastIndexOf(QStringLiteral("{"));
+    const qsizetype close = consoleText.lastIndexOf(QStringLiteral("}"));
+    if (open < 0 || close < open)
+        return measure;
+    const QJsonObject json =
+        QJsonDocument::fromJson(consoleText.mid(open, close - open + 1).toUtf8()).object();
+    const auto number = [&](const char* key, bool* ok) {
+        const double value = ParseNumber(json.value(QLatin1String(key)).toString());
+        if (std::isnan(value) || std::isinf(value))
+            *ok = false;
+        return value;
+    };
+    bool ok = !json.isEmpty();
+    measure.integrated = number("input_i", &ok);
+    measure.truePeak = number("input_tp", &ok);
+    measure.range = number("input_lra", &ok);
+    measure.threshold = number("input_thresh", &ok);
+    measure.offset = number("target_offset", &ok);
+    measure.valid = ok;
+    return measure;
+}
+
+QString LoudnessFilter(const OutputSettings& settings, const LoudnessMeasure& measured)
+{
+    // The whole file moves by one gain (linear): its own dynamics stay as they are. Where that
+    // gain would push the peak over the ceiling, loudnorm limits it instead.
+    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=20:measured_I=%3:measured_TP=%4:"
+                          "measured_LRA=%5:measured_thresh=%6:offset=%7:linear=true,"
+                          "aresample=48000,aformat=channel_layouts=mono|stereo|2.1|quad|5.0|5.1|"
+                          "6.1|7.1")
+        .arg(NumberText(settings.lufs), NumberText(settings.truePeak),
+             NumberText(measured.integrated), NumberText(measured.truePeak),
+             // A range measured as none (a steady tone) would make loudnorm leave the one gain
+             // for its dynamic mode: the smallest range it counts.
+             NumberText(std::max(measured.range, 0.1)), NumberText(measured.threshold),
+             NumberText(measured.offset));
+}
+
+Loudness MeasureLoudness(ToolRunner& runner, const QString& path)
+{
+    const RunResult result = runner.RunTool(
+        {QStringLiteral("-hide_banner"), QStringLiteral("-nostats"), QStringLiteral("-i"), path,
+         QStringLiteral("-vn"), QStringLiteral("-af"), QStringLiteral("ebur128=peak=true"),
+         QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    Loudness loudness;
+    const qsizetype summary = result.outputText.lastIndexOf(QStringLiteral("Summary:"));
+    if (!result.succeeded() || summary < 0)
+        return loudness;
+    const QString text = result.outputText.mid(summary);
+    static const QRegularExpression integrated(QStringLiteral(R"(I:\s+(-?[\d.]+|-inf) LUFS)"));
+    static const QRegularExpression peak(QStringLiteral(R"(Peak:\s+(-?[\d.]+|-inf) dBFS)"));
+    const QRegularExpressionMatch i = integrated.match(text);
+    const QRegularExpressionMatch p = peak.match(text);
+    if (!i.hasMatch() || !p.hasMatch())
+        return loudness;
+    loudness.integrated = i.captured(1) == u"-inf" ? -INFINITY : i.captured(1).toDouble();
+    loudness.truePeak = p.captured(1) == u"-inf" ? -INFINITY : p.captured(1).toDouble();
+    loudness.valid = true;
+    return loudness;
+}
+
+QString LoudnessProblem(const OutputSettings& settings, const Loudness& loudness)
+{
+    if (!loudness.valid)
+        return QStringLiteral("无法测量新视频的响度");
+    if (std::isinf(loudness.integrated))
+        return {}; // silence stays silence
+    if (std::abs(loudness.integrated - settings.lufs) > 1.0)
+        return QStringLiteral("响度为 %1 LUFS，目标是 %2 LUFS")
+            .arg(NumberText(std::round(loudness.integrated * 10) / 10), NumberText(settings.lufs));
+    // The measure of a true peak between samples is an estimate: half a decibel of room.
+    if (loudness.truePeak > settings.truePeak + 0.5)
+        return QStringLiteral("真峰值为 %1 dBTP，超过了 %2 dBTP")
+            .arg(NumberText(std::round(loudness.truePeak * 10) / 10),
+                 NumberText(settings.truePeak));
+    return {};
+}
+
+QString OutputSummary(const OutputSettings& settings)
+{
+    QStringList parts;
+    const QStringList codecs = EditOptions::ChoiceItems(kOutputCodec);
+    parts << codecs.value(static_cast<int>(settings.codec));
+    if (settings.reencodesVideo()) {
+        switch (settings.quality) {
+        case OutputSettings::Quality::ConstantQuality:
+            parts << QStringLiteral("恒定质量 %1").arg(settings.crf);
+            break;
+        case OutputSettings::Quality::Bitrate:
+            parts << QStringLiteral("%1 kbit/s").arg(settings.videoKbps);
+            break;
+        case OutputSettings::Quality::TargetSize:
+            parts << QStringLiteral("不超过 %1 MB").arg(NumberText(settings.targetMegabytes));
+            break;
+        }
+        parts << EditOptions::ChoiceItems(kOutputSpeed).value(static_cast<int>(settings.speed));
+    }
+    if (settings.loudness)
+        parts << QStringLiteral("响度 %1 LUFS").arg(NumberText(settings.lufs));
+    return parts.join(QStringLiteral("，"));
+}

@@ -1,0 +1,143 @@
+#include "edit/editcontrols.h"
+#include "edit/editoptions.h"
+#include "output/outputsettings.h"
+#include "support/testsupport.h"
+#include "tool/toolrunner.h"
+
+#include <QFileInfo>
+
+using namespace EditControl;
+
+class OutputSettingsTest : public RunDirectoryFixture
+{
+protected:
+    // A clip of some seconds: `picture` and `sound` are lavfi sources.
+    QString clip(const QString& name, const QString& picture, const QString& sound, int seconds = 6)
+    {
+        const QString file = path(name);
+        const QString length = QString::number(seconds);
+        const QStringList arguments{"-v",    "error", "-y",      "-f",       "lavfi",   "-i",
+                                    picture, "-f",    "lavfi",   "-i",       sound,     "-t",
+                                    length,  "-c:v",  "libx264", "-pix_fmt", "yuv420p", "-crf",
+                                    "10",    "-c:a",  "aac",     "-b:a",     "192k",    file};
+        if (RunFfmpeg(arguments) != 0)
+            return {};
+        return file;
+    }
+
+    Loudness loudnessOf(const QString& file)
+    {
+        ProcessToolRunner runner(TestToolPath(), runDirectory());
+        return MeasureLoudness(runner, file);
+    }
+};
+
+// Each file comes out at 92-100 % of the size asked, whatever its picture and sound hold (where
+// the picture has something to spend the bits on).
+TEST_F(OutputSettingsTest, ATargetSizeIsMetOnDifferentPictures)
+{
+    const QStringList sources{
+        clip("moving.mp4", "testsrc2=s=640x360:r=25", "sine=f=440"),
+        clip("detail.mp4", "mandelbrot=s=640x360:r=25", "anoisesrc=a=0.1"),
+        clip("life.mp4", "life=s=640x360:r=25:mold=10:ratio=0.5", "sine=f=220"),
+    };
+    for (const QString& source : sources)
+        ASSERT_FALSE(source.isEmpty());
+    const CliRun run = RunCli(QStringList{"convert", "--no-saved-options", "--video-codec", "h264",
+                                          "--target-size", "0.4", "--out", path("out")} +
+                              sources);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const QString& source : sources) {
+        const QString output = path("out/" + QFileInfo(source).fileName());
+        const double share = QFileInfo(output).size() / (0.4 * 1024 * 1024);
+        EXPECT_GE(share, 0.92) << output.toStdString();
+        EXPECT_LE(share, 1.0) << output.toStdString();
+        EXPECT_NEAR(PictureSecondsOf(output), 6, 0.1);
+    }
+    // A size no encode can reach is a named failure with both sizes, and no file.
+    const CliRun tiny = RunCli({"convert", "--no-saved-options", "--video-codec", "h264",
+                                "--target-size", "0.01", "--out", path("tiny"), sources[2]});
+    EXPECT_EQ(tiny.exitCode, 1);
+    EXPECT_TRUE(tiny.out.contains("\t输出不符合设置\t")) << tiny.out.toStdString();
+    EXPECT_TRUE(tiny.err.contains("超过目标 0.01 MB")) << tiny.err.toStdString();
+    EXPECT_TRUE(FilesIn(path("tiny")).isEmpty()) << FilesIn(path("tiny")).join(',').toStdString();
+}
+
+// A quiet and a loud clip both end at the loudness asked, their peaks under the ceiling, and the
+// done word says so only then.
+TEST_F(OutputSettingsTest, LoudnessIsEvenedAndMeasured)
+{
+    const QString quiet = clip("quiet.mp4", "testsrc2=s=320x240:r=25", "sine=f=300,volume=0.02");
+    const QString loud = clip("loud.mp4", "testsrc2=s=320x240:r=25", "anoisesrc=a=0.9");
+    ASSERT_FALSE(quiet.isEmpty());
+    ASSERT_FALSE(loud.isEmpty());
+    EXPECT_LT(loudnessOf(quiet).integrated, -30);
+    EXPECT_GT(loudnessOf(loud).integrated, -10);
+    const CliRun run = RunCli(
+        {"edit", "--no-saved-options", "--loudness", "-14", "--out", path("out"), quiet, loud});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const QString& name : {QString("quiet.mp4"), QString("loud.mp4")}) {
+        const Loudness made = loudnessOf(path("out/" + name));
+        ASSERT_TRUE(made.valid);
+        EXPECT_NEAR(made.integrated, -14, 1) << name.toStdString();
+        EXPECT_LE(made.truePeak, -0.5) << name.toStdString();
+        EXPECT_NEAR(SoundSecondsOf(path("out/" + name)), 6, 0.1);
+    }
+}
+
+// A lower constant quality number gives a larger file; the encoder's speed is the user's.
+TEST_F(OutputSettingsTest, ConstantQualityOrdersTheSizes)
+{
+    const QString source = clip("moving.mp4", "testsrc2=s=640x360:r=25", "sine=f=440", 3);
+    ASSERT_FALSE(source.isEmpty());
+    qint64 previous = 0;
+    for (const char* crf : {"35", "28", "20"}) {
+        const QString out = path(QString("crf") + crf);
+        const CliRun run = RunCli({"convert", "--no-saved-options", "--video-codec", "h264",
+                                   "--crf", crf, "--encode-speed", "fast", "--out", out, source});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const qint64 size = QFileInfo(out + "/moving.mp4").size();
+        EXPECT_GT(size, previous) << crf;
+        previous = size;
+    }
+}
+
+// No hardware encoder here: each is found wanting with the tool's reason, and a job that asks
+// for one is done on the processor, with a note, and its done word.
+TEST_F(OutputSettingsTest, WithoutHardwareTheProcessorEncodes)
+{
+    ProcessToolRunner runner(TestToolPath(), runDirectory());
+    const QList<HardwareEncoder>& encoders = HardwareEncoders(runner);
+    ASSERT_EQ(encoders.size(), 6);
+    bool any = false;
+    for (const HardwareEncoder& encoder : encoders) {
+        any = any || encoder.works;
+        if (!encoder.works)
+            EXPECT_FALSE(encoder.reason.isEmpty()) << encoder.name.toStdString();
+    }
+    if (any)
+        GTEST_SKIP() << "this machine has a hardware encoder";
+    QString why;
+    EXPECT_TRUE(WorkingHardwareEncoder(runner, false, &why).isEmpty());
+    EXPECT_TRUE(why.contains("NVENC")) << why.toStdString();
+
+    const QString source = clip("a.mp4", "testsrc2=s=320x240:r=25", "sine=f=440", 2);
+    const CliRun run = RunCli({"convert", "--no-saved-options", "--video-codec", "h265-hw", "--out",
+                               path("out"), source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("\t任务完成\t")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("没有可用的硬件编码器")) << run.err.toStdString();
+    EXPECT_EQ(RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                          "stream=codec_name", "-of", "csv=p=0", path("out/a.mp4")})
+                  .trimmed(),
+              "hevc");
+}
+
+// The compression's second mode says what it is: an H.265 encode, not a lossless one.
+TEST(OutputHelp, CompressionSaysWhatEachModeDoes)
+{
+    const QString tip = EditOptions::TipOf(kCompressBox);
+    EXPECT_FALSE(tip.contains("为无损压缩")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("H.265")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("不是无损")) << tip.toStdString();
+}
