@@ -27,20 +27,27 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
 
     // The sound: measured first and moved to the target loudness by one gain, or encoded at
     // the bitrate asked, or kept.
-    QStringList audio;
+    LoudnessMeasure measure;
     if (loudness) {
         const RunResult measured = runner.RunTool(options + LoudnessMeasureArguments(out, input));
-        const LoudnessMeasure measure = ParseLoudnessMeasure(measured.outputText);
+        measure = ParseLoudnessMeasure(measured.outputText);
         if (!measure.valid) {
             runs.restore(measured, {OutputFault::NotAsAsked, QStringLiteral("无法测量声音的响度")});
             return false;
         }
-        audio << QStringLiteral("-af") << LoudnessFilter(out, measure)
-              << AudioEncodeArguments(out, job.container);
-    } else if (job.hasSound) {
-        audio = encodeVideo ? AudioEncodeArguments(out, job.container)
-                            : QStringList{QStringLiteral("-c:a"), QStringLiteral("copy")};
     }
+    double extraGain = 0;
+    double limitDb = out.truePeak - 1;
+    QStringList audio;
+    const auto setAudio = [&] {
+        audio.clear();
+        if (loudness)
+            audio << QStringLiteral("-af") << LoudnessFilter(out, measure, extraGain, limitDb)
+                  << AudioEncodeArguments(out, job.container);
+        else if (job.hasSound)
+            audio = encodeVideo ? AudioEncodeArguments(out, job.container)
+                                : QStringList{QStringLiteral("-c:a"), QStringLiteral("copy")};
+    };
 
     // The picture: the hardware encoder that works here, else the processor, said in a note.
     QString encoder;
@@ -72,66 +79,76 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
         return runs.run(ToolCommand::Of(arguments), output, job.expected, progress);
     };
 
-    if (!targetSize) {
-        if (!encode(0, 0))
-            return false;
-    } else {
-        // Two passes at the bitrate the length leaves. A file that comes out too large is
-        // made once more at a bitrate lowered by what it missed (then it fits, or it is a named
-        // failure); one well under the size (a sound that took less than its bitrate) once
-        // more at a higher one, where the picture has detail to spend it on.
-        const qint64 limit = static_cast<qint64>(out.targetMegabytes * 1024 * 1024);
-        int kbps =
-            TargetVideoKbps(out.targetMegabytes, job.seconds, job.hasSound ? out.audioKbps : 0);
-        const bool twoPasses = encoder.isEmpty();
-        bool lowered = false;
-        for (int attempt = 0;; ++attempt) {
-            if (twoPasses) {
-                const RunResult first = runner.RunTool(
-                    options + QStringList{QStringLiteral("-i"), input} + video(kbps, 1) +
-                    QStringList{QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("null"),
-                                QStringLiteral("-")});
-                if (!first.succeeded()) {
-                    runs.restore(
-                        first, {OutputFault::ExitCode, QStringLiteral("目标大小的第一遍编码失败")});
+    // A result whose loudness or peak missed (a limiter that took much of the loudness, an
+    // encoder that overshot the peaks) is made again, corrected by what it missed.
+    for (int tries = 0;; ++tries) {
+        setAudio();
+        if (!targetSize) {
+            if (!encode(0, 0))
+                return false;
+        } else {
+            // Two passes at the bitrate the length leaves. A file that comes out too large is
+            // made once more at a bitrate lowered by what it missed (then it fits, or it is a named
+            // failure); one well under the size (a sound that took less than its bitrate) once
+            // more at a higher one, where the picture has detail to spend it on.
+            const qint64 limit = static_cast<qint64>(out.targetMegabytes * 1024 * 1024);
+            int kbps =
+                TargetVideoKbps(out.targetMegabytes, job.seconds, job.hasSound ? out.audioKbps : 0);
+            const bool twoPasses = encoder.isEmpty();
+            bool lowered = false;
+            for (int attempt = 0;; ++attempt) {
+                if (twoPasses) {
+                    const RunResult first = runner.RunTool(
+                        options + QStringList{QStringLiteral("-i"), input} + video(kbps, 1) +
+                        QStringList{QStringLiteral("-an"), QStringLiteral("-f"),
+                                    QStringLiteral("null"), QStringLiteral("-")});
+                    if (!first.succeeded()) {
+                        runs.restore(first, {OutputFault::ExitCode,
+                                             QStringLiteral("目标大小的第一遍编码失败")});
+                        return false;
+                    }
+                }
+                const bool made = encode(kbps, twoPasses ? 2 : 0);
+                for (const QString& suffix :
+                     {QStringLiteral("-0.log"), QStringLiteral("-0.log.mbtree"), QString(),
+                      QStringLiteral(".cutree")})
+                    QFile::remove(job.passLog + suffix);
+                if (!made)
+                    return false;
+                const qint64 size = QFileInfo(output).size();
+                const double share = static_cast<double>(size) / static_cast<double>(limit);
+                if (size <= limit && (share >= 0.92 || attempt > 0))
+                    break;
+                if (size <= limit) {
+                    kbps = static_cast<int>(kbps * std::min(1.5, 0.985 / share));
+                    continue;
+                }
+                const QString sizes = QStringLiteral("文件大小 %1 MB，超过目标 %2 MB")
+                                          .arg(NumberText(std::round(size / 10485.76) / 100),
+                                               NumberText(out.targetMegabytes));
+                if (lowered) {
+                    DeleteFileAt(output);
+                    runs.fail(OutputFault::NotAsAsked, sizes);
                     return false;
                 }
+                lowered = true;
+                *notes << sizes + QStringLiteral("，已降低码率重新编码");
+                kbps = std::max(50, static_cast<int>(kbps * 0.95 / share));
             }
-            const bool made = encode(kbps, twoPasses ? 2 : 0);
-            for (const QString& suffix : {QStringLiteral("-0.log"), QStringLiteral("-0.log.mbtree"),
-                                          QString(), QStringLiteral(".cutree")})
-                QFile::remove(job.passLog + suffix);
-            if (!made)
-                return false;
-            const qint64 size = QFileInfo(output).size();
-            const double share = static_cast<double>(size) / static_cast<double>(limit);
-            if (size <= limit && (share >= 0.92 || attempt > 0))
-                break;
-            if (size <= limit) {
-                kbps = static_cast<int>(kbps * std::min(1.5, 0.97 / share));
-                continue;
-            }
-            const QString sizes = QStringLiteral("文件大小 %1 MB，超过目标 %2 MB")
-                                      .arg(NumberText(std::round(size / 10485.76) / 100),
-                                           NumberText(out.targetMegabytes));
-            if (lowered) {
-                DeleteFileAt(output);
-                runs.fail(OutputFault::NotAsAsked, sizes);
-                return false;
-            }
-            lowered = true;
-            *notes << sizes + QStringLiteral("，已降低码率重新编码");
-            kbps = std::max(50, static_cast<int>(kbps * 0.95 / share));
         }
-    }
-    // Measured on the result: the loudness asked, or a named failure.
-    if (loudness) {
-        if (const QString problem = LoudnessProblem(out, MeasureLoudness(runner, output));
-            !problem.isEmpty()) {
+        if (!loudness)
+            return true;
+        const Loudness made = MeasureLoudness(runner, output);
+        const QString problem = LoudnessProblem(out, made);
+        if (problem.isEmpty())
+            return true;
+        if (tries == 2 || !made.valid) {
             DeleteFileAt(output);
             runs.fail(OutputFault::NotAsAsked, QStringLiteral("响度不符：") + problem);
             return false;
         }
+        extraGain += out.lufs - made.integrated;
+        if (made.truePeak > out.truePeak)
+            limitDb -= made.truePeak - out.truePeak + 0.5;
     }
-    return true;
 }

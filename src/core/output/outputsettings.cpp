@@ -16,6 +16,11 @@
 
 using namespace EditControl;
 
+namespace {
+// Below this a sound is taken for silence: it is neither raised nor judged.
+constexpr double kSilenceLufs = -60;
+} // namespace
+
 OutputSettings OutputSettingsOf(const EditOptions& options)
 {
     OutputSettings settings;
@@ -226,7 +231,10 @@ LoudnessMeasure ParseLoudnessMeasure(const QString& consoleText)
     const QJsonObject json =
         QJsonDocument::fromJson(consoleText.mid(open, close - open + 1).toUtf8()).object();
     const auto number = [&](const char* key, bool* ok) {
-        const double value = ParseNumber(json.value(QLatin1String(key)).toString());
+        const QString text = json.value(QLatin1String(key)).toString().trimmed();
+        if (text == u"-inf" || text == u"inf")
+            return text.startsWith(u'-') ? -99.0 : 0.0; // silence, which nothing moves
+        const double value = ParseNumber(text);
         if (std::isnan(value) || std::isinf(value))
             *ok = false;
         return value;
@@ -241,20 +249,26 @@ LoudnessMeasure ParseLoudnessMeasure(const QString& consoleText)
     return measure;
 }
 
-QString LoudnessFilter(const OutputSettings& settings, const LoudnessMeasure& measured)
+QString LoudnessFilter(const OutputSettings& settings, const LoudnessMeasure& measured,
+                       double extraGain, double limitDb)
 {
-    // The whole file moves by one gain (linear): its own dynamics stay as they are. Where that
-    // gain would push the peak over the ceiling, loudnorm limits it instead.
-    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=20:measured_I=%3:measured_TP=%4:"
-                          "measured_LRA=%5:measured_thresh=%6:offset=%7:linear=true,"
-                          "aresample=48000,aformat=channel_layouts=mono|stereo|2.1|quad|5.0|5.1|"
-                          "6.1|7.1")
-        .arg(NumberText(settings.lufs), NumberText(settings.truePeak),
-             NumberText(measured.integrated), NumberText(measured.truePeak),
-             // A range measured as none (a steady tone) would make loudnorm leave the one gain
-             // for its dynamic mode: the smallest range it counts.
-             NumberText(std::max(measured.range, 0.1)), NumberText(measured.threshold),
-             NumberText(measured.offset));
+    // Silence (or next to it) is not raised into noise.
+    if (measured.integrated <= kSilenceLufs)
+        return QStringLiteral("anull");
+    // The whole file moves by one gain: its own dynamics stay as they are. Where that gain
+    // would push the peaks over the ceiling, a limiter holds them under it (a decibel below,
+    // for the peaks between samples); short peaks barely move the loudness. (loudnorm's own
+    // fallback, its dynamic mode, misses the target on clips of a few seconds.)
+    const double gain = settings.lufs - measured.integrated + extraGain;
+    const QString volume =
+        QStringLiteral("volume=%1dB").arg(NumberText(std::round(gain * 100) / 100));
+    if (limitDb >= 0)
+        limitDb = settings.truePeak - 1;
+    if (measured.truePeak + gain <= settings.truePeak && limitDb >= settings.truePeak - 1)
+        return volume;
+    const double limit = std::clamp(std::pow(10.0, limitDb / 20), 0.0625, 1.0);
+    return volume + QStringLiteral(",alimiter=limit=%1:level=false:latency=true")
+                        .arg(NumberText(std::round(limit * 10000) / 10000));
 }
 
 Loudness MeasureLoudness(ToolRunner& runner, const QString& path)
@@ -284,7 +298,7 @@ QString LoudnessProblem(const OutputSettings& settings, const Loudness& loudness
 {
     if (!loudness.valid)
         return QStringLiteral("无法测量新视频的响度");
-    if (std::isinf(loudness.integrated))
+    if (loudness.integrated <= kSilenceLufs)
         return {}; // silence stays silence
     if (std::abs(loudness.integrated - settings.lufs) > 1.0)
         return QStringLiteral("响度为 %1 LUFS，目标是 %2 LUFS")

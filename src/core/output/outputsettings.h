@@ -77,8 +77,12 @@ struct LoudnessMeasure
 // The measure is made toward the same target as the correction (its offset depends on it).
 QStringList LoudnessMeasureArguments(const OutputSettings& settings, const QString& input);
 LoudnessMeasure ParseLoudnessMeasure(const QString& consoleText);
-// The correcting filter for a measured sound: one linear gain to the target.
-QString LoudnessFilter(const OutputSettings& settings, const LoudnessMeasure& measured);
+// The correcting filter for a measured sound: one gain to the target, with a limiter where the
+// gain would lift the peaks over the ceiling.
+// A second try after a result that missed: `extraGain` more decibels, the limiter at `limitDb`
+// (below 0; by default a decibel under the ceiling).
+QString LoudnessFilter(const OutputSettings& settings, const LoudnessMeasure& measured,
+                       double extraGain = 0, double limitDb = 0);
 
 // The loudness of a finished file as ebur128 measures it: integrated LUFS and true peak.
 struct Loudness

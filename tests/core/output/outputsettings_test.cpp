@@ -39,7 +39,7 @@ TEST_F(OutputSettingsTest, ATargetSizeIsMetOnDifferentPictures)
     const QStringList sources{
         clip("moving.mp4", "testsrc2=s=640x360:r=25", "sine=f=440"),
         clip("detail.mp4", "mandelbrot=s=640x360:r=25", "anoisesrc=a=0.1"),
-        clip("life.mp4", "life=s=640x360:r=25:mold=10:ratio=0.5", "sine=f=220"),
+        clip("life.mp4", "life=s=640x360:r=25:mold=10:ratio=0.5:seed=1", "sine=f=220"),
     };
     for (const QString& source : sources)
         ASSERT_FALSE(source.isEmpty());
@@ -63,26 +63,33 @@ TEST_F(OutputSettingsTest, ATargetSizeIsMetOnDifferentPictures)
     EXPECT_TRUE(FilesIn(path("tiny")).isEmpty()) << FilesIn(path("tiny")).join(',').toStdString();
 }
 
-// A quiet and a loud clip both end at the loudness asked, their peaks under the ceiling, and the
-// done word says so only then.
+// A quiet, a loud and a quiet clip with sharp peaks (which one gain would lift over the ceiling)
+// all end at the loudness asked, their peaks under the ceiling; silence stays silence.
 TEST_F(OutputSettingsTest, LoudnessIsEvenedAndMeasured)
 {
-    const QString quiet = clip("quiet.mp4", "testsrc2=s=320x240:r=25", "sine=f=300,volume=0.02");
-    const QString loud = clip("loud.mp4", "testsrc2=s=320x240:r=25", "anoisesrc=a=0.9");
-    ASSERT_FALSE(quiet.isEmpty());
-    ASSERT_FALSE(loud.isEmpty());
-    EXPECT_LT(loudnessOf(quiet).integrated, -30);
-    EXPECT_GT(loudnessOf(loud).integrated, -10);
+    const QStringList sources{
+        clip("quiet.mp4", "testsrc2=s=320x240:r=25", "sine=f=300,volume=0.02"),
+        clip("loud.mp4", "testsrc2=s=320x240:r=25", "anoisesrc=a=0.9"),
+        clip("peaks.mp4", "testsrc2=s=320x240:r=25",
+             "aevalsrc=0.02*sin(2*PI*300*t)+if(lt(mod(t\\,1)\\,0.003)\\,0.9\\,0):s=44100"),
+        clip("silent.mp4", "testsrc2=s=320x240:r=25", "anullsrc=r=44100:cl=mono"),
+    };
+    for (const QString& source : sources)
+        ASSERT_FALSE(source.isEmpty());
+    EXPECT_LT(loudnessOf(sources[0]).integrated, -30);
+    EXPECT_GT(loudnessOf(sources[1]).integrated, -10);
     const CliRun run = RunCli(
-        {"edit", "--no-saved-options", "--loudness", "-14", "--out", path("out"), quiet, loud});
+        QStringList{"edit", "--no-saved-options", "--loudness", "-14", "--out", path("out")} +
+        sources);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    for (const QString& name : {QString("quiet.mp4"), QString("loud.mp4")}) {
+    for (const QString& name : {QString("quiet.mp4"), QString("loud.mp4"), QString("peaks.mp4")}) {
         const Loudness made = loudnessOf(path("out/" + name));
         ASSERT_TRUE(made.valid);
         EXPECT_NEAR(made.integrated, -14, 1) << name.toStdString();
         EXPECT_LE(made.truePeak, -0.5) << name.toStdString();
         EXPECT_NEAR(SoundSecondsOf(path("out/" + name)), 6, 0.1);
     }
+    EXPECT_LT(loudnessOf(path("out/silent.mp4")).integrated, -60);
 }
 
 // A lower constant quality number gives a larger file; the encoder's speed is the user's.
