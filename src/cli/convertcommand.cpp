@@ -42,6 +42,8 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
         !problem.isEmpty())
         return UsageError(problem);
     options.globalToolOptions = editOptions.GlobalToolOptions();
+    if (const QString problem = editOptions.OutputProblem(); !problem.isEmpty())
+        return UsageError(problem);
     options.output = OutputSettingsOf(editOptions);
     if (!parsed.format.isEmpty())
         options.targetFormat = parsed.format;

@@ -74,13 +74,15 @@ private:
     bool m_progressShown = ::isatty(STDERR_FILENO) == 1;
 };
 
-// What the window saved for its merges, which the command line's options change.
-MergeSettings SavedMergeSettings()
+// What the window saved for its merges, which the command line's options change; with
+// `defaults`, only the save folder and where the work goes (the rest as a first start has it).
+MergeSettings SavedMergeSettings(bool defaults)
 {
     SettingsFile settings(SettingsPath());
     const StartupChoices choices = ReadStartupChoices(settings, DefaultSaveFolder());
     EditOptions editOptions;
-    editOptions.Restore(settings);
+    if (!defaults)
+        editOptions.Restore(settings);
     MergeSettings merge;
     merge.saveFolder = choices.mergeSaveFolder;
     merge.globalToolOptions = editOptions.GlobalToolOptions();
@@ -91,7 +93,8 @@ MergeSettings SavedMergeSettings()
     merge.transitionIndex = editOptions.value(kMergeTransition).toInt();
     merge.runDirectory = RunDirectory();
     merge.logsFolder = LogsFolder();
-    merge.existing = ExistingOf({}, settings, SettingKeys::MergeSection);
+    merge.existing =
+        defaults ? ExistingFiles::Overwrite : ExistingOf({}, settings, SettingKeys::MergeSection);
     return merge;
 }
 
@@ -111,6 +114,9 @@ struct MergeOptions
                                   QStringLiteral("NAME")};
     QCommandLineOption json{QStringLiteral("json"),
                             QStringLiteral("One JSON object per output instead of a line.")};
+    QCommandLineOption noSaved{
+        QStringLiteral("no-saved-options"),
+        QStringLiteral("Starts from the defaults instead of the choices the window saved.")};
 
     static QString TransitionHelp()
     {
@@ -125,7 +131,7 @@ struct MergeOptions
         parser.setApplicationDescription(QStringLiteral(
             "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
         shared.addTo(parser);
-        parser.addOptions({joinFirst, joinSecond, titleFrom, transition, json});
+        parser.addOptions({joinFirst, joinSecond, titleFrom, transition, json, noSaved});
         OptionLine::AddTo(parser, OptionLine::Job::Merge);
         parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
                                      QStringLiteral("FIRST..."));
@@ -197,7 +203,8 @@ int RunMerge(const QStringList& first, const QStringList& second, const MergeSet
 
 int MergeCommand(const QStringList& arguments)
 {
-    MergeSettings merge = SavedMergeSettings();
+    const bool defaults = arguments.contains(QStringLiteral("--no-saved-options"));
+    MergeSettings merge = SavedMergeSettings(defaults);
     // FIRST videos, then --second and SECOND videos; the options may stand in either part.
     const qsizetype split = arguments.indexOf(QStringLiteral("--second"));
     const qsizetype end = arguments.indexOf(QStringLiteral("--"));
@@ -229,7 +236,8 @@ int MergeCommand(const QStringList& arguments)
     }
     if (!given.isEmpty()) {
         EditOptions toolChoices; // the "多线程" and "GPU加速" choices live among them
-        toolChoices.Restore(SettingsFile(SettingsPath()));
+        if (!defaults)
+            toolChoices.Restore(SettingsFile(SettingsPath()));
         if (const QString problem = OptionLine::Apply(given, toolChoices); !problem.isEmpty())
             return UsageError(problem);
         merge.globalToolOptions = toolChoices.GlobalToolOptions();

@@ -467,11 +467,13 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         job.seconds = plan.sourceFacts.durationSeconds;
         job.expected = {job.hasVideo, job.hasSound,
                         std::max(0.0, plan.sourceFacts.durationSeconds)};
-        job.expected.gapSource = plan.source;
+        if (IsAddress(plan.source))
+            job.expected.sourceGapSeconds = -1; // an address is not fetched again to compare
+        else
+            job.expected.gapSource = plan.source;
         if (job.needed()) {
             m_view.setRowStatus(row, ConvertStatus::OutputEncoding);
             const QString encoded = ReserveTemporaryFile(folder, plan.targetFormat);
-            job.passLog = encoded + QStringLiteral(".pass");
             CheckedRuns runs(m_runner);
             if (!encoded.isEmpty() && EncodeForOutput(runs, job, plan.workPath, encoded,
                                                       &outputNotes, progress.callback())) {

@@ -195,6 +195,7 @@ bool EditJob::RunChecked(const ToolCommand& command, const QString& output,
 
 void EditJob::Took(EditEntry& entry, const QString& path)
 {
+    entry.encodedForOutput = false;
     const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
     if (const StreamFacts* video = made.firstVideo()) {
         const QSize shown = video->displaySize();
@@ -533,11 +534,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     const bool encodesForOutput = out.reencodesVideo() && !out.hardware() &&
                                   out.quality != OutputSettings::Quality::TargetSize;
     QStringList encode;
-    if (encodesForOutput) {
-        encode = VideoEncodeArguments(out, {}, m_settings.targetFormat);
-        if (plan.keepsSound)
-            encode += AudioEncodeArguments(out, m_settings.targetFormat);
-    }
+    if (encodesForOutput)
+        encode = VideoEncodeArguments(out, {}, QFileInfo(output).suffix());
     const QStringList arguments =
         SplitCommandLine(m_settings.options.GlobalToolOptions()) + plan.inputArguments +
         QStringList{QStringLiteral("-i"), input} + plan.extraInputs + plan.arguments + encode +
@@ -568,14 +566,15 @@ QString EditJob::outputPass(EditEntry& entry)
     OutputEncode job;
     job.settings = OutputSettingsOf(m_settings.options);
     job.globalToolOptions = m_settings.options.GlobalToolOptions();
-    job.container = m_settings.targetFormat;
-    job.passLog = m_settings.workFolder + QString::number(entry.number) + QStringLiteral("_pass");
+    // The work file's own format (the final save copies into the target's).
+    job.container = QFileInfo(entry.other()).suffix();
     job.hasVideo = entry.hasVideo && !entry.hasCover;
     job.hasSound = entry.hasSound;
     job.videoEncoded = entry.encodedForOutput;
     job.seconds = entry.currentSeconds;
     job.expected = Keeping(entry);
-    if (!job.needed())
+    // A preview's piece shows the picture; the size and the loudness are the whole file's.
+    if (!job.needed() || m_settings.quickEncode)
         return {};
     m_view.setRowStatus(m_row, EditStatus::OutputEncoding);
     RunProgress progress(&m_view,
@@ -583,7 +582,10 @@ QString EditJob::outputPass(EditEntry& entry)
     if (!EncodeForOutput(m_runs, job, entry.current(), entry.other(), &m_entryNotes,
                          progress.callback()))
         return EditStatus::NotAsAsked;
+    const bool videoEncoded = job.settings.reencodesVideo() && job.hasVideo;
     Took(entry, entry.other());
+    entry.encodedForOutput = videoEncoded;
+    entry.soundEncodedForOutput = entry.hasSound;
     return {};
 }
 
@@ -596,10 +598,13 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                              : QString();
     QString codec = QStringLiteral(" -vcodec copy");
     // What the output settings made is kept as it is: the picture, and the sound at its
-    // bitrate and loudness.
+    // bitrate and loudness (a wmv holds its own sound, made from it at the save).
     const OutputSettings out = OutputSettingsOf(options);
-    if (out.asked())
+    if (entry.soundEncodedForOutput && m_settings.targetFormat != u"wmv")
         codec += QStringLiteral(" -acodec copy");
+    if (out.reencodesVideo() && out.h265() &&
+        (m_settings.targetFormat == u"mp4" || m_settings.targetFormat == u"mov"))
+        codec += QStringLiteral(" -tag:v hvc1"); // how players of these find H.265
     if (options.isTicked(kCompressBox) && !out.reencodesVideo()) {
         m_view.setRowStatus(m_row, EditStatus::CompressingAndSaving);
         if (options.value(kCompressMode) == u"模式一") {

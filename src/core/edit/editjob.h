@@ -60,8 +60,12 @@ struct EditEntry
     bool lengthUnchecked = false;
     // How far apart the source's own picture and sound end; the outputs may keep that.
     double sourceGapSeconds = 0;
-    // The picture was encoded as the output settings ask (by the single encode).
+    // The picture was encoded as the output settings ask (by the single encode); any later
+    // pass clears it.
     bool encodedForOutput = false;
+    // The sound was encoded (at its bitrate, to its loudness) by the output encode: the final
+    // save keeps it as it is.
+    bool soundEncodedForOutput = false;
 
     const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
     const QString& other() const { return currentSlot == 1 ? slotB : slotA; }

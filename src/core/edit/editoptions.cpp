@@ -969,24 +969,14 @@ QString EditOptions::StartProblem(QString* focusControl) const
         {kCropBox, kCropLeft, "裁切左距", Typed::Number},
         {kCropBox, kCropTop, "裁切顶距", Typed::Number},
         {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
-        {kLoudnessBox, kLoudnessTarget, "目标响度", Typed::Signed},
     };
     QList<TypedNumber> checked = numbers;
     if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
         checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
         checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
     }
-    // The output group's value for the way of quality chosen, where the picture is encoded.
-    const QString codec = options.value(kOutputCodec);
-    if (codec != u"自动" && codec != u"复制（不重新编码）") {
-        const QString quality = options.value(kOutputQuality);
-        const QString value = quality == u"目标码率"
-                                  ? kOutputBitrate
-                                  : (quality == u"目标大小" ? kOutputTargetSize : kOutputCrf);
-        checked.append({{}, value, quality, Typed::Positive});
-    }
     for (const TypedNumber& number : checked) {
-        if (!number.box.isEmpty() && !options.isTicked(number.box))
+        if (!options.isTicked(number.box))
             continue;
         const QString text = options.value(number.value);
         double value = 0;
@@ -1007,6 +997,41 @@ QString EditOptions::StartProblem(QString* focusControl) const
                 *focusControl = number.value;
             return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
                 .arg(number.caption, text);
+        }
+    }
+    return OutputProblem(focusControl);
+}
+
+QString EditOptions::OutputProblem(QString* focusControl) const
+{
+    struct Range
+    {
+        QString control;
+        QString caption;
+        double low;
+        double high;
+    };
+    QList<Range> ranges;
+    const QString codec = value(kOutputCodec);
+    if (codec != u"自动" && codec != u"复制（不重新编码）") {
+        const QString quality = value(kOutputQuality);
+        if (quality == u"目标码率")
+            ranges.append({kOutputBitrate, QStringLiteral("目标码率"), 50, 200000});
+        else if (quality == u"目标大小")
+            ranges.append({kOutputTargetSize, QStringLiteral("目标大小"), 0.05, 100000});
+        else
+            ranges.append({kOutputCrf, QStringLiteral("恒定质量"), 0, 51});
+    }
+    if (isTicked(kLoudnessBox))
+        ranges.append({kLoudnessTarget, QStringLiteral("目标响度"), -70, -5});
+    for (const Range& range : ranges) {
+        const double number = ParseNumber(value(range.control));
+        if (std::isnan(number) || number < range.low || number > range.high) {
+            if (focusControl)
+                *focusControl = range.control;
+            return QStringLiteral("“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。")
+                .arg(range.caption, value(range.control), NumberText(range.low),
+                     NumberText(range.high));
         }
     }
     return {};

@@ -93,6 +93,9 @@ public:
     // fails, or empty; `focusControl` gets the control to correct. Every file a ticked option
     // needs must be there, and typed numbers must be numbers.
     QString StartProblem(QString* focusControl = nullptr) const;
+    // The output group's values that count, each a number in its range (the conversion checks
+    // these alone): the message of the first that is not, or empty.
+    QString OutputProblem(QString* focusControl = nullptr) const;
 
 private:
     QHash<QString, QString> m_values;

@@ -244,6 +244,28 @@ QString Apply(const QList<Given>& given, EditOptions& options)
         if (!option->row.selects.isEmpty())
             options.setValue(option->row.selects, option->row.selectsItem);
     }
+    // The ways of quality exclude each other, and they and the speed count only where the
+    // picture is encoded anew: given otherwise, they would do nothing.
+    QStringList qualities;
+    QStringList encoding;
+    for (const Given& one : given) {
+        const auto option = std::find_if(all.cbegin(), all.cend(),
+                                         [&](const Option& o) { return o.name == one.name; });
+        if (one.off || option == all.cend())
+            continue;
+        if (option->row.selects == EditControl::kOutputQuality)
+            qualities << QStringLiteral("--") + one.name;
+        if (option->row.selects == EditControl::kOutputQuality ||
+            option->row.control == EditControl::kOutputSpeed)
+            encoding << QStringLiteral("--") + one.name;
+    }
+    if (qualities.size() > 1)
+        return qualities.join(QStringLiteral(" and ")) +
+               QStringLiteral(" exclude each other; see --help");
+    const QString codec = options.value(EditControl::kOutputCodec);
+    if (!encoding.isEmpty() && (codec == u"自动" || codec == u"复制（不重新编码）"))
+        return encoding.first() +
+               QStringLiteral(" needs --video-codec h264, h265, h264-hw or h265-hw; see --help");
     return {};
 }
 

@@ -6,10 +6,15 @@
 QStringList MergeCommandLine(const MergeSettings& settings, const EditOptions& toolChoices,
                              const QStringList& first, const QStringList& second)
 {
-    QStringList words{QStringLiteral("lanying-cli"), QStringLiteral("merge"),
-                      QStringLiteral("--format"),    settings.targetFormat,
-                      QStringLiteral("--out"),       settings.saveFolder,
-                      QStringLiteral("--existing"),  WordOf(settings.existing)};
+    QStringList words{QStringLiteral("lanying-cli"),
+                      QStringLiteral("merge"),
+                      QStringLiteral("--no-saved-options"),
+                      QStringLiteral("--format"),
+                      settings.targetFormat,
+                      QStringLiteral("--out"),
+                      settings.saveFolder,
+                      QStringLiteral("--existing"),
+                      WordOf(settings.existing)};
     if (settings.joinAllFirst)
         words << QStringLiteral("--join-all-first");
     if (settings.joinAllSecond)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -24,6 +25,14 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
     const bool encodeVideo = out.reencodesVideo() && job.hasVideo && !job.videoEncoded;
     const bool loudness = out.loudness && job.hasSound;
     const bool targetSize = encodeVideo && out.quality == OutputSettings::Quality::TargetSize;
+    // The two passes keep their log in a folder of their own (a name the encoder's options can
+    // hold, whatever the output's folder is called), gone with the encode.
+    const QTemporaryDir passes;
+    const QString passLog = passes.filePath(QStringLiteral("pass"));
+    if (targetSize && job.seconds <= 0) {
+        runs.fail(OutputFault::NotAsAsked, QStringLiteral("不知道视频的长度，无法按目标大小编码"));
+        return false;
+    }
 
     // The sound: measured first and moved to the target loudness by one gain, or encoded at
     // the bitrate asked, or kept.
@@ -65,17 +74,23 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
         QStringList arguments;
         if (encoder.endsWith(QStringLiteral("_vaapi")))
             arguments << QStringLiteral("-vf") << QStringLiteral("format=nv12,hwupload");
-        return arguments +
-               VideoEncodeArguments(out, encoder, job.container, kbps, pass, job.passLog);
+        return arguments + VideoEncodeArguments(out, encoder, job.container, kbps, pass, passLog);
     };
     const QStringList hardwareInput =
         encoder.endsWith(QStringLiteral("_vaapi"))
             ? QStringList{QStringLiteral("-vaapi_device"), QStringLiteral("/dev/dri/renderD128")}
             : QStringList();
+    // Every track comes along: the pictures (not a cover), every sound, the subtitles.
+    const QStringList maps =
+        job.hasVideo
+            ? QStringList{QStringLiteral("-map"), QStringLiteral("0:V?"), QStringLiteral("-map"),
+                          QStringLiteral("0:a?"), QStringLiteral("-map"), QStringLiteral("0:s?"),
+                          QStringLiteral("-c:s"), QStringLiteral("copy")}
+            : QStringList{QStringLiteral("-map"), QStringLiteral("0:a")};
     const auto encode = [&](int kbps, int pass) {
-        const QStringList arguments = options + hardwareInput +
-                                      QStringList{QStringLiteral("-i"), input} + video(kbps, pass) +
-                                      audio + QStringList{QStringLiteral("-y"), output};
+        const QStringList arguments =
+            options + hardwareInput + QStringList{QStringLiteral("-i"), input} + maps +
+            video(kbps, pass) + audio + QStringList{QStringLiteral("-y"), output};
         return runs.run(ToolCommand::Of(arguments), output, job.expected, progress);
     };
 
@@ -96,6 +111,7 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
                 TargetVideoKbps(out.targetMegabytes, job.seconds, job.hasSound ? out.audioKbps : 0);
             const bool twoPasses = encoder.isEmpty();
             bool lowered = false;
+            QString raisedFrom; // the first file, kept while a higher bitrate is tried
             for (int attempt = 0;; ++attempt) {
                 if (twoPasses) {
                     const RunResult first = runner.RunTool(
@@ -112,14 +128,28 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
                 for (const QString& suffix :
                      {QStringLiteral("-0.log"), QStringLiteral("-0.log.mbtree"), QString(),
                       QStringLiteral(".cutree")})
-                    QFile::remove(job.passLog + suffix);
+                    QFile::remove(passLog + suffix);
                 if (!made)
                     return false;
                 const qint64 size = QFileInfo(output).size();
                 const double share = static_cast<double>(size) / static_cast<double>(limit);
+                if (!raisedFrom.isEmpty()) {
+                    // The higher bitrate's file counts when it fits; else the first one does.
+                    if (size <= limit) {
+                        DeleteFileAt(raisedFrom);
+                    } else {
+                        DeleteFileAt(output);
+                        QFile::rename(raisedFrom, output);
+                    }
+                    break;
+                }
                 if (size <= limit && (share >= 0.92 || attempt > 0))
                     break;
                 if (size <= limit) {
+                    raisedFrom = output + QStringLiteral(".first");
+                    DeleteFileAt(raisedFrom);
+                    if (!QFile::rename(output, raisedFrom))
+                        break; // the first one stays
                     kbps = static_cast<int>(kbps * std::min(1.5, 0.985 / share));
                     continue;
                 }

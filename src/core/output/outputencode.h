@@ -11,7 +11,6 @@ struct OutputEncode
     OutputSettings settings;
     QString globalToolOptions;
     QString container; // the output's format ("mp4", "mp3")
-    QString passLog;   // where a two-pass encode keeps its log (removed after)
     bool hasVideo = true;
     bool hasSound = true;
     bool videoEncoded = false; // the picture was already encoded as asked

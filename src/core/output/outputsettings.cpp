@@ -73,9 +73,13 @@ QStringList HardwareInputArguments(const QString& encoder)
 
 const QList<HardwareEncoder>& HardwareEncoders(ToolRunner& runner)
 {
-    static std::once_flag once;
+    // Found once per run of the program; a probe cut short (the program closing) is not kept.
+    static std::mutex mutex;
+    static bool found = false;
     static QList<HardwareEncoder> encoders;
-    std::call_once(once, [&runner] {
+    std::lock_guard lock(mutex);
+    if (!found) {
+        encoders.clear();
         for (const Candidate& candidate : kCandidates) {
             HardwareEncoder encoder{QString::fromLatin1(candidate.name),
                                     QString::fromLatin1(candidate.label)};
@@ -108,7 +112,8 @@ const QList<HardwareEncoder>& HardwareEncoders(ToolRunner& runner)
             }
             encoders << encoder;
         }
-    });
+        found = !runner.stopToken().endRequested();
+    }
     return encoders;
 }
 
@@ -165,7 +170,10 @@ QStringList VideoEncodeArguments(const OutputSettings& settings, const QString& 
             if (byRate)
                 arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
             else
-                arguments << QStringLiteral("-cq") << QString::number(settings.crf);
+                // Constant quality with no bitrate ceiling of its own.
+                arguments << QStringLiteral("-rc") << QStringLiteral("vbr") << QStringLiteral("-cq")
+                          << QString::number(settings.crf) << QStringLiteral("-b:v")
+                          << QStringLiteral("0");
         } else if (encoder.endsWith(QStringLiteral("_qsv"))) {
             static const char* const presets[] = {"veryfast", "medium", "slow"};
             arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);

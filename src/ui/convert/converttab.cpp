@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -61,6 +62,12 @@ void ConvertTab::startOrStop()
         return;
 
     SettingsFile& settings = m_host->settings();
+    // The output settings are kept on the edit tab: a value there that cannot be used says so.
+    if (const QString problem = m_host->toolChoices().OutputProblem(); !problem.isEmpty()) {
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
+                                 problem + QStringLiteral("（在“剪辑视频”页的输出设置中）"));
+        return;
+    }
     ConvertOptions options = pageOptions();
     if (m_page->intoFolderButton()->isChecked()) {
         if (!takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))

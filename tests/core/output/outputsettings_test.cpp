@@ -56,10 +56,10 @@ TEST_F(OutputSettingsTest, ATargetSizeIsMetOnDifferentPictures)
     }
     // A size no encode can reach is a named failure with both sizes, and no file.
     const CliRun tiny = RunCli({"convert", "--no-saved-options", "--video-codec", "h264",
-                                "--target-size", "0.01", "--out", path("tiny"), sources[2]});
+                                "--target-size", "0.05", "--out", path("tiny"), sources[2]});
     EXPECT_EQ(tiny.exitCode, 1);
     EXPECT_TRUE(tiny.out.contains("\t输出不符合设置\t")) << tiny.out.toStdString();
-    EXPECT_TRUE(tiny.err.contains("超过目标 0.01 MB")) << tiny.err.toStdString();
+    EXPECT_TRUE(tiny.err.contains("超过目标 0.05 MB")) << tiny.err.toStdString();
     EXPECT_TRUE(FilesIn(path("tiny")).isEmpty()) << FilesIn(path("tiny")).join(',').toStdString();
 }
 
@@ -90,6 +90,34 @@ TEST_F(OutputSettingsTest, LoudnessIsEvenedAndMeasured)
         EXPECT_NEAR(SoundSecondsOf(path("out/" + name)), 6, 0.1);
     }
     EXPECT_LT(loudnessOf(path("out/silent.mp4")).integrated, -60);
+}
+
+// The encode the settings ask for keeps every track of a converted file: both sounds (each
+// evened) and the subtitles.
+TEST_F(OutputSettingsTest, EveryTrackComesAlong)
+{
+    const QString source = path("tracks.mkv");
+    ASSERT_EQ(RunFfmpeg({"-v",   "error",
+                         "-f",   "lavfi",
+                         "-i",   "testsrc2=s=320x240:r=25:d=3",
+                         "-f",   "lavfi",
+                         "-i",   "sine=f=300:d=3",
+                         "-f",   "lavfi",
+                         "-i",   "anoisesrc=a=0.05:d=3",
+                         "-map", "0",
+                         "-map", "1",
+                         "-map", "2",
+                         "-c:v", "libx264",
+                         "-c:a", "aac",
+                         source}),
+              0);
+    const CliRun run = RunCli({"convert", "--no-saved-options", "--format", "mkv", "--video-codec",
+                               "h265", "--loudness", "-16", "--out", path("out"), source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(RunFfprobe({"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                          path("out/tracks.mkv")})
+                  .split('\n', Qt::SkipEmptyParts),
+              QStringList({"hevc", "aac", "aac"}));
 }
 
 // A lower constant quality number gives a larger file; the encoder's speed is the user's.
