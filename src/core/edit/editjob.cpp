@@ -456,8 +456,11 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     if (!FinalSave(entry, output, &placed)) {
         const bool sourceShort =
             entry.lengthUnchecked && m_runs.lastVerdict().fault == OutputFault::TooShort;
-        return failedWith(result,
-                          sourceShort ? EditStatus::SourceIncomplete : EditStatus::SaveFailed);
+        const OutputFault fault = m_runs.lastVerdict().fault;
+        return failedWith(result, sourceShort ? EditStatus::SourceIncomplete
+                                              : (fault == OutputFault::NotAsAsked
+                                                     ? EditStatus::NotAsAsked
+                                                     : EditStatus::SaveFailed));
     }
     result.output = placed.path;
     result.note = JoinedNotes(m_entryNotes.join(QStringLiteral("；")), placed.note);
@@ -653,8 +656,46 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                 .set(QStringLiteral("out"), work);
             if (!RunChecked(save, work, Keeping(entry), progress.callback()))
                 return false;
+            if (const QString problem = askedPictureProblem(); !problem.isEmpty()) {
+                m_runs.restore(m_runs.lastRun(), {OutputFault::NotAsAsked, problem});
+                return false;
+            }
             progress.showComplete();
             return true;
         },
         placed);
+}
+
+QString EditJob::askedPictureProblem() const
+{
+    // Checked where the output settings were asked for (a set made for a platform): the size
+    // and the frame rate its options give, as the saved file says them.
+    const EditOptions& options = m_settings.options;
+    if (!OutputSettingsOf(options).asked())
+        return {};
+    const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
+    const StreamFacts* video = made.firstVideo();
+    if (!video)
+        return {};
+    if (options.isTicked(kResizeBox)) {
+        const QSize shown = video->displaySize();
+        const int width = static_cast<int>(options.number(kResizeWidth));
+        const int height = static_cast<int>(options.number(kResizeHeight));
+        // An odd side is made even for the encoder.
+        if (!shown.isEmpty() &&
+            (std::abs(shown.width() - width) > 1 || std::abs(shown.height() - height) > 1))
+            return QStringLiteral("画面尺寸为 %1×%2，设置的是 %3×%4")
+                .arg(shown.width())
+                .arg(shown.height())
+                .arg(width)
+                .arg(height);
+    }
+    if (options.isTicked(kFrameRateBox)) {
+        const double asked = ParseRate(options.value(kFrameRate));
+        const double rate = ParseRate(video->exactFrameRate());
+        if (!std::isnan(asked) && !std::isnan(rate) && rate > asked + 0.01)
+            return QStringLiteral("帧速率为 %1，设置的是不超过 %2")
+                .arg(NumberText(std::round(rate * 100) / 100), NumberText(asked));
+    }
+    return {};
 }

@@ -201,6 +201,9 @@ private:
     // The encode the output settings ask for (encoder, quality or size, loudness), checked
     // against what was asked; the failure word, or empty.
     QString outputPass(EditEntry& entry);
+    // Where the output settings were asked for: what of the saved picture differs from the
+    // size and frame rate the options give, or empty.
+    QString askedPictureProblem() const;
     // Whether the last failure is one another command could mend.
     bool AnotherTryMayMend() const;
     // The status and log of an entry whose last run failed.

@@ -176,3 +176,55 @@ TEST(OutputHelp, CompressionSaysWhatEachModeDoes)
     EXPECT_TRUE(tip.contains("H.265")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("不是无损")) << tip.toStdString();
 }
+
+// A song added under the voice stays as far under it when the loudness is evened: the whole
+// is moved by one gain, after the mix.
+TEST_F(OutputSettingsTest, AnAddedSongStaysUnderTheVoice)
+{
+    const QString voice = clip("voice.mp4", "testsrc2=s=320x240:r=25", "sine=f=440,volume=0.3");
+    ASSERT_FALSE(voice.isEmpty());
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "sine=f=1760:d=6,volume=0.3",
+                         path("song.mp3")}),
+              0);
+    // The level of each tone alone, by a narrow band around it.
+    const auto level = [&](const QString& file, int frequency) {
+        QString log;
+        RunFfmpeg({"-i", file, "-af",
+                   QString("bandpass=f=%1:width_type=q:w=20,volumedetect").arg(frequency), "-f",
+                   "null", "-"},
+                  &log);
+        return log.section("mean_volume:", 1).section(" dB", 0, 0).trimmed().toDouble();
+    };
+    for (const QString& out : {QString("mixed"), QString("even")}) {
+        QStringList arguments{
+            "edit", "--no-saved-options", "--audio", path("song.mp3"), "--out", path(out), voice};
+        if (out == "even")
+            arguments << "--loudness"
+                      << "-14";
+        const CliRun run = RunCli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    const double under = level(path("mixed/voice.mp4"), 440) - level(path("mixed/voice.mp4"), 1760);
+    const double evened = level(path("even/voice.mp4"), 440) - level(path("even/voice.mp4"), 1760);
+    EXPECT_GT(under, 3) << "the song is added under the voice";
+    EXPECT_NEAR(evened, under, 0.5);
+    EXPECT_NEAR(loudnessOf(path("even/voice.mp4")).integrated, -14, 1);
+}
+
+// The vertical ready set makes what it says: a 1080×1920 picture at 30 frames a second at most,
+// H.264, at −14 LUFS, from a landscape clip at 50 frames a second.
+TEST_F(OutputSettingsTest, TheVerticalSetGivesWhatItSays)
+{
+    const QString source =
+        clip("landscape.mp4", "testsrc2=s=640x360:r=50", "sine=f=440,volume=0.05", 2);
+    ASSERT_FALSE(source.isEmpty());
+    const CliRun run =
+        RunCli({"edit", "--preset", "竖屏短视频 1080×1920 30帧", "--out", path("out"), source});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(RunFfprobe({"-v", "error", "-select_streams", "v", "-show_entries",
+                          "stream=codec_name,width,height,avg_frame_rate", "-of", "csv=p=0",
+                          path("out/landscape.mp4")})
+                  .trimmed(),
+              "h264,1080,1920,30/1");
+    EXPECT_NEAR(loudnessOf(path("out/landscape.mp4")).integrated, -14, 1);
+}
