@@ -408,6 +408,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
             word = ConvertStatus::SourceIncomplete;
         QString reason =
             errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors);
+        if (probed.outcome == RunResult::Outcome::ToolMissing)
+            reason = probed.outputText;
         // An empty file or one of text is not a download cut short: it says what it is.
         if (const QString problem = SourceFileProblem(plan.source);
             probed.outcome != RunResult::Outcome::ToolMissing && !problem.isEmpty()) {
@@ -505,7 +507,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         if (verdict.fault == OutputFault::TooShort)
             status = ConvertStatus::SourceIncomplete;
         else if (verdict.fault == OutputFault::ToolMissing)
-            status = verdict.reason;
+            status = kToolMissingWord;
         else if (!failedRun.errorStatus.isEmpty() && verdict.fault == OutputFault::ExitCode)
             status = failedRun.errorStatus;
         return failed(status, failedRun, verdict.reason);

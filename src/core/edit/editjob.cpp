@@ -357,6 +357,10 @@ QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
         ProbeDuration(m_runner, m_settings.options.GlobalToolOptions(), source, &console);
     sourceFacts = InputFactsOf(console);
     if (duration.isEmpty() || !sourceFacts.described) {
+        if (console.startsWith(kToolMissingWord)) {
+            m_runs.fail(OutputFault::ToolMissing, console);
+            return kToolMissingWord;
+        }
         m_runs.failReading(console, QStringLiteral("无法读取源文件"));
         // A missing, empty or text file says what it is, as in the convert job.
         if (const QString problem = SourceFileProblem(source); !problem.isEmpty()) {

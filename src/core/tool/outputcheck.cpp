@@ -217,9 +217,11 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     switch (run.outcome) {
     case RunResult::Outcome::ToolMissing:
         // Every failure has a reason, whoever made the run.
-        return fail(OutputFault::ToolMissing, run.consoleText.isEmpty()
-                                                  ? run.program + QStringLiteral(" 不存在")
-                                                  : run.consoleText);
+        return fail(OutputFault::ToolMissing,
+                    !run.outputText.isEmpty()
+                        ? run.outputText
+                        : (run.consoleText.isEmpty() ? run.program + QStringLiteral(" 不存在")
+                                                     : run.consoleText));
     case RunResult::Outcome::FailedToStart:
         return fail(OutputFault::NotStarted, QStringLiteral("无法启动 ") + run.program);
     case RunResult::Outcome::Crashed:

@@ -156,7 +156,13 @@ RunResult ProcessToolRunner::RunTool(const QStringList& arguments, const Progres
     const QFileInfo tool(m_toolPath);
     if (!tool.isFile()) {
         result.outcome = RunResult::Outcome::ToolMissing;
-        result.consoleText = m_toolPath + QStringLiteral(" 不存在");
+        // The word names the tool, not a path the user never set; the text says where it was
+        // looked for and how to get it.
+        result.consoleText = kToolMissingWord;
+        result.outputText =
+            QStringLiteral("未找到 ffmpeg：%1 不存在，PATH 中也没有 ffmpeg。"
+                           "请安装 ffmpeg（Debian：apt-get install ffmpeg），或把它放到 %1。")
+                .arg(m_toolPath);
         if (progress)
             progress(QString(), QString());
         return result;

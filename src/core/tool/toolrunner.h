@@ -7,6 +7,9 @@
 
 #include <functional>
 
+// A row's word when there is no tool to run (its console says where it was looked for).
+inline const QString kToolMissingWord = QStringLiteral("未找到 ffmpeg");
+
 // Called for every piece of the tool's output with its status word and the last good elapsed
 // time; called once with two empty texts when the tool is missing.
 using ProgressCallback = std::function<void(const QString& status, const QString& elapsed)>;

@@ -60,7 +60,8 @@ TEST_F(ToolRunnerTest, MissingToolIsReportedOnce)
             reports << QStringList{s, t};
         });
     EXPECT_EQ(result.outcome, RunResult::Outcome::ToolMissing);
-    EXPECT_EQ(result.consoleText, path("bin/ffmpeg") + " 不存在");
+    EXPECT_EQ(result.consoleText, "未找到 ffmpeg");
+    EXPECT_TRUE(result.outputText.contains(path("bin/ffmpeg") + " 不存在")) << "where it looked";
     EXPECT_EQ(reports, (QList<QStringList>{{"", ""}}));
     EXPECT_FALSE(result.succeeded());
 }
