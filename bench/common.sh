@@ -21,3 +21,22 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN{print b-a}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{print a/b}'; }
 median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 ff() { ffmpeg "$@" < /dev/null > /dev/null 2>&1 || true; }
+
+# flip_grey_slow_reference CLIP: the pictures of CLIP greyed, flipped and slowed by 1.5,
+# losslessly, into "$work/reference.mkv". The outputs are mp4: the slowed pictures are stamped
+# at 25 a second, each shown again where the slowing leaves a gap; the reference is stamped the
+# same way, or the comparison would pair pictures of different moments.
+flip_grey_slow_reference() {
+  ffmpeg -loglevel error -y -i "$1" \
+    -vf "lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2,hflip,setpts=1.5*PTS" \
+    -an -c:v libx264 -qp 0 -preset ultrafast -fps_mode cfr -r 25 "$work/reference.mkv"
+}
+
+# print_psnr KIND...: the PSNR of "$work/KIND/clip 1.mp4" against the reference, for each KIND.
+print_psnr() {
+  for kind in "$@"; do
+    psnr=$(ffmpeg -i "$work/$kind/clip 1.mp4" -i "$work/reference.mkv" -lavfi psnr -f null - 2>&1 |
+      grep -o 'average:[0-9.inf]*' | cut -d: -f2)
+    printf '%s: PSNR %s dB against the reference\n' "$kind" "$psnr"
+  done
+}

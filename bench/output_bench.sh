@@ -18,15 +18,8 @@ fast=$(elapsed "$t0" "$(now)")
 printf 'chain at the defaults %.2f s, one encode at "快" %.2f s, ratio %.2f (target >= 6)\n' \
   "$chain" "$fast" "$(ratio "$chain" "$fast")"
 
-clip="$work/src/clip 1.mp4"
-ffmpeg -loglevel error -y -i "$clip" \
-  -vf "lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2,hflip,setpts=1.5*PTS" \
-  -an -c:v libx264 -qp 0 -preset ultrafast -fps_mode cfr -r 25 "$work/reference.mkv"
-for kind in chain fast; do
-  psnr=$(ffmpeg -i "$work/$kind/clip 1.mp4" -i "$work/reference.mkv" -lavfi psnr -f null - 2>&1 |
-    grep -o 'average:[0-9.inf]*' | cut -d: -f2)
-  printf '%s: PSNR %s dB against the reference\n' "$kind" "$psnr"
-done
+flip_grey_slow_reference "$work/src/clip 1.mp4"
+print_psnr chain fast
 
 "$cli" edit --no-saved-options --flip-horizontal --video-codec h264 --target-size 1 \
   --out "$work/size" "$work/src"/*.mp4 > /dev/null 2>&1

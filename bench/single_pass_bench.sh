@@ -22,15 +22,6 @@ compare() {
 }
 
 compare 'flip, grey and speed (target >= 4)' 'x6=y\nx15=y\nx30=y\nz12=1.5\n' ''
-clip="$work/src/clip 1.mp4"
-# The outputs are mp4: the slowed pictures are stamped at 25 a second, each shown again where
-# the slowing leaves a gap. The reference is stamped the same way, or the comparison would pair
-# pictures of different moments.
-ffmpeg -loglevel error -y -i "$clip" -vf "lutyuv=u=(maxval+minval)/2:v=(maxval+minval)/2,hflip,setpts=1.5*PTS" \
-  -an -c:v libx264 -qp 0 -preset ultrafast -fps_mode cfr -r 25 "$work/reference.mkv"
-for kind in chain single; do
-  psnr=$(ffmpeg -i "$work/$kind/clip 1.mp4" -i "$work/reference.mkv" -lavfi psnr -f null - 2>&1 |
-    grep -o 'average:[0-9.inf]*' | cut -d: -f2)
-  printf '%s: PSNR %s dB against the reference\n' "$kind" "$psnr"
-done
+flip_grey_slow_reference "$work/src/clip 1.mp4"
+print_psnr chain single
 compare 'six options' 'x6=y\nx15=y\nx30=y\nz12=1.5\nx14=y\nx7=y\nx19=y\n' 6
