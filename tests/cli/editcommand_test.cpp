@@ -73,6 +73,7 @@ const QList<OptionCase>& Cases()
          "x16=y\ny6=你好世界\ny11=10\nz2=40\nys=255\nz3=向右\nz4=2\nz5=5\nz1=" +
              ChineseFont().second.toUtf8()},
         {{"--audio", "song.mp3"}, "x17=y\ny7=song.mp3"},
+        {{"--audio", "song.mp3", "--song-level", "-20"}, "x17=y\ny7=song.mp3\ny38=-20"},
         {{"--watermark", "logo.png", "--watermark-margin", "5,6", "--watermark-at", "right-bottom",
           "--watermark-unit", "percent"},
          "x18=y\ny8=logo.png\ny9=5\ny10=6\nz13=右下角\nz14=画面%"},

@@ -96,6 +96,8 @@ inline const QString kMergeTitleFromFirstButton = QStringLiteral("单选框28");
 inline const QString kMergeTitleFromSecondButton = QStringLiteral("单选框29");
 inline const QString kMergeTransitionBox = QStringLiteral("选择框35");
 inline const QString kMergeTransition = QStringLiteral("组合框13");
+// The added song's level under the video's own sound.
+inline const QString kSongLevel = QStringLiteral("背景音乐音量");
 // The output group ("输出设置"), named by what the controls are.
 inline const QString kOutputCodec = QStringLiteral("输出编码器");
 inline const QString kOutputQuality = QStringLiteral("质量方式");

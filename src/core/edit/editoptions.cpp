@@ -155,6 +155,15 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .valueName = "FILE",
          .label = "合并音频文件",
          .help = "Adds the sound of FILE under the video's own (with --mute: instead of it)."},
+        {.key = "y38",
+         .control = kSongLevel,
+         .defaultValue = "-10",
+         .kind = Kind::Text,
+         .option = "song-level",
+         .valueName = "DB",
+         .label = "背景音乐音量（dB）",
+         .help = "The added song's level under the video's own sound (without --mute), from -40 "
+                 "to 0 dB."},
         Box("x18", kWatermarkBox, "添加图片水印"),
         {.key = "y8",
          .control = kWatermarkFile,
@@ -571,7 +580,7 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
          "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。"},
         {kAudioBox,
          "合并音频文件：",
-         {kAudioFile, kAudioFileButton},
+         {kAudioFile, kAudioFileButton, kSongLevel},
          "如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。\n"
          "如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变，"
          "也就是添加背景音频。"},
@@ -1024,6 +1033,8 @@ QString EditOptions::OutputProblem(QString* focusControl) const
     }
     if (isTicked(kLoudnessBox))
         ranges.append({kLoudnessTarget, QStringLiteral("目标响度"), -70, -5});
+    if (isTicked(kAudioBox) && !isTicked(kMuteBox))
+        ranges.append({kSongLevel, QStringLiteral("背景音乐音量"), -40, 0});
     for (const Range& range : ranges) {
         const double number = ParseNumber(value(range.control));
         if (std::isnan(number) || number < range.low || number > range.high) {

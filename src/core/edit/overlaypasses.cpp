@@ -189,6 +189,13 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
+QString SongLevelFilter(const EditOptions& options)
+{
+    // Typed values were checked at the start; a text that is none keeps the old level.
+    const double level = ParseNumber(options.value(kSongLevel));
+    return QStringLiteral("volume=%1dB,").arg(NumberText(std::isnan(level) ? -10 : level));
+}
+
 QString SoundMixGraph(const QString& own, const QString& added)
 {
     // Both at one sample format and in stereo; the own sound keeps its level (no halving by
@@ -223,7 +230,8 @@ bool AudioPass(EditJob& job, EditEntry& entry)
                 R"({opts} -i "{in}" {seek} -i "{audio}" -filter_complex "{mix}" -map "[a]" -c:a flac -y "{sound}")"));
         make.setOptions(QStringLiteral("seek"), SongSeek(job.outputOffset()));
         make.set(QStringLiteral("mix"),
-                 SoundMixGraph(QStringLiteral("[0:a]"), QStringLiteral("[1:a]volume=-10dB,")));
+                 SoundMixGraph(QStringLiteral("[0:a]"),
+                               QStringLiteral("[1:a]") + SongLevelFilter(job.options())));
     }
     make.set(QStringLiteral("audio"), job.options().value(kAudioFile))
         .set(QStringLiteral("sound"), sound);

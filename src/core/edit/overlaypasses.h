@@ -60,6 +60,8 @@ QString RateOrDefault(const QString& rate);
 // The added sound mixed under the video's own, each branch given as its input label with the
 // filters it takes first ("[0:a]atempo=2,"); the result is labelled [a].
 QString SoundMixGraph(const QString& own, const QString& added);
+// The added song's level under the video's own sound ("volume=-10dB,"), as the options say.
+QString SongLevelFilter(const EditOptions& options);
 
 // The colour value (red in the lowest byte) as RRGGBB, upper case.
 QString ColourHex(quint32 colour);

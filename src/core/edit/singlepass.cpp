@@ -280,8 +280,9 @@ private:
         } else {
             m_plan.extraInputs << seek << QStringLiteral("-i") << file;
             const QString own = m_sound.isEmpty() ? QString() : m_sound.join(u',') + u',';
-            m_soundMix = SoundMixGraph(QStringLiteral("[0:a]") + own,
-                                       QStringLiteral("[%1:a]volume=-10dB,").arg(index));
+            m_soundMix =
+                SoundMixGraph(QStringLiteral("[0:a]") + own,
+                              QStringLiteral("[%1:a]").arg(index) + SongLevelFilter(m_options));
         }
         return true;
     }

@@ -237,7 +237,8 @@ void EditOptionsController::chooseFile(const QString& pathBox, bool audio)
     QString& folder = audio ? m_audioFolder : m_pictureFolder;
     if (!box->text().isEmpty())
         folder = FolderOf(box->text());
-    const QString filter = audio ? QStringLiteral("音频文件 (*.mp3 *.wav)")
+    const QString filter = audio ? QStringLiteral("音频文件 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg "
+                                                  "*.opus *.wma *.ape *.ac3 *.amr *.mka)")
                                  : QStringLiteral("图片文件 (*.jpg *.gif *.png *.jpeg)");
     const QString chosen = QFileDialog::getOpenFileName(m_root, QString(), folder, filter);
     if (!chosen.isEmpty()) {

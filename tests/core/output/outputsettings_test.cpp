@@ -195,12 +195,15 @@ TEST_F(OutputSettingsTest, AnAddedSongStaysUnderTheVoice)
                   &log);
         return log.section("mean_volume:", 1).section(" dB", 0, 0).trimmed().toDouble();
     };
-    for (const QString& out : {QString("mixed"), QString("even")}) {
+    for (const QString& out : {QString("mixed"), QString("even"), QString("softer")}) {
         QStringList arguments{
             "edit", "--no-saved-options", "--audio", path("song.mp3"), "--out", path(out), voice};
         if (out == "even")
             arguments << "--loudness"
                       << "-14";
+        if (out == "softer")
+            arguments << "--song-level"
+                      << "-20";
         const CliRun run = RunCli(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
@@ -208,6 +211,10 @@ TEST_F(OutputSettingsTest, AnAddedSongStaysUnderTheVoice)
     const double evened = level(path("even/voice.mp4"), 440) - level(path("even/voice.mp4"), 1760);
     EXPECT_GT(under, 3) << "the song is added under the voice";
     EXPECT_NEAR(evened, under, 0.5);
+    // The song's level is the user's: 10 dB lower than the default puts it 10 dB further down.
+    const double softer =
+        level(path("softer/voice.mp4"), 440) - level(path("softer/voice.mp4"), 1760);
+    EXPECT_NEAR(softer - under, 10, 1.5);
     EXPECT_NEAR(loudnessOf(path("even/voice.mp4")).integrated, -14, 1);
 }
 
