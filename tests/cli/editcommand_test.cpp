@@ -220,7 +220,7 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
         QStringList arguments;
         QString named;
     } wrong[] = {
-        {{"--speed", "1.25"}, "--speed: 1.25 is not one of 0.5|0.6"},
+        {{"--speed", "9"}, "--speed: “播放倍速”的值“9”不在 0.25 到 4 之间"},
         {{"--subtitle-direction", "up", "--grey"},
          "--subtitle-direction: up is not one of left|right"},
         {{"--crop", "1,2,3"}, "--crop needs X,Y,W,H"},
@@ -342,4 +342,20 @@ TEST_F(EditCommandTest, LinesForScripts)
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("lanying-cli ")) << version.out.toStdString();
+}
+
+// A typed speed runs as typed, picture and sound: 1.25 and the ends of the range.
+TEST_F(EditCommandTest, ATypedSpeedRunsAsTyped)
+{
+    const QString clip = path("clip.mp4");
+    ASSERT_TRUE(MakeClip(clip, 2));
+    for (const QString& factor : {QString("1.25"), QString("4"), QString("0.25")}) {
+        SCOPED_TRACE(factor.toStdString());
+        const QString out = path("x" + factor);
+        const CliRun run =
+            RunCli({"edit", "--no-saved-options", "--speed", factor, "--out", out, clip});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_NEAR(PictureSecondsOf(out + "/clip.mp4"), 2 * factor.toDouble(), 0.1);
+        EXPECT_NEAR(SoundSecondsOf(out + "/clip.mp4"), 2 * factor.toDouble(), 0.1);
+    }
 }

@@ -18,6 +18,16 @@ using Kind = EditOptions::Kind;
 
 namespace {
 
+// The speeds a typed factor may have (the list offers 0.5 to 2).
+constexpr double kSlowestSpeed = 0.25;
+constexpr double kFastestSpeed = 4;
+
+bool SpeedInRange(const QString& text)
+{
+    const double factor = ParseNumber(text);
+    return !std::isnan(factor) && factor >= kSlowestSpeed && factor <= kFastestSpeed;
+}
+
 // A box ticked by an option of its own name, no value.
 EditOptions::SavedControl Flag(const char* key, const QString& control, const char* option,
                                const char* label, const char* help, bool everyJob = false)
@@ -396,12 +406,13 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
         {.key = "z12",
          .control = kSpeedFactor,
          .defaultValue = "1.1",
-         .kind = Kind::Choice,
+         .kind = Kind::EditableChoice,
          .option = "speed",
          .turnsOn = kSpeedBox,
          .valueName = "FACTOR",
          .label = "播放倍速",
-         .help = "Multiplies the length by FACTOR (above 1 slower, below 1 faster)."},
+         .help = "Multiplies the length by FACTOR, from 0.25 to 4 (above 1 slower, below 1 "
+                 "faster)."},
         Box("x31", kThreadsBox, "多线程"),
         {.key = "y34",
          .control = kThreadCount,
@@ -570,6 +581,7 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
          "播放倍速：",
          {kSpeedFactor},
          "倍速数值越大，播放速度越慢。大于1为慢速度，小于1为快速。\n"
+         "可以从列表中选择，也可以直接输入 0.25 到 4 之间的数值（如 1.25、0.75）。\n"
          "比如：一个视频有10分钟，设置为0.5，这个视频就变成5分钟的。"},
         {kSampleRateBox, "音频采样率：", {kSampleRateKilohertz}, {}},
         {kSubtitleBox,
@@ -756,6 +768,10 @@ QStringList EditOptions::UnusableValues(const SettingsFile& settings)
         if (!allowed.isEmpty() && !allowed.contains(stored))
             problems << QStringLiteral("%1=%2 (allowed: %3)")
                             .arg(saved.key, stored, allowed.join(QStringLiteral(", ")));
+        if (saved.control == kSpeedFactor && !SpeedInRange(stored))
+            problems << QStringLiteral("%1=%2 (allowed: %3 to %4)")
+                            .arg(saved.key, stored, NumberText(kSlowestSpeed),
+                                 NumberText(kFastestSpeed));
     }
     return problems;
 }
@@ -776,6 +792,9 @@ void EditOptions::Restore(const SettingsFile& settings)
         case Kind::Text:
         case Kind::EditableChoice: // a size not in the list survives
             value = stored;
+            // A speed the job cannot run is not shown as one.
+            if (saved.control == kSpeedFactor && !SpeedInRange(stored))
+                value = saved.defaultValue;
             break;
         case Kind::Colour:
             value = QString::number(static_cast<qint64>(LeadingNumber(stored)));
@@ -1007,6 +1026,12 @@ QString EditOptions::StartProblem(QString* focusControl) const
             return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
                 .arg(number.caption, text);
         }
+    }
+    if (options.isTicked(kSpeedBox) && !SpeedInRange(options.value(kSpeedFactor))) {
+        if (focusControl)
+            *focusControl = kSpeedFactor;
+        return QStringLiteral("“播放倍速”的值“%1”不在 %2 到 %3 之间，请重新输入。")
+            .arg(options.value(kSpeedFactor), NumberText(kSlowestSpeed), NumberText(kFastestSpeed));
     }
     return OutputProblem(focusControl);
 }

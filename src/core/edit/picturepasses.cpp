@@ -161,7 +161,18 @@ QString SpeedPictureFilter(const QString& factorText, const QString& rate)
 
 QString SpeedSoundFilter(const QString& factorText)
 {
-    return QStringLiteral("atempo=") + TempoOf(factorText);
+    // One atempo slows down to half at most: a slower sound takes several in a row.
+    const double factor = LeadingNumber(factorText);
+    double tempo = factor == 0 ? 0 : 1.0 / factor;
+    QStringList stages;
+    while (tempo > 0 && tempo < 0.5) {
+        stages << QStringLiteral("atempo=0.5");
+        tempo /= 0.5;
+    }
+    if (stages.isEmpty())
+        return QStringLiteral("atempo=") + TempoOf(factorText);
+    stages << QStringLiteral("atempo=") + NumberText(tempo);
+    return stages.join(u',');
 }
 
 bool SpeedPass(EditJob& job, EditEntry& entry)

@@ -102,7 +102,7 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .label("k")
         .gap()
         .check(kSpeedBox, "播放倍速（大于1变慢）：")
-        .combo(kSpeedFactor);
+        .combo(kSpeedFactor, true);
     Row(panel, rows)
         .check(kSharpenBox, "视频锐化")
         .check(kGreyBox, "视频去色")

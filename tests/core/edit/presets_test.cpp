@@ -211,7 +211,7 @@ TEST_F(PresetsTest, ASetIsUsedWholeAndAsItIs)
     EXPECT_NE(HashOfPictures(path("first/clip.mp4")), HashOfPictures(path("second/clip.mp4")))
         << "the two fonts differ";
 
-    for (const QString speed : {"2", "0", "-2", "abc", "1.25"}) {
+    for (const QString speed : {"9", "0", "-2", "abc", "0.1"}) {
         SCOPED_TRACE(speed.toStdString());
         SettingsFile set(Presets::PathOf(runDirectory(), "字幕"));
         set.WriteSettings(SettingKeys::EditSection, {{"x30", "y"}, {"z12", speed}});
