@@ -18,7 +18,7 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
          {"--preview"}},
         {{"edit", "-h"},
          {"lanying-cli edit", "--preview", "--preset", "--single-pass", "--no-saved-options",
-          "--grey", "--speed <FACTOR>", "0.5|0.6", "--watermark-at <WORD>", "left-bottom",
+          "--grey", "--speed <FACTOR>", "0.25 to 4", "--watermark-at <WORD>", "left-bottom",
           "--json"},
          {"--delete-source"}},
         {{"convert", "--help"}, {"--threads <N>", "--gpu-decode"}, {"--grey"}},
