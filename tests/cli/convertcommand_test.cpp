@@ -165,15 +165,16 @@ TEST_F(CliTest, WithoutTheToolEachRowSaysSo)
 {
     const QString clip = path("a.mp4");
     ASSERT_TRUE(MakeClip(clip, 1));
-    {
-        const QString job = "edit";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", path("nothing"));
+    environment.insert("LANYING_HOME", runDirectory());
+    for (const QStringList& arguments :
+         {QStringList{"edit", "--no-saved-options", "--grey", "--out", path("out"), clip},
+          QStringList{"convert", "--out", path("out"), clip}}) {
+        SCOPED_TRACE(arguments.first().toStdString());
         QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", path("nothing"));
-        environment.insert("LANYING_HOME", runDirectory());
         cli.setProcessEnvironment(environment);
-        cli.start(LANYING_CLI_PATH,
-                  {job, "--no-saved-options", "--grey", "--out", path("out"), clip});
+        cli.start(LANYING_CLI_PATH, arguments);
         ASSERT_TRUE(cli.waitForFinished(30000));
         const QString out = QString::fromUtf8(cli.readAllStandardOutput());
         const QString err = QString::fromUtf8(cli.readAllStandardError());
@@ -181,13 +182,4 @@ TEST_F(CliTest, WithoutTheToolEachRowSaysSo)
         EXPECT_EQ(out.section('\t', 1, 1), "未找到 ffmpeg") << out.toStdString();
         EXPECT_TRUE(err.contains(path("bin/ffmpeg") + " 不存在")) << err.toStdString();
     }
-    QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", path("nothing"));
-    environment.insert("LANYING_HOME", runDirectory());
-    cli.setProcessEnvironment(environment);
-    cli.start(LANYING_CLI_PATH, {"convert", "--out", path("out"), clip});
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()).section('\t', 1, 1), "未找到 ffmpeg");
 }

@@ -13,16 +13,6 @@
 
 namespace {
 
-// Every stream of a file, frame by frame, decoded: equal for the same pictures and sound.
-QString HashOfStreams(const QString& file)
-{
-    if (!QFileInfo::exists(file))
-        return {};
-    QString out;
-    RunFfmpeg({"-v", "error", "-i", file, "-map", "0", "-f", "framemd5", "-"}, &out);
-    return out.section('\n', 1); // the header names the file
-}
-
 // One option on the command line and the same choice as the window saves it.
 struct OptionCase
 {

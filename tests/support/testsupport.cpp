@@ -325,3 +325,12 @@ QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+QString HashOfStreams(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return {};
+    QString out;
+    RunFfmpeg({"-v", "error", "-i", file, "-map", "0", "-f", "framemd5", "-"}, &out);
+    return out.section('\n', 1); // the header names the file
+}

@@ -95,3 +95,6 @@ enum class ToolMisbehaviour {
 void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);
 // The names of the files in a folder, hidden ones too.
 QStringList FilesIn(const QString& folder);
+// Every stream of a file, frame by frame, decoded: equal for the same pictures and sound; empty
+// when there is no file.
+QString HashOfStreams(const QString& file);

@@ -145,48 +145,44 @@ QStringList VideoEncodeArguments(const OutputSettings& settings, const QString& 
     const int speed = static_cast<int>(settings.speed);
     const int kbps = videoKbps > 0 ? videoKbps : settings.videoKbps;
     const bool byRate = settings.quality != OutputSettings::Quality::ConstantQuality;
+    // How each encoder is told its speed (none for VAAPI) and its constant quality.
+    static const char* const x26xPresets[] = {"veryfast", "medium", "slow"};
+    static const char* const nvencPresets[] = {"p1", "p4", "p7"};
+    const char* const* presets = nullptr;
+    const QString crf = QString::number(settings.crf);
+    QStringList quality;
     if (encoder.isEmpty()) {
         arguments << (h265 ? QStringLiteral("libx265") : QStringLiteral("libx264"));
-        static const char* const presets[] = {"veryfast", "medium", "slow"};
-        arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
-        if (byRate)
-            arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
-        else
-            arguments << QStringLiteral("-crf") << QString::number(settings.crf);
-        if (pass > 0 && !h265)
-            arguments << QStringLiteral("-pass") << QString::number(pass)
-                      << QStringLiteral("-passlogfile") << passLog;
-        if (h265) {
-            QString parameters = QStringLiteral("log-level=error");
-            if (pass > 0)
-                parameters += QStringLiteral(":pass=%1:stats=%2").arg(pass).arg(passLog);
-            arguments << QStringLiteral("-x265-params") << parameters;
-        }
+        presets = x26xPresets;
+        quality = {QStringLiteral("-crf"), crf};
+    } else if (encoder.endsWith(QStringLiteral("_nvenc"))) {
+        arguments << encoder;
+        presets = nvencPresets;
+        // Constant quality with no bitrate ceiling of its own.
+        quality = {QStringLiteral("-rc"),  QStringLiteral("vbr"), QStringLiteral("-cq"), crf,
+                   QStringLiteral("-b:v"), QStringLiteral("0")};
+    } else if (encoder.endsWith(QStringLiteral("_qsv"))) {
+        arguments << encoder;
+        presets = x26xPresets;
+        quality = {QStringLiteral("-global_quality"), crf};
     } else {
         arguments << encoder;
-        if (encoder.endsWith(QStringLiteral("_nvenc"))) {
-            static const char* const presets[] = {"p1", "p4", "p7"};
-            arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
-            if (byRate)
-                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
-            else
-                // Constant quality with no bitrate ceiling of its own.
-                arguments << QStringLiteral("-rc") << QStringLiteral("vbr") << QStringLiteral("-cq")
-                          << QString::number(settings.crf) << QStringLiteral("-b:v")
-                          << QStringLiteral("0");
-        } else if (encoder.endsWith(QStringLiteral("_qsv"))) {
-            static const char* const presets[] = {"veryfast", "medium", "slow"};
-            arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
-            if (byRate)
-                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
-            else
-                arguments << QStringLiteral("-global_quality") << QString::number(settings.crf);
-        } else {
-            if (byRate)
-                arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
-            else
-                arguments << QStringLiteral("-qp") << QString::number(settings.crf);
-        }
+        quality = {QStringLiteral("-qp"), crf};
+    }
+    if (presets)
+        arguments << QStringLiteral("-preset") << QString::fromLatin1(presets[speed]);
+    if (byRate)
+        arguments << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(kbps);
+    else
+        arguments << quality;
+    if (encoder.isEmpty() && pass > 0 && !h265)
+        arguments << QStringLiteral("-pass") << QString::number(pass)
+                  << QStringLiteral("-passlogfile") << passLog;
+    if (encoder.isEmpty() && h265) {
+        QString parameters = QStringLiteral("log-level=error");
+        if (pass > 0)
+            parameters += QStringLiteral(":pass=%1:stats=%2").arg(pass).arg(passLog);
+        arguments << QStringLiteral("-x265-params") << parameters;
     }
     if (encoder.isEmpty())
         arguments << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");

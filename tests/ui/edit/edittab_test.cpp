@@ -192,14 +192,6 @@ TEST_F(EditTabTest, PreviewShowsBothPicturesAndRefreshesWithTheOptions)
 
 namespace {
 
-// Every stream of a file, frame by frame, decoded.
-QString HashOfStreams(const QString& file)
-{
-    QString out;
-    RunFfmpeg({"-v", "error", "-i", file, "-map", "0", "-f", "framemd5", "-"}, &out);
-    return out.section('\n', 1);
-}
-
 // Runs a command as a person pastes it into a shell, lanying-cli being the one built here.
 int RunPasted(const QString& command, const QString& runDirectory)
 {
