@@ -10,6 +10,7 @@
 #include "edit/editpreview.h"
 #include "edit/optionline.h"
 #include "edit/presets.h"
+#include "edit/subtitlefiles.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
@@ -155,6 +156,9 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         const QString option = OptionLine::OptionOf(focus);
         return UsageError(option.isEmpty() ? problem : option + QStringLiteral(": ") + problem);
     }
+    if (const QString problem = SubtitleTrackProblem(edit.options, edit.targetFormat);
+        !problem.isEmpty())
+        return UsageError(QStringLiteral("--subtitle-mode keep: ") + problem);
     if (edit.options.isTicked(kCustomCommandsBox)) {
         const QString unbalanced =
             CustomCommands::UnbalancedLine(CustomCommands::Read(edit.customCommandsFile));

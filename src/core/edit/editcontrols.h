@@ -98,6 +98,21 @@ inline const QString kMergeTransitionBox = QStringLiteral("选择框35");
 inline const QString kMergeTransition = QStringLiteral("组合框13");
 // The added song's level under the video's own sound.
 inline const QString kSongLevel = QStringLiteral("背景音乐音量");
+// Subtitle files beside the videos, burned in or kept as a track.
+inline const QString kSubtitleFileBox = QStringLiteral("字幕文件");
+inline const QString kSubtitleFileSource = QStringLiteral("字幕文件来源");
+inline const QString kSubtitleFileButton = QStringLiteral("选择字幕文件");
+inline const QString kSubtitleFileAutoButton = QStringLiteral("自动匹配字幕");
+inline const QString kSubtitleFileMode = QStringLiteral("字幕方式");
+inline const QString kSubtitleFileMissing = QStringLiteral("缺少字幕时");
+inline const QString kSubtitleFileFont = QStringLiteral("字幕文件字体");
+inline const QString kSubtitleFileSize = QStringLiteral("字幕文件字号");
+inline const QString kSubtitleFileColour = QStringLiteral("字幕文件颜色");
+inline const QString kSubtitleFileOutline = QStringLiteral("字幕描边");
+inline const QString kSubtitleFileMargin = QStringLiteral("字幕文件底距");
+inline const QString kSubtitleFileRestyle = QStringLiteral("统一样式");
+// What the source box holds when each video takes the file beside it.
+inline const QString kSubtitleFileAuto = QStringLiteral("自动匹配");
 // The output group ("输出设置"), named by what the controls are.
 inline const QString kOutputCodec = QStringLiteral("输出编码器");
 inline const QString kOutputQuality = QStringLiteral("质量方式");

@@ -121,6 +121,12 @@ const QList<EditStep>& EditSteps()
                     entry.pictureHeight > 0;
          },
          BlurredBorderPass},
+        // On the picture as every option left it: cropped, resized and framed lines stay whole.
+        {"27a", kSubtitleFileBox, "正在添加字幕文件", "字幕文件已添加", "添加字幕文件失败",
+         [](const EditJob& job, const EditEntry& entry) {
+             return job.burnsSubtitles(entry) && entry.hasVideo;
+         },
+         SubtitleFilePass},
         {kUserLinesLast, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsAfter, CustomCommandsPass},
     };
@@ -283,6 +289,8 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     for (const QString& control :
          {kAudioFile, kWatermarkFile, kTopPicture, kBottomPicture, kBackgroundPicture})
         m_settings.options.setValue(control, ToolInputPath(m_settings.options.value(control)));
+    if (m_settings.options.isTicked(kSubtitleFileBox) && burnsSubtitles({}))
+        m_subtitleFileFont = SubtitleFileFont(m_settings.options.value(kSubtitleFileFont));
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
@@ -299,6 +307,87 @@ EditEntryResult EditJob::failedWith(EditEntryResult result, const QString& statu
     result.log = m_runs.failureLog();
     m_view.setRowStatus(m_row, status);
     return result;
+}
+
+bool EditJob::burnsSubtitles(const EditEntry& entry) const
+{
+    const EditOptions& options = m_settings.options;
+    return options.isTicked(kSubtitleFileBox) &&
+           options.value(kSubtitleFileMode) != u"保留为字幕轨" &&
+           (entry.source.isEmpty() || !entry.subtitles.path.isEmpty());
+}
+
+QString EditJob::subtitleScriptPath(const EditEntry& entry) const
+{
+    return m_settings.workFolder + QString::number(entry.number) + QStringLiteral("subtitles.ass");
+}
+
+QString EditJob::subtitleFontsFolder() const
+{
+    return m_subtitleFileFont.filePath.isEmpty() ? QString()
+                                                 : QFileInfo(m_subtitleFileFont.filePath).path();
+}
+
+bool EditJob::writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path)
+{
+    const QList<SubtitleCue> cues = Retimed(entry.subtitles.cues, entry.subtitleTiming);
+    const QString script =
+        AssScript(entry.subtitles, cues, picture,
+                  SubtitleStyleOf(m_settings.options, m_subtitleFileFont.faceName));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(script.toUtf8()) < 0 ||
+        !file.flush()) {
+        FailWith(OutputFault::WriteError, QStringLiteral("无法写入字幕工作文件：") + path);
+        return false;
+    }
+    return true;
+}
+
+QString EditJob::openSubtitles(EditEntry& entry)
+{
+    const EditOptions& options = m_settings.options;
+    if (!options.isTicked(kSubtitleFileBox))
+        return {};
+    if (const QString problem = SubtitleTrackProblem(options, m_settings.targetFormat);
+        !problem.isEmpty()) {
+        FailWith(OutputFault::ExitCode, problem);
+        return EditStatus::SubtitleUnreadable;
+    }
+    const QString chosen = options.value(kSubtitleFileSource);
+    const QString path =
+        chosen == kSubtitleFileAuto ? MatchingSubtitleFile(entry.source) : ToolInputPath(chosen);
+    if (path.isEmpty()) {
+        if (options.value(kSubtitleFileMissing) == u"不加字幕继续") {
+            m_entryNotes << QStringLiteral("没有同名的字幕文件，未加字幕");
+            return {};
+        }
+        FailWith(OutputFault::ExitCode,
+                 QStringLiteral("视频旁边没有同名的字幕文件（找过：%1）")
+                     .arg(SubtitleNamesFor(entry.source).join(QStringLiteral("、"))));
+        return EditStatus::SubtitleMissing;
+    }
+    SubtitleFile file;
+    if (const QString problem = ReadSubtitleFile(path, &file); !problem.isEmpty()) {
+        FailWith(OutputFault::ExitCode,
+                 QStringLiteral("字幕文件无法读取：%1（%2）").arg(problem, path));
+        return EditStatus::SubtitleUnreadable;
+    }
+    entry.subtitleTiming = SubtitleTimingOf(options, entry.currentSeconds);
+    const QList<SubtitleCue> shown = Retimed(file.cues, entry.subtitleTiming);
+    // A piece of a preview may fall between two lines; a whole video without one line in its
+    // time has the wrong file.
+    if (shown.isEmpty() && m_settings.wholePictureSeconds <= 0) {
+        FailWith(OutputFault::ExitCode,
+                 QStringLiteral("字幕文件 %1 的 %2 行字幕都不在新视频的时间内")
+                     .arg(FileNameOf(path, WithExtension::Yes))
+                     .arg(file.cues.size()));
+        return EditStatus::SubtitleUnreadable;
+    }
+    entry.subtitles = file;
+    m_entryNotes << QStringLiteral("字幕：%1（%2 行）")
+                        .arg(FileNameOf(path, WithExtension::Yes))
+                        .arg(shown.size());
+    return {};
 }
 
 bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
@@ -447,6 +536,8 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
     m_entryNotes.clear();
+    if (const QString failure = openSubtitles(entry); !failure.isEmpty())
+        return failedWith(result, failure);
     if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
     if (const QString failure = outputPass(entry); !failure.isEmpty())
@@ -522,8 +613,15 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     source.outputOffset = m_settings.outputOffset;
     source.wholeSeconds = m_settings.wholePictureSeconds;
     source.path = entry.source;
+    if (burnsSubtitles(entry) && entry.hasVideo) {
+        source.subtitleScript = subtitleScriptPath(entry);
+        source.subtitleFontsFolder = subtitleFontsFolder();
+    }
     const SinglePassPlan plan = PlanSinglePass(m_settings.options, source);
     if (!plan.possible)
+        return false;
+    if (!plan.subtitlePictureSize.isEmpty() &&
+        !writeSubtitleScript(entry, plan.subtitlePictureSize, source.subtitleScript))
         return false;
     if (m_settings.options.isTicked(kSubtitleBox)) {
         QFile text(textFile);
@@ -627,21 +725,42 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
     }
     const QString input = entry.current();
     const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
+    // Lines kept as a track go in beside the picture and the sound, timed as they show.
+    QString track;
+    if (options.isTicked(kSubtitleFileBox) && !burnsSubtitles(entry) &&
+        !entry.subtitles.path.isEmpty()) {
+        const bool ownFormat = SubtitleTrackCodec(m_settings.targetFormat) == u"copy" &&
+                               entry.subtitles.format == SubtitleFile::Format::Ass;
+        track = m_settings.workFolder + QString::number(entry.number) +
+                (ownFormat ? QStringLiteral("track.ass") : QStringLiteral("track.srt"));
+        const QList<SubtitleCue> cues = Retimed(entry.subtitles.cues, entry.subtitleTiming);
+        const QString text =
+            ownFormat
+                ? AssScript(entry.subtitles, cues, QSize(entry.pictureWidth, entry.pictureHeight),
+                            SubtitleStyleOf(options, m_subtitleFileFont.faceName))
+                : SrtText(cues);
+        QFile file(track);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text.toUtf8()) < 0 || !file.flush()) {
+            FailWith(OutputFault::WriteError, QStringLiteral("无法写入字幕工作文件：") + track);
+            return false;
+        }
+    }
 
     // The tool writes a file of our own beside the output, which takes the output's place only
     // when it is complete.
     return m_runs.saveThrough(
         output, m_settings.targetFormat,
         [&](const QString& work) {
-            if (options.isTicked(kRandomTransitionBox) && m_settings.targetFormat == u"mp4" &&
-                entry.sourceExtension == u".mp4") {
+            if (track.isEmpty() && options.isTicked(kRandomTransitionBox) &&
+                m_settings.targetFormat == u"mp4" && entry.sourceExtension == u".mp4") {
                 // One cover per entry.
                 return m_runs.coverSave(input, entry.currentSeconds,
                                         m_settings.workFolder + QString::number(entry.number) +
                                             QStringLiteral("_cover.jpg"),
                                         work, Keeping(entry), m_view);
             }
-            if (entry.hasCover && m_settings.targetFormat == u"mp4") {
+            if (track.isEmpty() && entry.hasCover && m_settings.targetFormat == u"mp4") {
                 // A song keeps its cover picture: of the targets, only MP4 holds one.
                 ToolCommand save(QStringLiteral(
                     R"({opts} -i "{in}" -i "{src}" -map 0:a -map 1:v:0 -c:a aac -c:v copy -disposition:v:0 attached_pic -y "{out}")"));
@@ -652,14 +771,26 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                 return RunChecked(save, work, Keeping(entry));
             }
             RunProgress progress(&m_view, totalDuration);
-            ToolCommand save(QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")"));
+            ToolCommand save(
+                track.isEmpty()
+                    ? QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")")
+                    : QStringLiteral(R"({opts} -i "{in}" -i "{track}" -map 0:v? -map 0:a? -map 1:0)"
+                                     R"({rate}{codec} -c:s {subcodec} -y "{out}")"));
             save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
                 .setOptions(QStringLiteral("rate"), rate)
                 .setOptions(QStringLiteral("codec"), codec)
+                .setOptions(QStringLiteral("subcodec"), SubtitleTrackCodec(m_settings.targetFormat))
                 .set(QStringLiteral("in"), input)
+                .set(QStringLiteral("track"), track)
                 .set(QStringLiteral("out"), work);
             if (!RunChecked(save, work, Keeping(entry), progress.callback()))
                 return false;
+            if (!track.isEmpty() &&
+                OutputFactsOf(m_runs.lastRun().outputText).subtitleCodecs().isEmpty()) {
+                m_runs.restore(m_runs.lastRun(),
+                               {OutputFault::NotAsAsked, QStringLiteral("输出中没有字幕轨")});
+                return false;
+            }
             if (const QString problem = askedPictureProblem(); !problem.isEmpty()) {
                 m_runs.restore(m_runs.lastRun(), {OutputFault::NotAsAsked, problem});
                 return false;

@@ -5,6 +5,7 @@
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
 #include "passfilters.h"
+#include "subtitlefiles.h"
 #include "text/fontcatalogue.h"
 #include "tool/consoleparser.h"
 #include "tool/mediafacts.h"
@@ -32,6 +33,10 @@ inline const QString SinglePass = QStringLiteral("一次编码中");
 inline const QString OutputEncoding = QStringLiteral("输出编码中");
 // The output is whole but not what the output settings asked (its size, its loudness).
 inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
+// A video with no subtitle file beside it (when such a video is to be skipped), and a subtitle
+// file that cannot be used.
+inline const QString SubtitleMissing = QStringLiteral("缺少字幕文件");
+inline const QString SubtitleUnreadable = QStringLiteral("字幕文件无法读取");
 } // namespace EditStatus
 
 // The state of one entry while its passes run: two work files handed back and forth.
@@ -66,6 +71,10 @@ struct EditEntry
     // The sound was encoded (at its bitrate, to its loudness) by the output encode: the final
     // save keeps it as it is.
     bool soundEncodedForOutput = false;
+    // The subtitle file the entry takes (its path empty: none), as read.
+    SubtitleFile subtitles;
+    // How the edit moves the source's times, as the options cut and stretch this video.
+    SubtitleTiming subtitleTiming;
 
     const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
     const QString& other() const { return currentSlot == 1 ? slotB : slotA; }
@@ -170,6 +179,13 @@ public:
     const EditOptions& options() const { return m_settings.options; }
     const QString& workFolder() const { return m_settings.workFolder; }
     const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
+    // Whether the entry's subtitle file is burned into the picture (else kept as a track).
+    bool burnsSubtitles(const EditEntry& entry) const;
+    // Writes the entry's subtitle lines, timed to the edited video, as a script for a picture of
+    // this size; false, with the failure kept, when it cannot.
+    bool writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path);
+    QString subtitleScriptPath(const EditEntry& entry) const;
+    QString subtitleFontsFolder() const;
     double outputOffset() const { return m_settings.outputOffset; }
     double wholePictureSeconds() const { return m_settings.wholePictureSeconds; }
     // The entry's picture as a step's filter finds it.
@@ -191,6 +207,8 @@ private:
     // The ticked options, by the single encode where it can and by the chain of passes
     // otherwise, with the user's lines before or after; the failure word, or empty.
     QString runOptions(EditEntry& entry, const MediaFacts& sourceFacts);
+    // Finds and reads the entry's subtitle file; the failure word, or empty.
+    QString openSubtitles(EditEntry& entry);
     bool transcode(EditEntry& entry, const MediaFacts& sourceFacts);
     // The single encode from the input (the source, or the current slot); false when the
     // entry goes through the chain instead.
@@ -214,6 +232,7 @@ private:
     StopToken m_stop;
     EditSettings m_settings;
     int m_row = 0;
-    QStringList m_entryNotes; // what the user should know of the entry in work
+    QStringList m_entryNotes;     // what the user should know of the entry in work
+    FontEntry m_subtitleFileFont; // what the subtitle files are burned with
     CheckedRuns m_runs;
 };

@@ -155,6 +155,80 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .valueName = "N",
          .label = "速度",
          .help = "How fast the text scrolls."},
+        Box("x39", kSubtitleFileBox, "字幕文件"),
+        {.key = "y39",
+         .control = kSubtitleFileSource,
+         .defaultValue = "自动匹配",
+         .kind = Kind::Text,
+         .option = "subtitles",
+         .turnsOn = kSubtitleFileBox,
+         .valueName = "auto|FILE",
+         .label = "字幕文件",
+         .help = "Subtitles from a file: auto takes each video's own (clip.srt, clip.ass, "
+                 "clip.vtt, then clip.zh.*, clip.chs.*, clip.简体.*); FILE is one for every "
+                 "video."},
+        {.key = "z39",
+         .control = kSubtitleFileMode,
+         .defaultValue = "烧录到画面",
+         .kind = Kind::Choice,
+         .option = "subtitle-mode",
+         .valueName = "WORD",
+         .label = "字幕方式",
+         .help = "Burned into the picture, or kept as a subtitle track (mp4, mov, mkv).",
+         .words = {"burn", "keep"}},
+        {.key = "z40",
+         .control = kSubtitleFileMissing,
+         .defaultValue = "跳过该视频",
+         .kind = Kind::Choice,
+         .option = "subtitle-missing",
+         .valueName = "WORD",
+         .label = "缺少字幕时",
+         .help = "A video without a subtitle file fails (skip) or is edited without subtitles "
+                 "(continue).",
+         .words = {"skip", "continue"}},
+        {.key = "z41",
+         .control = kSubtitleFileFont,
+         .defaultValue = "黑体",
+         .kind = Kind::Choice,
+         .option = "subtitle-file-font",
+         .valueName = "NAME",
+         .label = "字幕字体",
+         .help = "The burned subtitles' font, by the name the window lists or its face name."},
+        {.key = "z42",
+         .control = kSubtitleFileSize,
+         .defaultValue = "54",
+         .kind = Kind::EditableChoice,
+         .option = "subtitle-file-size",
+         .valueName = "SIZE",
+         .label = "字幕字号",
+         .help = "The burned subtitles' size, in pixels of a picture whose shorter side is "
+                 "1080."},
+        {.key = "ys2",
+         .control = kSubtitleFileColour,
+         .defaultValue = "16777215",
+         .kind = Kind::Colour,
+         .option = "subtitle-file-colour",
+         .valueName = "#RRGGBB",
+         .label = "字幕颜色",
+         .help = "The burned subtitles' colour."},
+        {.key = "z43",
+         .control = kSubtitleFileOutline,
+         .defaultValue = "3",
+         .kind = Kind::Choice,
+         .option = "subtitle-outline",
+         .valueName = "N",
+         .label = "字幕描边",
+         .help = "The burned subtitles' black outline."},
+        {.key = "y40",
+         .control = kSubtitleFileMargin,
+         .defaultValue = "60",
+         .kind = Kind::Text,
+         .option = "subtitle-margin",
+         .valueName = "PIXELS",
+         .label = "字幕底距",
+         .help = "The burned subtitles' distance from the bottom (same pixels as the size)."},
+        Flag("x40", kSubtitleFileRestyle, "subtitle-restyle", "统一样式",
+             "An .ass file's own styles give way to the font, size and colour chosen."),
         Box("x17", kAudioBox, "合并音频文件"),
         {.key = "y7",
          .control = kAudioFile,
@@ -590,6 +664,15 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
           kSubtitleDirection, kSubtitleShadow, kSubtitleBottom, kSubtitleSpeed},
          "如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。\n"
          "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。"},
+        {kSubtitleFileBox,
+         "字幕文件：",
+         {kSubtitleFileSource, kSubtitleFileButton, kSubtitleFileAutoButton, kSubtitleFileMode,
+          kSubtitleFileMissing, kSubtitleFileFont, kSubtitleFileSize, kSubtitleFileColour,
+          kSubtitleFileOutline, kSubtitleFileMargin, kSubtitleFileRestyle},
+         "自动匹配：每个视频用它旁边同名的字幕文件（clip.srt、clip.ass、clip.vtt，"
+         "其次 clip.zh.srt、clip.chs.srt、clip.简体.srt）。也可以选择一个字幕文件用于所有视频。\n"
+         "字幕随片头减时、播放倍速一起调整时间。UTF-8、UTF-16、GBK 编码都能读取。\n"
+         "ass 字幕保留它自己的样式，勾选“统一样式”时改用这里的字体、字号和颜色。"},
         {kAudioBox,
          "合并音频文件：",
          {kAudioFile, kAudioFileButton, kSongLevel},
@@ -690,6 +773,14 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return numbers(-5, 5, 1, {});
     if (control == kSubtitleSpeed)
         return numbers(1, 10, 1, {});
+    if (control == kSubtitleFileMode)
+        return {"烧录到画面", "保留为字幕轨"};
+    if (control == kSubtitleFileMissing)
+        return {"跳过该视频", "不加字幕继续"};
+    if (control == kSubtitleFileSize)
+        return numbers(36, 90, 6, {});
+    if (control == kSubtitleFileOutline)
+        return numbers(0, 6, 1, {});
     if (control == kBlurredBorderPercent)
         return numbers(95, 50, -5, "%");
     if (control == kBackgroundCanvas)
@@ -720,6 +811,11 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return names;
     }
     return {};
+}
+
+bool EditOptions::FreeChoice(const QString& control)
+{
+    return control == kSubtitleFont || control == kSubtitleFileFont;
 }
 
 EditOptions::EditOptions()
@@ -762,7 +858,7 @@ QStringList EditOptions::UnusableValues(const SettingsFile& settings)
         QStringList allowed;
         if (saved.kind == Kind::Check)
             allowed = {QStringLiteral("y"), QStringLiteral("n")};
-        else if (saved.kind == Kind::Choice && saved.key != SettingKeys::SubtitleFont &&
+        else if (saved.kind == Kind::Choice && !FreeChoice(saved.control) &&
                  !loose.contains(saved.control))
             allowed = ChoiceItems(saved.control);
         if (!allowed.isEmpty() && !allowed.contains(stored))
@@ -828,7 +924,9 @@ void EditOptions::Restore(const SettingsFile& settings)
             else if (saved.control == kCompressMode && choice != u"模式一")
                 choice = QStringLiteral("模式二");
             // A text that names no item keeps the default choice.
-            value = ChoiceItems(saved.control).contains(choice) ? choice : saved.defaultValue;
+            if (!FreeChoice(saved.control) && !ChoiceItems(saved.control).contains(choice))
+                choice = saved.defaultValue;
+            value = choice;
             break;
         }
         }
@@ -962,6 +1060,14 @@ QString EditOptions::StartProblem(QString* focusControl) const
                 return files.missingMessages[i];
         }
     }
+    if (options.isTicked(kSubtitleFileBox)) {
+        const QString file = options.value(kSubtitleFileSource);
+        if (file.isEmpty() || (file != kSubtitleFileAuto && !QFileInfo(file).isFile())) {
+            if (focusControl)
+                *focusControl = kSubtitleFileSource;
+            return QStringLiteral("请重新选择字幕文件，或选择“自动匹配”。");
+        }
+    }
     // Typed numbers reach the tool as numbers or not at all.
     // Signed: what the controls and the editors offer below zero (a shadow up and left, a
     // picture placed partly outside the video).
@@ -997,6 +1103,9 @@ QString EditOptions::StartProblem(QString* focusControl) const
         {kCropBox, kCropLeft, "裁切左距", Typed::Number},
         {kCropBox, kCropTop, "裁切顶距", Typed::Number},
         {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
+        {kSubtitleFileBox, kSubtitleFileSize, "字幕字号", Typed::Positive},
+        {kSubtitleFileBox, kSubtitleFileOutline, "字幕描边", Typed::Number},
+        {kSubtitleFileBox, kSubtitleFileMargin, "字幕底距", Typed::Number},
     };
     QList<TypedNumber> checked = numbers;
     if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {

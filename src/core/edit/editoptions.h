@@ -58,6 +58,9 @@ public:
     static QStringList StartOptionBoxes();
     static QStringList ChoiceItems(const QString& control);
     static QString TipOf(const QString& control);
+    // A list whose items are the machine's fonts: any stored name is kept (checked where the
+    // job runs).
+    static bool FreeChoice(const QString& control);
 
     EditOptions(); // the form's initial values
 

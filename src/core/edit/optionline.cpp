@@ -51,6 +51,11 @@ QString PartText(const Row& row, const EditOptions& options)
         return ColourText(value);
     case Kind::RadioPair:
         return row.words.value(options.isTicked(row.control) ? 0 : 1);
+    case Kind::Text:
+        return row.control == EditControl::kSubtitleFileSource &&
+                       value == EditControl::kSubtitleFileAuto
+                   ? QStringLiteral("auto")
+                   : value;
     case Kind::Choice: {
         const qsizetype index = EditOptions::ChoiceItems(row.control).indexOf(value);
         return index >= 0 && index < row.words.size() ? row.words[index] : value;
@@ -68,7 +73,11 @@ QString SetPart(const Row& row, const QString& text, EditOptions& options)
     case Kind::Index:
         return QStringLiteral("takes no value");
     case Kind::Text:
-        if (row.valueName == u"FILE") {
+        if (row.control == EditControl::kSubtitleFileSource && text.toLower() == u"auto") {
+            options.setValue(row.control, EditControl::kSubtitleFileAuto);
+            return {};
+        }
+        if (row.valueName == u"FILE" || row.control == EditControl::kSubtitleFileSource) {
             const QFileInfo file(text);
             if (!file.isFile())
                 return QStringLiteral("no file %1").arg(text);
@@ -119,8 +128,7 @@ QString SetPart(const Row& row, const QString& text, EditOptions& options)
         return {};
     }
     case Kind::Choice: {
-        if (row.control ==
-            EditControl::kSubtitleFont) { // the fonts of the machine it runs on: checked there
+        if (EditOptions::FreeChoice(row.control)) { // the machine's fonts: checked there
             if (text.trimmed().isEmpty())
                 return QStringLiteral("needs a font name");
             options.setValue(row.control, text);
@@ -170,7 +178,7 @@ QString AllowedValues(const Row& row)
 {
     if (row.kind == Kind::RadioPair)
         return row.words.join(u'|');
-    if (row.kind != Kind::Choice || row.control == EditControl::kSubtitleFont)
+    if (row.kind != Kind::Choice || EditOptions::FreeChoice(row.control))
         return {};
     QStringList values = EditOptions::ChoiceItems(row.control);
     for (qsizetype i = 0; i < row.words.size() && i < values.size(); ++i)

@@ -1,5 +1,7 @@
 #include "overlaypasses.h"
 
+#include "subtitlefiles.h"
+
 #include "editcontrols.h"
 #include "editjob.h"
 #include "passfilters.h"
@@ -567,4 +569,15 @@ bool RandomTransitionPass(EditJob& job, EditEntry& entry)
             R"({opts} -i "{in}" -filter_complex "{graph}" -map [v] -map 0:a? -c:a copy -y "{out}")"));
     command.set(QStringLiteral("graph"), graph);
     return job.GuardedPass(entry, command);
+}
+
+bool SubtitleFilePass(EditJob& job, EditEntry& entry)
+{
+    const QString script = job.subtitleScriptPath(entry);
+    if (!job.writeSubtitleScript(entry, QSize(entry.pictureWidth, entry.pictureHeight), script))
+        return false;
+    ToolCommand pass =
+        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -c:a copy -y "{out}")"));
+    pass.set(QStringLiteral("filter"), SubtitlesFilter(script, job.subtitleFontsFolder()));
+    return job.GuardedPass(entry, pass);
 }

@@ -131,3 +131,5 @@ struct TransitionPlace
 // speed change). wholeSeconds 0: the picture is the whole video.
 TransitionPlace RandomTransitionPlace(const QString& source, double pictureSeconds,
                                       double wholeSeconds = 0, double offset = 0);
+// Burns the entry's subtitle file into the picture as the steps before left it.
+bool SubtitleFilePass(EditJob& job, EditEntry& entry);

@@ -6,6 +6,7 @@
 #include "overlaypasses.h"
 #include "passfilters.h"
 #include "picturepasses.h"
+#include "subtitlefiles.h"
 #include "tool/textops.h"
 #include "watermarkplace.h"
 
@@ -119,6 +120,7 @@ public:
             {kBackgroundBox, &Composition::background},
             {kCropBox, &Composition::crop},
             {kBlurredBorderBox, &Composition::blurredBorder},
+            {kSubtitleFileBox, &Composition::subtitleFile},
         };
         return parts.value(box);
     }
@@ -378,6 +380,16 @@ private:
                 return BlurredBorderGraph(size, m_options.number(kBlurredBorderPercent), a, b);
             });
         }
+        return true;
+    }
+
+    // Burned on the picture as the steps before leave it; a track is added by the save.
+    bool subtitleFile()
+    {
+        if (!ticked(kSubtitleFileBox) || m_source.subtitleScript.isEmpty())
+            return true;
+        m_graph.add(SubtitlesFilter(m_source.subtitleScript, m_source.subtitleFontsFolder));
+        m_plan.subtitlePictureSize = m_picture.size;
         return true;
     }
 

@@ -21,6 +21,9 @@ struct SinglePassPlan
     double speedFactor = 1;     // how much longer the output lasts than its input
     bool keepsSound = true;
     QSize pictureSize; // as the graph leaves it
+    // The picture the subtitle file is burned on (its script is written for that size); empty
+    // when none is burned.
+    QSize subtitlePictureSize;
 };
 
 // What the graph starts from: the input as shown, and what the options bring in.
@@ -36,6 +39,8 @@ struct SinglePassInput
     double outputOffset = 0;     // a piece of a longer video: where in its output it starts
     double wholeSeconds = 0;     // and how long that video's picture is (0: this is the whole)
     QString path;                // the entry's source file (the random transition is its own)
+    QString subtitleScript;      // where the subtitle file's script is to be written; empty: none
+    QString subtitleFontsFolder; // the folder of the font it is burned with
 };
 
 SinglePassPlan PlanSinglePass(const EditOptions& options, const SinglePassInput& input);

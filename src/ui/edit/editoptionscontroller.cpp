@@ -105,6 +105,20 @@ EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidge
         connect(control<QPushButton>(button), &QPushButton::clicked, this,
                 [this, pathBox, audio] { chooseFile(pathBox, audio); });
     }
+    connect(control<QPushButton>(kSubtitleFileButton), &QPushButton::clicked, this, [this] {
+        auto* box = control<QLineEdit>(kSubtitleFileSource);
+        const QString start =
+            box->text() == kSubtitleFileAuto ? m_pictureFolder : FolderOf(box->text());
+        const QString chosen = QFileDialog::getOpenFileName(
+            m_root, QString(), start, QStringLiteral("字幕文件 (*.srt *.ass *.ssa *.vtt)"));
+        if (!chosen.isEmpty())
+            box->setText(chosen);
+        SaveEditOptions();
+    });
+    connect(control<QPushButton>(kSubtitleFileAutoButton), &QPushButton::clicked, this, [this] {
+        control<QLineEdit>(kSubtitleFileSource)->setText(kSubtitleFileAuto);
+        SaveEditOptions();
+    });
     connect(control<QPushButton>(kReverseTextButton), &QPushButton::clicked, this, [this] {
         auto* text = control<QLineEdit>(kSubtitleText);
         text->setText(ReverseText(text->text()));
@@ -119,6 +133,18 @@ void EditOptionsController::setFonts(const QList<FontEntry>& fonts)
     for (const FontEntry& font : fonts)
         list->addItem(font.item);
     list->setCurrentIndex(FontSelection(fonts, m_subtitleFontName));
+    // The subtitle files' font is stored with the other options.
+    auto* fileFonts = control<QComboBox>(kSubtitleFileFont);
+    const QString fileFont = m_options.value(kSubtitleFileFont);
+    fileFonts->clear();
+    for (const FontEntry& font : fonts)
+        fileFonts->addItem(font.item);
+    int chosen = FontSelection(fonts, fileFont);
+    for (int i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].item == fileFont || fonts[i].faceName == fileFont)
+            chosen = i;
+    }
+    fileFonts->setCurrentIndex(chosen);
 }
 
 FontEntry EditOptionsController::selectedFont() const

@@ -145,6 +145,35 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .label("速度：")
         .combo(kSubtitleSpeed);
     Row(panel, rows)
+        .check(kSubtitleFileBox, "字幕文件：")
+        .edit(kSubtitleFileSource, 0)
+        .button(kSubtitleFileButton, "选择字幕文件")
+        .button(kSubtitleFileAutoButton, "自动匹配")
+        .label("方式：")
+        .combo(kSubtitleFileMode)
+        .label("缺少字幕时：")
+        .combo(kSubtitleFileMissing);
+    auto* fileColour = Named(new ColourButton(panel), kSubtitleFileColour);
+    Row(panel, rows)
+        .gap(24)
+        .label("字体：")
+        .combo(kSubtitleFileFont)
+        .label("字号：")
+        .combo(kSubtitleFileSize, true)
+        .label("颜色：")
+        .widget(fileColour)
+        .label("描边：")
+        .combo(kSubtitleFileOutline)
+        .label("底距：")
+        .edit(kSubtitleFileMargin)
+        .check(kSubtitleFileRestyle, "统一样式");
+    auto* fileFonts = panel->findChild<QComboBox*>(kSubtitleFileFont);
+    fileFonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fileFonts->setMinimumContentsLength(14);
+    panel->findChild<QComboBox*>(kSubtitleFileSize)
+        ->setToolTip(
+            QStringLiteral("按短边 1080 像素的画面计算，不同尺寸的视频字幕看起来一样大。"));
+    Row(panel, rows)
         .check(kAudioBox, "合并音频文件：")
         .edit(kAudioFile, 0)
         .button(kAudioFileButton, "选择音频文件")

@@ -6,6 +6,7 @@
 #include "edit/editjob.h"
 #include "edit/picturepasses.h"
 #include "edit/presets.h"
+#include "edit/subtitlefiles.h"
 #include "edit/watermarkplace.h"
 #include "editoptionscontroller.h"
 #include "editpage.h"
@@ -18,10 +19,12 @@
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
 #include "shell/sourcelistview.h"
+#include "tool/textops.h"
 #include "tool/workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -57,6 +60,36 @@ EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* option
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮36")), &QPushButton::clicked,
             this, [page] { OpenOrSay(page->saveFolderBox()->text(), page); });
     connect(page->presetsButton()->menu(), &QMenu::aboutToShow, this, &EditTab::fillPresetMenu);
+    // Each row says which subtitle file it will take, as rows come and the option changes.
+    connect(page->list()->model(), &QAbstractItemModel::rowsInserted, this,
+            &EditTab::showSubtitleFiles);
+    connect(options, &EditOptionsController::optionsChanged, this, &EditTab::showSubtitleFiles);
+}
+
+void EditTab::showSubtitleFiles()
+{
+    SourceListView* list = m_page->list();
+    const EditOptions& options = m_options->options();
+    const bool ticked = options.isTicked(kSubtitleFileBox);
+    const QString chosen = options.value(kSubtitleFileSource);
+    QHash<QString, QStringList> folders; // one listing per folder, however many rows it has
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        const QString path = item->text(1);
+        QString tip = path;
+        if (ticked && chosen != kSubtitleFileAuto) {
+            tip += QStringLiteral("\n字幕：") + FileNameOf(chosen, WithExtension::Yes);
+        } else if (ticked) {
+            const QString folder = FolderOf(path);
+            if (!folders.contains(folder))
+                folders[folder] = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            const QString match = MatchingSubtitleFile(path, folders[folder]);
+            tip += match.isEmpty()
+                       ? QStringLiteral("\n字幕：没有同名的字幕文件")
+                       : QStringLiteral("\n字幕：") + FileNameOf(match, WithExtension::Yes);
+        }
+        item->setToolTip(1, tip);
+    }
 }
 
 void EditTab::fillPresetMenu()
@@ -227,6 +260,11 @@ bool EditTab::takeOptions(EditSettings* taken)
         return false;
     }
     settings.targetFormat = m_page->targetFormat();
+    if (const QString track = SubtitleTrackProblem(settings.options, settings.targetFormat);
+        !track.isEmpty()) {
+        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："), track);
+        return false;
+    }
     settings.subtitleFont = m_options->selectedFont();
     settings.customCommandsFile = CustomCommandsPath();
     settings.singlePass = m_page->singlePassBox()->isChecked();

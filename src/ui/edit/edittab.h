@@ -42,6 +42,8 @@ private:
     // The options and where the job saves, as a start takes them.
     bool takeJob(EditSettings* settings);
     QList<QLineEdit*> boxes(const QStringList& names) const;
+    // The subtitle file each row takes, in the tooltip of its path.
+    void showSubtitleFiles();
 
     EditPage* m_page;
     EditOptionsController* m_options;
