@@ -38,7 +38,7 @@ std::pair<QString, QString> ChineseFont()
 }
 
 // Files the options need, in the run directory.
-const QStringList kFiles{"logo.png", "top.png", "bottom.png", "bg.png", "song.mp3"};
+const QStringList kFiles{"logo.png", "top.png", "bottom.png", "bg.png", "song.mp3", "lines.srt"};
 
 const QList<OptionCase>& Cases()
 {
@@ -93,6 +93,13 @@ const QList<OptionCase>& Cases()
         {{"--video-codec", "h264", "--target-size", "1", "--grey"},
          "ocodec=H.264\noquality=目标大小\nosize=1\nx15=y"},
         {{"--loudness", "-16"}, "x37=y\ny37=-16"},
+        {{"--subtitles", "auto", "--subs-font", ChineseFont().first, "--subs-size", "60",
+          "--subs-colour", "#00FF00", "--subs-outline", "2", "--subs-margin", "40",
+          "--subs-restyle"},
+         "x39=y\ny39=自动匹配\nz41=" + ChineseFont().second.toUtf8() +
+             "\nz42=60\nys2=65280\nz43=2\ny40=40\nx40=y"},
+        {{"--subtitles", "lines.srt", "--subtitle-mode", "keep", "--subtitle-missing", "continue"},
+         "x39=y\ny39=lines.srt\nz39=保留为字幕轨\nz40=不加字幕继续"},
     };
     return cases;
 }
@@ -117,6 +124,12 @@ TEST_P(OptionOnTheCommandLine, MakesTheSameFileAsTheSavedChoice)
                   0);
     ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "sine=f=880:d=2", path("song.mp3")}),
               0);
+    // The clip's own subtitle file, and one chosen for every video.
+    for (const QString& name : {"clip.srt", "lines.srt"}) {
+        QFile lines(path(name));
+        ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+        lines.write("1\n00:00:00,500 --> 00:00:02,000\n字幕\n");
+    }
     QDir().mkpath(path("data"));
     QFile commands(path("data/ffmpeg.txt"));
     ASSERT_TRUE(commands.open(QIODevice::WriteOnly));

@@ -53,7 +53,7 @@ public:
     };
 
     static const QList<SavedControl>& SavedControls();
-    // The 30 options that count for the start button, in panel order, then the two global ones.
+    // The options that count for the start button, in panel order, then the two global ones.
     static const QList<OptionBox>& OptionBoxes();
     static QStringList StartOptionBoxes();
     static QStringList ChoiceItems(const QString& control);

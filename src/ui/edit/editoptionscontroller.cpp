@@ -113,12 +113,14 @@ EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidge
             m_root, QString(), start, QStringLiteral("字幕文件 (*.srt *.ass *.ssa *.vtt)"));
         if (!chosen.isEmpty())
             box->setText(chosen);
-        SaveEditOptions();
+        ApplyEditOptionRules(); // the rows say which file they take
     });
     connect(control<QPushButton>(kSubtitleFileAutoButton), &QPushButton::clicked, this, [this] {
         control<QLineEdit>(kSubtitleFileSource)->setText(kSubtitleFileAuto);
-        SaveEditOptions();
+        ApplyEditOptionRules();
     });
+    connect(control<QLineEdit>(kSubtitleFileSource), &QLineEdit::editingFinished, this,
+            &EditOptionsController::ApplyEditOptionRules);
     connect(control<QPushButton>(kReverseTextButton), &QPushButton::clicked, this, [this] {
         auto* text = control<QLineEdit>(kSubtitleText);
         text->setText(ReverseText(text->text()));

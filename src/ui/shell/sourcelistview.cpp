@@ -76,10 +76,14 @@ constexpr int kKeyRole = Qt::UserRole + 4;
 constexpr int kOutcomeRole = Qt::UserRole + 5;
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
-QTreeWidgetItem* NewRow(QTreeWidget* list)
+// The row's number and path are set before it is inserted: whoever watches the list's rows
+// coming finds them there.
+QTreeWidgetItem* NewRow(QTreeWidget* list, const QString& path)
 {
-    auto* item = new QTreeWidgetItem(list);
+    auto* item =
+        new QTreeWidgetItem(QStringList{QString::number(list->topLevelItemCount() + 1), path});
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    list->addTopLevelItem(item);
     return item;
 }
 } // namespace
@@ -89,9 +93,7 @@ bool SourceListView::appendPaths(const QStringList& paths)
     if (refuseChange())
         return false;
     for (const QString& path : paths) {
-        QTreeWidgetItem* item = NewRow(this);
-        item->setText(0, QString::number(topLevelItemCount()));
-        item->setText(1, path);
+        NewRow(this, path);
     }
     return true;
 }
@@ -147,9 +149,7 @@ bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
             ++skipped;
             continue;
         }
-        QTreeWidgetItem* item = NewRow(this);
-        item->setText(0, QString::number(topLevelItemCount()));
-        item->setText(1, paths[i]);
+        QTreeWidgetItem* item = NewRow(this, paths[i]);
         item->setData(0, kIdRole, ids.value(i));
         item->setData(0, kRootRole, scanRoot);
     }
@@ -425,9 +425,7 @@ void SourceListView::restoreRows(const QList<StoredRow>& rows)
 {
     clear();
     for (const StoredRow& stored : rows) {
-        QTreeWidgetItem* item = NewRow(this);
-        item->setText(0, QString::number(topLevelItemCount()));
-        item->setText(1, stored.path);
+        QTreeWidgetItem* item = NewRow(this, stored.path);
         if (durationColumn() >= 0)
             item->setText(durationColumn(), stored.duration);
         if (statusColumn() >= 0)

@@ -199,7 +199,7 @@ public:
     CliRun edit(const QStringList& options, const QStringList& sources)
     {
         QDir(path("out")).removeRecursively();
-        return RunCli(QStringList{"edit", "--no-saved-options", "--subtitle-file-size", "108",
+        return RunCli(QStringList{"edit", "--no-saved-options", "--subs-size", "108",
                                   "--out", path("out")} +
                       options + sources);
     }

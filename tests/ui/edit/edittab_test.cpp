@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -278,4 +279,36 @@ TEST_F(EditTabTest, TheOutputGroupShowsWhatThisMachineCanDo)
     EXPECT_EQ(summary->text(), "输出设置：H.264，恒定质量 23，均衡");
     EXPECT_TRUE(window.findChild<QLineEdit*>(kOutputCrf)->isEnabled());
     EXPECT_FALSE(window.findChild<QLineEdit*>(kOutputTargetSize)->isEnabled());
+}
+
+TEST_F(EditTabTest, EachRowSaysWhichSubtitleFileItTakes)
+{
+    MainWindow window;
+    EditPage* page = window.editPage();
+    ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
+    ASSERT_TRUE(MakeClip(path("b.mp4"), 1));
+    QFile subtitles(path("a.zh.srt"));
+    ASSERT_TRUE(subtitles.open(QIODevice::WriteOnly));
+    subtitles.write("1\n00:00:00,000 --> 00:00:01,000\nx\n");
+    subtitles.close();
+    page->list()->appendPaths({path("a.mp4"), path("b.mp4")});
+    const auto tip = [page](int row) { return page->list()->topLevelItem(row)->toolTip(1); };
+    EXPECT_FALSE(tip(0).contains("字幕")) << "nothing to say while the option is off";
+    window.findChild<QCheckBox*>(kSubtitleFileBox)->click();
+    EXPECT_EQ(tip(0), path("a.mp4") + "\n字幕：a.zh.srt");
+    EXPECT_EQ(tip(1), path("b.mp4") + "\n字幕：没有同名的字幕文件");
+    // One file for all: every row says it; rows added later too.
+    window.findChild<QLineEdit*>(kSubtitleFileSource)->setText(path("a.zh.srt"));
+    window.editOptions()->ApplyEditOptionRules();
+    ASSERT_TRUE(MakeClip(path("c.mp4"), 1));
+    page->list()->appendPaths({path("c.mp4")});
+    EXPECT_EQ(tip(1), path("b.mp4") + "\n字幕：a.zh.srt");
+    EXPECT_EQ(tip(2), path("c.mp4") + "\n字幕：a.zh.srt");
+    // Keeping a track in a format that holds none is refused before anything runs.
+    window.findChild<QComboBox*>(kSubtitleFileMode)->setCurrentText("保留为字幕轨");
+    page->findChild<QRadioButton*>("单选框17")->click();
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    page->startButton()->click();
+    EXPECT_TRUE(answered->contains("FLV 格式不能保存字幕轨")) << answered->toStdString();
+    EXPECT_EQ(page->startButton()->text(), "开始剪辑");
 }
