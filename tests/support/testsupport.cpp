@@ -326,6 +326,26 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+int CountPixels(const QString& video, double seconds,
+                const std::function<bool(int, int, int)>& like, const QString& crop)
+{
+    QProcess tool;
+    QStringList arguments{"-v", "error", "-ss",       QString::number(seconds),
+                          "-i", video,   "-frames:v", "1"};
+    if (!crop.isEmpty())
+        arguments << "-vf" << crop;
+    tool.start(TestToolPath(), arguments + QStringList{"-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    tool.waitForFinished(60000);
+    const QByteArray pixels = tool.readAllStandardOutput();
+    int count = 0;
+    for (qsizetype i = 0; i + 2 < pixels.size(); i += 3) {
+        count +=
+            like(static_cast<unsigned char>(pixels[i]), static_cast<unsigned char>(pixels[i + 1]),
+                 static_cast<unsigned char>(pixels[i + 2]));
+    }
+    return count;
+}
+
 QString HashOfStreams(const QString& file)
 {
     if (!QFileInfo::exists(file))

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -95,6 +96,10 @@ enum class ToolMisbehaviour {
 void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);
 // The names of the files in a folder, hidden ones too.
 QStringList FilesIn(const QString& folder);
+// How many pixels of the picture at a moment (of the area "crop=…" gives, or all) are of the
+// colour the test asks for (red, green, blue from 0 to 255).
+int CountPixels(const QString& video, double seconds,
+                const std::function<bool(int, int, int)>& like, const QString& crop = {});
 // Every stream of a file, frame by frame, decoded: equal for the same pictures and sound; empty
 // when there is no file.
 QString HashOfStreams(const QString& file);

@@ -183,6 +183,13 @@ QSize EditJob::PictureSizeOf(const QString& path)
     return {};
 }
 
+QSize EditJob::WatermarkSize()
+{
+    if (!m_watermarkSize)
+        m_watermarkSize = PictureSizeOf(m_settings.options.value(kWatermarkFile));
+    return *m_watermarkSize;
+}
+
 OutputExpectation EditJob::Keeping(const EditEntry& entry)
 {
     OutputExpectation expected;
@@ -285,6 +292,7 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
                                     const QList<int>& rows, const PlannedOutputs& planned)
 {
     m_settings = settings;
+    m_watermarkSize.reset();
     // A path typed or saved in a box is a file, whatever it looks like to the tool.
     for (const QString& control :
          {kAudioFile, kWatermarkFile, kTopPicture, kBottomPicture, kBackgroundPicture})
@@ -608,6 +616,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     if (m_settings.options.isTicked(kBackgroundBox) &&
         m_settings.options.value(kBackgroundCanvas) == u"背景图")
         source.backgroundPictureSize = PictureSizeOf(m_settings.options.value(kBackgroundPicture));
+    if (m_settings.options.isTicked(kWatermarkBox))
+        source.watermarkSize = WatermarkSize();
     source.font = m_settings.subtitleFont;
     source.subtitleTextFile = textFile;
     source.outputOffset = m_settings.outputOffset;
@@ -652,6 +662,7 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     // The one long run of the entry shows its progress.
     RunProgress progress(&m_view, SecondsToClock(static_cast<qint64>(plan.expectedSeconds)));
     if (RunChecked(ToolCommand::Of(arguments), output, expected, progress.callback())) {
+        m_entryNotes += plan.notes;
         if (fromSource)
             entry.currentSlot = 2; // Took() makes the slot it is given current
         Took(entry, output);

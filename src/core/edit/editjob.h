@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace EditStatus {
 inline const QString Transcoding = QStringLiteral("正在转码");
@@ -198,6 +199,10 @@ public:
     // The pixel size of a picture file, as the tool reads it; empty when it cannot.
     QSize PictureSizeOf(const QString& path);
     ToolRunner& runner() { return m_runner; }
+    // The logo's pixel size, read once per run; empty when it cannot be read.
+    QSize WatermarkSize();
+    // Something the entry's log should say, though the entry goes on.
+    void Note(const QString& note) { m_entryNotes << note; }
 
 private:
     // One entry from its source to its saved output.
@@ -234,5 +239,6 @@ private:
     int m_row = 0;
     QStringList m_entryNotes;     // what the user should know of the entry in work
     FontEntry m_subtitleFileFont; // what the subtitle files are burned with
+    std::optional<QSize> m_watermarkSize;
     CheckedRuns m_runs;
 };

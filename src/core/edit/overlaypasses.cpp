@@ -279,7 +279,12 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
     const QString picture = job.options().value(kWatermarkFile);
-    const QString place = OverlayPlace(WatermarkPlacementOf(job.options()));
+    const LogoPlace logo =
+        LogoPlaceOn(WatermarkPlacementOf(job.options()),
+                    QSize(entry.pictureWidth, entry.pictureHeight), job.WatermarkSize());
+    const QString& place = logo.overlay;
+    if (!logo.note.isEmpty())
+        job.Note(logo.note);
     if (ExtensionOf(picture).toLower() == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(

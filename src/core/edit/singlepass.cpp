@@ -308,9 +308,13 @@ private:
             m_plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
         m_plan.extraInputs << QStringLiteral("-i") << file;
         const int index = m_inputs++;
+        const LogoPlace logo =
+            LogoPlaceOn(WatermarkPlacementOf(m_options), m_picture.size, m_source.watermarkSize);
+        if (!logo.note.isEmpty())
+            m_plan.notes << logo.note;
         m_graph.step([&](const QString& from, const QString& to) {
             return from + QStringLiteral("[%1:v]").arg(index) +
-                   WatermarkOverlay(OverlayPlace(WatermarkPlacementOf(m_options)), animated) + to;
+                   WatermarkOverlay(logo.overlay, animated) + to;
         });
         return true;
     }

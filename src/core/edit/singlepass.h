@@ -24,6 +24,7 @@ struct SinglePassPlan
     // The picture the subtitle file is burned on (its script is written for that size); empty
     // when none is burned.
     QSize subtitlePictureSize;
+    QStringList notes; // what the entry's log should say (a logo moved inside the picture)
 };
 
 // What the graph starts from: the input as shown, and what the options bring in.
@@ -34,6 +35,7 @@ struct SinglePassInput
     bool hasSound = false;
     QString frameRate;           // as a filter takes it; empty when not known
     QSize backgroundPictureSize; // of the background picture, when that option needs it
+    QSize watermarkSize;         // of the logo, when that option is ticked
     FontEntry font;              // of the scrolling text
     QString subtitleTextFile;    // where the scrolling text was written
     double outputOffset = 0;     // a piece of a longer video: where in its output it starts

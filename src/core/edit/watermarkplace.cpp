@@ -4,6 +4,7 @@
 #include "editoptions.h"
 #include "tool/textops.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EditControl;
@@ -149,4 +150,30 @@ QPointF ValuesPlacing(const WatermarkPlacement& placement, QPoint at, QSize pict
                              picture.width(), logo.width()),
                    AxisValue(sides.vertical, placement.top, at.y(), placement.percent,
                              picture.height(), logo.height()));
+}
+
+LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize logo)
+{
+    LogoPlace place{OverlayPlace(placement), {}};
+    if (picture.isEmpty() || logo.isEmpty())
+        return place;
+    const QPoint at = PlacedAt(placement, picture, logo);
+    QPoint inside = at;
+    if (at.x() + logo.width() > picture.width())
+        inside.setX(std::max(0, picture.width() - logo.width()));
+    if (at.y() + logo.height() > picture.height())
+        inside.setY(std::max(0, picture.height() - logo.height()));
+    if (inside == at)
+        return place;
+    place.overlay = QStringLiteral("x=%1:y=%2").arg(inside.x()).arg(inside.y());
+    place.note = QStringLiteral("水印超出画面（画面 %1×%2，水印 %3×%4 放在 %5,%6），已移到 %7,%8")
+                     .arg(picture.width())
+                     .arg(picture.height())
+                     .arg(logo.width())
+                     .arg(logo.height())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(inside.x())
+                     .arg(inside.y());
+    return place;
 }

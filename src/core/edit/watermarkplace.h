@@ -31,3 +31,14 @@ QString OverlayPlace(const WatermarkPlacement& placement);
 QPoint PlacedAt(const WatermarkPlacement& placement, QSize picture, QSize logo);
 // The left and top values that put the logo's top-left corner at a point.
 QPointF ValuesPlacing(const WatermarkPlacement& placement, QPoint at, QSize picture, QSize logo);
+
+// The overlay's "x=…:y=…" for a logo of this size on this picture: as placed, or, where it
+// would stick out past the right or the bottom edge (a logo placed on a wider video of the same
+// batch), pulled inside, with a note that says so. A logo placed partly above or left of the
+// picture (negative values) is where the user put it. Unknown sizes: as placed.
+struct LogoPlace
+{
+    QString overlay;
+    QString note; // empty when the logo is where it was placed
+};
+LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize logo);

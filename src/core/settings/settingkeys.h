@@ -38,6 +38,8 @@ inline const QString SinglePass = QStringLiteral("一次编码");
 inline const QString ConvertFormat = QStringLiteral("转换格式");
 // Section "原视频": the tab last open (0, 1, 2).
 inline const QString LastTab = QStringLiteral("上次的页面");
+// Section "原视频": "n" when a start that would replace earlier files no longer asks.
+inline const QString AskBeforeReplacing = QStringLiteral("替换前询问");
 inline const QString MergeTransition = QStringLiteral("zctx");
 inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
 

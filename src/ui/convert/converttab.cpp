@@ -83,7 +83,11 @@ void ConvertTab::startOrStop()
     }
 
     const QStringList sources = list->paths();
-    const QList<int> rows = rowsToRun(list);
+    const std::optional<QList<int>> chosenRows = rowsToRun(list);
+    if (!chosenRows ||
+        !confirmReplacing(PlanOutputs(sources, options), *chosenRows, &options.existing))
+        return;
+    const QList<int> rows = *chosenRows;
     m_outputFolder = options.savePlace == SavePlace::IntoFolder
                          ? options.saveFolder
                          : QFileInfo(sources.value(0)).absolutePath();

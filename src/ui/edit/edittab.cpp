@@ -198,7 +198,11 @@ void EditTab::startOrStop()
         locked << m_page->findChild<QWidget*>(name);
     locked << m_page->optionPanel() << m_page->previewButton();
     const QStringList sources = m_page->list()->paths();
-    const QList<int> rows = rowsToRun(m_page->list());
+    const std::optional<QList<int>> chosenRows = rowsToRun(m_page->list());
+    if (!chosenRows ||
+        !confirmReplacing(PlanEditOutputs(sources, settings), *chosenRows, &settings.existing))
+        return;
+    const QList<int> rows = *chosenRows;
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,14 +113,89 @@ void JobTab::continueUnfinished()
     m_continuing = false;
 }
 
-QList<int> JobTab::rowsToRun(SourceListView* list)
+std::optional<QList<int>> JobTab::rowsToRun(SourceListView* list)
 {
+    bool onlyUnfinished = m_continuing && list->statusColumn() >= 0;
+    if (!m_continuing && m_lastBatchStopped && list->statusColumn() >= 0) {
+        int unfinished = 0;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            unfinished += IsFinishedRow(list, row) ? 0 : 1;
+        // Doing the finished rows again would make their outputs again (and, with "覆盖",
+        // replace them): asked, not assumed.
+        if (unfinished > 0 && unfinished < list->topLevelItemCount()) {
+            QMessageBox box(
+                QMessageBox::Question, QStringLiteral("继续任务"),
+                QStringLiteral("上次的任务停止时还有 %1 个视频未完成。").arg(unfinished),
+                QMessageBox::NoButton, m_host->dialogParent());
+            QAbstractButton* carryOn = box.addButton(
+                QStringLiteral("继续未完成的 %1 个").arg(unfinished), QMessageBox::AcceptRole);
+            QAbstractButton* again =
+                box.addButton(QStringLiteral("全部重新开始"), QMessageBox::DestructiveRole);
+            box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton(qobject_cast<QPushButton*>(carryOn));
+            box.exec();
+            if (box.clickedButton() == carryOn)
+                onlyUnfinished = true;
+            else if (box.clickedButton() != again)
+                return std::nullopt;
+        }
+    }
     m_rowsToRun.clear();
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (!m_continuing || list->statusColumn() < 0 || !IsFinishedRow(list, row))
+        if (!onlyUnfinished || !IsFinishedRow(list, row))
             m_rowsToRun << row;
     }
     return m_rowsToRun;
+}
+
+bool JobTab::confirmReplacing(const PlannedOutputs& planned, const QList<int>& rows,
+                              ExistingFiles* existing)
+{
+    SettingsFile& settings = m_host->settings();
+    // Rows taken up again (a watch's new files, a job the program did not finish) were
+    // planned when the user started them.
+    if (m_continuing || *existing != ExistingFiles::Overwrite ||
+        settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::AskBeforeReplacing) ==
+            SettingKeys::Unticked)
+        return true;
+    QStringList replaced;
+    for (const int row : rows) {
+        if (planned.replaces.value(row).isValid())
+            replaced << planned.paths.value(row);
+    }
+    if (replaced.isEmpty())
+        return true;
+    QStringList names;
+    for (const QString& path : replaced.mid(0, 8))
+        names << QFileInfo(path).fileName();
+    if (replaced.size() > names.size())
+        names << QStringLiteral("……");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("已存在的文件"),
+                    QStringLiteral("保存位置已有 %1 个同名文件：").arg(replaced.size()),
+                    QMessageBox::NoButton, m_host->dialogParent());
+    box.setInformativeText(names.join(u'\n'));
+    box.setDetailedText(replaced.join(u'\n'));
+    QAbstractButton* replace = box.addButton(QStringLiteral("替换"), QMessageBox::DestructiveRole);
+    QAbstractButton* rename = box.addButton(QStringLiteral("自动改名"), QMessageBox::AcceptRole);
+    QAbstractButton* skip = box.addButton(QStringLiteral("跳过"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(rename));
+    auto* never = new QCheckBox(QStringLiteral("以后不再询问"), &box);
+    never->setToolTip(QStringLiteral("以后按“已存在的文件”的选择处理，不再询问"));
+    box.setCheckBox(never);
+    box.exec();
+    if (box.clickedButton() == replace)
+        *existing = ExistingFiles::Overwrite;
+    else if (box.clickedButton() == rename)
+        *existing = ExistingFiles::Rename;
+    else if (box.clickedButton() == skip)
+        *existing = ExistingFiles::Skip;
+    else
+        return false;
+    if (never->isChecked())
+        settings.WriteSetting(SettingKeys::SourceSection, SettingKeys::AskBeforeReplacing,
+                              SettingKeys::Unticked);
+    return true;
 }
 
 void JobTab::countEntry(EntryOutcome outcome, const QString& note)
@@ -153,6 +229,11 @@ void JobTab::showSummary()
                        .arg(m_skipped);
     if (m_stopped > 0)
         text += QStringLiteral("，停止 %1 个").arg(m_stopped);
+    // A stopped batch says how many it never reached.
+    if (const qsizetype untouched =
+            m_rowsToRun.size() - (m_done + m_failed + m_skipped + m_stopped);
+        m_lastBatchStopped && untouched > 0)
+        text += QStringLiteral("，未处理 %1 个").arg(untouched);
     m_host->notify(QStringLiteral("任务结束"), text);
     auto* summary = new QDialog(m_host->dialogParent());
     summary->setObjectName(QStringLiteral("任务总结"));
@@ -394,6 +475,7 @@ void JobTab::takeWatched()
 
 void JobTab::finished()
 {
+    m_lastBatchStopped = m_stop.stopRequested() || m_stop.endRequested();
     m_host->progressArea()->finish();
     m_startButton->setText(m_words.start);
     m_startButton->setEnabled(true);

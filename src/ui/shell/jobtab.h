@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/jobview.h"
+#include "tool/workspace.h"
 
 #include <QMutex>
 #include <QObject>
@@ -75,8 +76,15 @@ protected:
     bool takeSaveFolder(QLineEdit* box, QString* folder);
     // Called on the window thread once the worker has ended and the tab is idle again.
     virtual void afterJob() {}
-    // The rows a start runs: all, or when taking up a job, those not yet done.
-    QList<int> rowsToRun(SourceListView* list);
+    // The rows a start runs: all; when taking up a job, those not yet done; after a batch the
+    // user stopped, as the user answers (the unfinished ones, or all again); none when the
+    // user cancels.
+    std::optional<QList<int>> rowsToRun(SourceListView* list);
+    // Before a start that would replace files already in the save place ("覆盖"): asks whether
+    // to replace them, give the new files free names, or keep the old ones and skip those
+    // entries (unless the user said not to ask again); false when the user cancels.
+    bool confirmReplacing(const PlannedOutputs& planned, const QList<int>& rows,
+                          ExistingFiles* existing);
     // The "监视文件夹" box of the tab's list: ticked, it asks for a folder and watches it.
     // saveFolder: where the outputs go (never taken as sources); none when they would go
     // beside the sources, which a watch refuses (each output would come back as a source).
@@ -120,6 +128,7 @@ private:
     QStringList m_watched; // found, not yet in the list (written by the watch's thread)
     QMutex m_watchedMutex;
     bool m_continuing = false;
+    bool m_lastBatchStopped = false; // the user stopped the last batch before its end
     QList<int> m_rowsToRun;
     int m_done = 0;
     int m_failed = 0;

@@ -163,3 +163,42 @@ TEST_F(EditCasesTest, AFailedSaveKeepsTheEarlierFileAndTwoRunsDoNotMeet)
     EXPECT_NEAR(SecondsOf(out("1/源.mp4")), 2.0, 0.15);
     EXPECT_NEAR(SecondsOf(out("2/源.mp4")), 2.0, 0.15);
 }
+
+TEST_F(EditCasesTest, ALogoPlacedOnAWideVideoLandsOnEveryVideoOfTheBatch)
+{
+    QDir().mkpath(path("in"));
+    // Placed at the top right of a 1080-wide video, as the editor shows it there.
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=200x100",
+                         "-frames:v", "1", "-y", in("logo.png")}),
+              0);
+    QStringList sources;
+    for (const char* size : {"320x240", "720x1280", "1080x1920"}) {
+        const QString source = in(QStringLiteral("%1.mp4").arg(size));
+        ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
+                             QStringLiteral("color=c=gray:size=%1:rate=25:duration=1").arg(size),
+                             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", source}),
+                  0);
+        sources << source;
+    }
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single encode" : "chain");
+        QDir(path("out")).removeRecursively();
+        QStringList arguments{"edit",         "--no-saved-options", "--watermark",
+                              in("logo.png"), "--watermark-margin", "860,10",
+                              "--out",        path("out")};
+        if (single)
+            arguments << "--single-pass";
+        const CliRun run = RunCli(arguments + sources);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        for (const QString& source : sources) {
+            const QString output = out(QFileInfo(source).fileName());
+            // The whole logo shows (a little less where the encoder softens its edge).
+            EXPECT_GT(CountPixels(output, 0.5, red), 200 * 100 * 9 / 10) << output.toStdString();
+        }
+        // The two narrower ones say where it went; the one it was placed on does not.
+        EXPECT_EQ(run.err.count("水印超出画面"), 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("画面 320×240，水印 200×100 放在 860,10），已移到 120,10"))
+            << run.err.toStdString();
+    }
+}

@@ -76,20 +76,9 @@ QString TextAt(const QString& video, double seconds)
 // How many pixels of the lower part of the picture are yellow at a moment.
 int YellowPixelsAt(const QString& video, double seconds)
 {
-    QProcess tool;
-    tool.start(TestToolPath(),
-               {"-v", "error", "-ss", QString::number(seconds), "-i", video, "-frames:v", "1",
-                "-vf", "crop=iw:ih*0.3:0:ih*0.7", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
-    tool.waitForFinished(60000);
-    const QByteArray pixels = tool.readAllStandardOutput();
-    int yellow = 0;
-    for (qsizetype i = 0; i + 2 < pixels.size(); i += 3) {
-        const auto r = static_cast<unsigned char>(pixels[i]);
-        const auto g = static_cast<unsigned char>(pixels[i + 1]);
-        const auto b = static_cast<unsigned char>(pixels[i + 2]);
-        yellow += r > 200 && g > 200 && b < 80;
-    }
-    return yellow;
+    return CountPixels(
+        video, seconds, [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; },
+        "crop=iw:ih*0.3:0:ih*0.7");
 }
 
 // The lines of a file's first subtitle track, as SubRip (or, copied, as they are kept).
@@ -199,9 +188,9 @@ public:
     CliRun edit(const QStringList& options, const QStringList& sources)
     {
         QDir(path("out")).removeRecursively();
-        return RunCli(QStringList{"edit", "--no-saved-options", "--subs-size", "108",
-                                  "--out", path("out")} +
-                      options + sources);
+        return RunCli(
+            QStringList{"edit", "--no-saved-options", "--subs-size", "108", "--out", path("out")} +
+            options + sources);
     }
 };
 

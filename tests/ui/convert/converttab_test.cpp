@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -115,13 +116,57 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     // The batch ends with its summary.
     auto* summary = window.findChild<QDialog*>("任务总结");
     ASSERT_NE(summary, nullptr);
-    EXPECT_TRUE(summary->findChild<QLabel*>("总结文字")->text().startsWith("完成 1 个，失败 0 个"));
+    EXPECT_EQ(summary->findChild<QLabel*>("总结文字")->text(),
+              "完成 1 个，失败 0 个，跳过 0 个，未处理 3 个");
     ASSERT_TRUE(summary->isVisible());
+    // Started again, it carries on with the rows not done, as the user answers.
+    const auto answered = AnswerNextMessageBox(0, "继续未完成的 3 个");
+    const QString firstOutput = path("a_new.mp4");
+    ASSERT_TRUE(QFileInfo::exists(firstOutput)) << FilesIn(runDirectory()).join(' ').toStdString();
+    const QDateTime made = QFileInfo(firstOutput).lastModified();
+    page->startButton()->click();
+    EXPECT_EQ(*answered, "继续任务|上次的任务停止时还有 3 个视频未完成。");
     // A new run does not keep the old summary over its rows.
-    page->startButton()->click();
     EXPECT_FALSE(summary->isVisible());
-    page->startButton()->click();
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
+    EXPECT_EQ(page->list()->cell(3, 2), "任务完成");
+    EXPECT_EQ(QFileInfo(firstOutput).lastModified(), made) << "the finished row was not redone";
+    EXPECT_EQ(FilesIn(runDirectory()).filter(".mp4").size(), 5);
+}
+
+TEST_F(ConvertTabTest, AStartThatWouldReplaceEarlierFilesAsksFirst)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    ASSERT_TRUE(MakeClip(path("a.mp4")));
+    ASSERT_TRUE(MakeClip(path("b.mp4")));
+    page->list()->appendPaths({path("a.mp4"), path("b.mp4")});
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("out"));
+    const auto run = [&](const QString& answer, bool neverAgain = false) {
+        const auto answered = answer.isEmpty() ? AnswerNextMessageBox(QMessageBox::Cancel)
+                                               : AnswerNextMessageBox(0, answer, neverAgain);
+        page->startButton()->click();
+        EXPECT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
+        return *answered;
+    };
+    // Nothing there yet: no question.
+    EXPECT_EQ(run("替换"), "");
+    const QDateTime made = QFileInfo(path("out/a.mkv")).lastModified();
+    EXPECT_EQ(run({}), "已存在的文件|保存位置已有 2 个同名文件：");
+    EXPECT_EQ(page->list()->cell(0, 2), "任务完成") << "cancelled: nothing ran";
+    run("跳过");
+    EXPECT_EQ(page->list()->cell(0, 2), "已跳过");
+    EXPECT_EQ(QFileInfo(path("out/a.mkv")).lastModified(), made);
+    run("自动改名");
+    EXPECT_TRUE(QFileInfo::exists(path("out/a (2).mkv")));
+    EXPECT_EQ(QFileInfo(path("out/a.mkv")).lastModified(), made);
+    // Not asked again: "覆盖" as the tab says.
+    run("替换", true);
+    EXPECT_NE(QFileInfo(path("out/a.mkv")).lastModified(), made);
+    EXPECT_EQ(run("替换"), "");
+    EXPECT_EQ(FilesIn(path("out")).size(), 4);
 }
 
 TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
