@@ -108,8 +108,9 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
     edit.saveFolder = choices.editSaveFolder;
     edit.logsFolder = LogsFolder();
     edit.customCommandsFile = CustomCommandsPath();
-    // The font of the scrolling text by the name chosen, or one for Chinese.
-    if (edit.options.isTicked(kSubtitleBox)) {
+    // The font of the scrolling text and the fixed title by the name chosen, or one for
+    // Chinese.
+    if (edit.options.isTicked(kSubtitleBox) || edit.options.isTicked(kFixedTextBox)) {
         const QList<FontEntry> fonts = ScanFonts(FontFolders());
         const QString fontName = edit.options.value(kSubtitleFont);
         const bool given = std::any_of(

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -324,6 +325,30 @@ void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehavio
 QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool HaveChineseOcr()
+{
+    if (QStandardPaths::findExecutable("tesseract").isEmpty())
+        return false;
+    QProcess langs;
+    langs.start("tesseract", {"--list-langs"});
+    langs.waitForFinished(10000);
+    return langs.readAllStandardOutput().contains("chi_sim");
+}
+
+QString ChineseTextAt(const QString& video, double seconds, const QString& crop)
+{
+    const QString picture = video + QStringLiteral(".ocr.png");
+    // Bright text black on white, twice the size: what the OCR reads best.
+    RunFfmpeg({"-v", "error", "-ss", QString::number(seconds), "-i", video, "-frames:v", "1", "-vf",
+               crop + ",format=gray,lut=y='if(gt(val\\,160)\\,0\\,255)',scale=iw*2:-1", "-y",
+               picture});
+    QProcess ocr;
+    ocr.start("tesseract", {picture, "stdout", "-l", "chi_sim", "--psm", "7"});
+    ocr.waitForFinished(60000);
+    QFile::remove(picture);
+    return QString::fromUtf8(ocr.readAllStandardOutput()).remove(QRegularExpression("\\s"));
 }
 
 int CountPixels(const QString& video, double seconds,

@@ -96,6 +96,11 @@ enum class ToolMisbehaviour {
 void InstallToolWrapper(const QString& runDirectory, ToolMisbehaviour misbehaviour);
 // The names of the files in a folder, hidden ones too.
 QStringList FilesIn(const QString& folder);
+// Whether tesseract with its Chinese data is here.
+bool HaveChineseOcr();
+// What the Chinese OCR reads in the picture at a moment (in the area "crop=…" gives): the bright
+// text, spaces taken out.
+QString ChineseTextAt(const QString& video, double seconds, const QString& crop);
 // How many pixels of the picture at a moment (of the area "crop=…" gives, or all) are of the
 // colour the test asks for (red, green, blue from 0 to 255).
 int CountPixels(const QString& video, double seconds,

@@ -111,6 +111,14 @@ inline const QString kSubtitleFileColour = QStringLiteral("字幕文件颜色");
 inline const QString kSubtitleFileOutline = QStringLiteral("字幕描边");
 inline const QString kSubtitleFileMargin = QStringLiteral("字幕文件底距");
 inline const QString kSubtitleFileRestyle = QStringLiteral("统一样式");
+// A title that stays put (drawn with the scrolling text's font).
+inline const QString kFixedTextBox = QStringLiteral("固定文字");
+inline const QString kFixedText = QStringLiteral("固定文字内容");
+inline const QString kFixedTextPlace = QStringLiteral("固定文字位置");
+inline const QString kFixedTextSize = QStringLiteral("固定文字字号");
+inline const QString kFixedTextColour = QStringLiteral("固定文字颜色");
+inline const QString kFixedTextFrom = QStringLiteral("固定文字开始");
+inline const QString kFixedTextTo = QStringLiteral("固定文字结束");
 // What the source box holds when each video takes the file beside it.
 inline const QString kSubtitleFileAuto = QStringLiteral("自动匹配");
 // The output group ("输出设置"), named by what the controls are.

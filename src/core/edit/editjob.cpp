@@ -104,6 +104,8 @@ const QList<EditStep>& EditSteps()
          Ticked(kSampleRateBox), SampleRatePass},
         {"19", kSubtitleBox, "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked(kSubtitleBox),
          SubtitlePass},
+        {"19a", kFixedTextBox, "正在添加固定文字", "固定文字已加", "固定文字失败",
+         Ticked(kFixedTextBox), FixedTextPass},
         {"20", kAudioBox, "正在合并音频", "已合并音频", "合并音频失败", Ticked(kAudioBox),
          AudioPass},
         {"21", kDelogoBox, "正在去水印", "已去水印", "去水印失败", Ticked(kDelogoBox), DelogoPass},
@@ -334,6 +336,24 @@ QString EditJob::subtitleFontsFolder() const
 {
     return m_subtitleFileFont.filePath.isEmpty() ? QString()
                                                  : QFileInfo(m_subtitleFileFont.filePath).path();
+}
+
+QString EditJob::fixedTextFile(const EditEntry& entry) const
+{
+    return m_settings.workFolder + QString::number(entry.number) + QStringLiteral("fixedtext.txt");
+}
+
+bool EditJob::writeFixedText(const QString& path)
+{
+    // The text reaches the tool in a file, drawn without expansion: every character shows as
+    // typed, none can change the filter.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(m_settings.options.value(kFixedText).toUtf8()) < 0 || !file.flush()) {
+        FailWith(OutputFault::WriteError, QStringLiteral("无法写入固定文字文件：") + path);
+        return false;
+    }
+    return true;
 }
 
 bool EditJob::writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path)
@@ -620,6 +640,7 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
         source.watermarkSize = WatermarkSize();
     source.font = m_settings.subtitleFont;
     source.subtitleTextFile = textFile;
+    source.fixedTextFile = fixedTextFile(entry);
     source.outputOffset = m_settings.outputOffset;
     source.wholeSeconds = m_settings.wholePictureSeconds;
     source.path = entry.source;
@@ -632,6 +653,8 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
         return false;
     if (!plan.subtitlePictureSize.isEmpty() &&
         !writeSubtitleScript(entry, plan.subtitlePictureSize, source.subtitleScript))
+        return false;
+    if (m_settings.options.isTicked(kFixedTextBox) && !writeFixedText(source.fixedTextFile))
         return false;
     if (m_settings.options.isTicked(kSubtitleBox)) {
         QFile text(textFile);

@@ -187,6 +187,10 @@ public:
     bool writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path);
     QString subtitleScriptPath(const EditEntry& entry) const;
     QString subtitleFontsFolder() const;
+    // Where the fixed title's text is written for the tool, and the writing (false, with the
+    // failure kept, when it cannot).
+    QString fixedTextFile(const EditEntry& entry) const;
+    bool writeFixedText(const QString& path);
     double outputOffset() const { return m_settings.outputOffset; }
     double wholePictureSeconds() const { return m_settings.wholePictureSeconds; }
     // The entry's picture as a step's filter finds it.

@@ -155,6 +155,57 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .valueName = "N",
          .label = "速度",
          .help = "How fast the text scrolls."},
+        Box("x41", kFixedTextBox, "固定文字"),
+        {.key = "y41",
+         .control = kFixedText,
+         .defaultValue = "",
+         .kind = Kind::Text,
+         .option = "fixed-text",
+         .turnsOn = kFixedTextBox,
+         .valueName = "TEXT",
+         .label = "固定文字",
+         .help = "A title that stays in its place (the scrolling text's font)."},
+        {.key = "z44",
+         .control = kFixedTextPlace,
+         .defaultValue = "顶部居中",
+         .kind = Kind::Choice,
+         .option = "fixed-text-at",
+         .valueName = "WORD",
+         .label = "固定文字位置",
+         .help = "Where the title stands.",
+         .words = {"top", "left-top", "right-top", "center", "bottom", "left-bottom",
+                   "right-bottom"}},
+        {.key = "z45",
+         .control = kFixedTextSize,
+         .defaultValue = "48",
+         .kind = Kind::EditableChoice,
+         .option = "fixed-text-size",
+         .valueName = "SIZE",
+         .label = "固定文字字号",
+         .help = "The title's size in pixels."},
+        {.key = "ys3",
+         .control = kFixedTextColour,
+         .defaultValue = "16777215",
+         .kind = Kind::Colour,
+         .option = "fixed-text-colour",
+         .valueName = "#RRGGBB",
+         .label = "固定文字颜色",
+         .help = "The title's colour."},
+        {.key = "y42",
+         .control = kFixedTextFrom,
+         .defaultValue = "0",
+         .kind = Kind::Text,
+         .option = "fixed-text-time",
+         .part = 0,
+         .valueName = "FROM,TO",
+         .label = "固定文字时间（秒）",
+         .help = "When the title shows, in seconds of the new video (TO 0: to the end)."},
+        {.key = "y43",
+         .control = kFixedTextTo,
+         .defaultValue = "0",
+         .kind = Kind::Text,
+         .option = "fixed-text-time",
+         .part = 1},
         Box("x39", kSubtitleFileBox, "字幕文件"),
         {.key = "y39",
          .control = kSubtitleFileSource,
@@ -545,7 +596,8 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .option = "subtitle-font",
          .valueName = "NAME",
          .label = "字体",
-         .help = "The scrolling text's font, by the name the window lists."},
+         .help = "The scrolling text's and the fixed title's font, by the name the window "
+                 "lists."},
         // The output group: how the new files are encoded (convert takes it too).
         {.key = "ocodec",
          .control = kOutputCodec,
@@ -664,6 +716,12 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
           kSubtitleDirection, kSubtitleShadow, kSubtitleBottom, kSubtitleSpeed},
          "如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。\n"
          "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。"},
+        {kFixedTextBox,
+         "固定文字：",
+         {kFixedText, kFixedTextPlace, kFixedTextSize, kFixedTextColour, kFixedTextFrom,
+          kFixedTextTo},
+         "标题文字停在所选位置，用滚动字幕的字体。\n"
+         "时间按新视频计算（片头减时、倍速之后），结束为 0 时一直显示到结尾。"},
         {kSubtitleFileBox,
          "字幕文件：",
          {kSubtitleFileSource, kSubtitleFileButton, kSubtitleFileAutoButton, kSubtitleFileMode,
@@ -773,6 +831,10 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return numbers(-5, 5, 1, {});
     if (control == kSubtitleSpeed)
         return numbers(1, 10, 1, {});
+    if (control == kFixedTextPlace)
+        return {"顶部居中", "左上角", "右上角", "居中", "底部居中", "左下角", "右下角"};
+    if (control == kFixedTextSize)
+        return numbers(24, 96, 8, {});
     if (control == kSubtitleFileMode)
         return {"烧录到画面", "保留为字幕轨"};
     if (control == kSubtitleFileMissing)
@@ -1060,6 +1122,11 @@ QString EditOptions::StartProblem(QString* focusControl) const
                 return files.missingMessages[i];
         }
     }
+    if (options.isTicked(kFixedTextBox) && options.value(kFixedText).trimmed().isEmpty()) {
+        if (focusControl)
+            *focusControl = kFixedText;
+        return QStringLiteral("请先输入固定文字！");
+    }
     if (options.isTicked(kSubtitleFileBox)) {
         const QString file = options.value(kSubtitleFileSource);
         if (file.isEmpty() || (file != kSubtitleFileAuto && !QFileInfo(file).isFile())) {
@@ -1103,6 +1170,9 @@ QString EditOptions::StartProblem(QString* focusControl) const
         {kCropBox, kCropLeft, "裁切左距", Typed::Number},
         {kCropBox, kCropTop, "裁切顶距", Typed::Number},
         {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
+        {kFixedTextBox, kFixedTextSize, "固定文字字号", Typed::Positive},
+        {kFixedTextBox, kFixedTextFrom, "固定文字开始时间", Typed::Number},
+        {kFixedTextBox, kFixedTextTo, "固定文字结束时间", Typed::Number},
         {kSubtitleFileBox, kSubtitleFileSize, "字幕字号", Typed::Positive},
         {kSubtitleFileBox, kSubtitleFileOutline, "字幕描边", Typed::Number},
         {kSubtitleFileBox, kSubtitleFileMargin, "字幕底距", Typed::Number},

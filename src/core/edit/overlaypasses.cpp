@@ -125,19 +125,28 @@ QString FilterValue(const QString& value)
     return escape(escape(value, QStringLiteral("\\':")), QStringLiteral("\\'[],;"));
 }
 
+namespace {
+
+// The drawtext option that names the font.
+QString FaceOption(const FontEntry& font)
+{
+    if (font.filePath.isEmpty())
+        return QStringLiteral("font=") + FilterValue(QStringLiteral("Sans"));
+    if (font.faceIndex == 0)
+        return QStringLiteral("fontfile=") + FilterValue(font.filePath);
+    // A later face of a collection is found by its name.
+    return QStringLiteral("font=") + FilterValue(font.faceName);
+}
+
+} // namespace
+
 QString DrawTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile,
                        qint64 frameOffset)
 {
     const auto number = [&options](const QString& control) {
         return NumberText(options.number(control));
     };
-    QString face;
-    if (font.filePath.isEmpty())
-        face = QStringLiteral("font=") + FilterValue(QStringLiteral("Sans"));
-    else if (font.faceIndex == 0)
-        face = QStringLiteral("fontfile=") + FilterValue(font.filePath);
-    else // a later face of a collection is found by its name
-        face = QStringLiteral("font=") + FilterValue(font.faceName);
+    const QString face = FaceOption(font);
     return QStringLiteral("drawtext=%1: textfile=%2: expansion=none: y=h-line_h-%3:%4:fontsize=%5:"
                           "fontcolor=#%6:shadowy=%7")
         .arg(face, FilterValue(textFile), number(kSubtitleBottom),
@@ -167,6 +176,43 @@ QString DelogoFilter(const QRectF& area, QSize picture)
         .arg(top)
         .arg(std::max(1, right - left))
         .arg(std::max(1, bottom - top));
+}
+
+QString FixedTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile,
+                        double outputOffset)
+{
+    // Margins of a share of the picture, so the title sits alike on every size.
+    static const QStringList xs{"(w-text_w)/2", "w*0.04", "w-text_w-w*0.04", "(w-text_w)/2",
+                                "(w-text_w)/2", "w*0.04", "w-text_w-w*0.04"};
+    static const QStringList ys{"h*0.05",         "h*0.05",          "h*0.05",
+                                "(h-text_h)/2",   "h-text_h-h*0.08", "h-text_h-h*0.08",
+                                "h-text_h-h*0.08"};
+    const qsizetype place = std::max<qsizetype>(
+        0, EditOptions::ChoiceItems(kFixedTextPlace).indexOf(options.value(kFixedTextPlace)));
+    const double from = std::max(0.0, options.number(kFixedTextFrom));
+    const double to = options.number(kFixedTextTo);
+    const QString now = QStringLiteral("t+") + NumberText(outputOffset);
+    const QString shown =
+        to > 0 ? QStringLiteral("between(%1,%2,%3)").arg(now, NumberText(from), NumberText(to))
+               : QStringLiteral("gte(%1,%2)").arg(now, NumberText(from));
+    return QStringLiteral("drawtext=%1:textfile=%2:expansion=none:fontsize=%3:fontcolor=#%4:"
+                          "borderw=2:bordercolor=black@0.6:x=%5:y=%6:enable=%7")
+        .arg(FaceOption(font), FilterValue(textFile),
+             NumberText(std::max(1.0, options.number(kFixedTextSize))),
+             ColourHex(static_cast<quint32>(options.value(kFixedTextColour).toLongLong())),
+             xs.value(place), ys.value(place), FilterValue(shown));
+}
+
+bool FixedTextPass(EditJob& job, EditEntry& entry)
+{
+    const QString textFile = job.fixedTextFile(entry);
+    if (!job.writeFixedText(textFile))
+        return false;
+    ToolCommand command =
+        job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vf "{filter}" -c:a copy -y "{out}")"));
+    command.set(QStringLiteral("filter"),
+                FixedTextFilter(job.options(), job.subtitleFont(), textFile, job.outputOffset()));
+    return job.GuardedPass(entry, command);
 }
 
 bool SubtitlePass(EditJob& job, EditEntry& entry)

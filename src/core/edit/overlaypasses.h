@@ -133,3 +133,8 @@ TransitionPlace RandomTransitionPlace(const QString& source, double pictureSecon
                                       double wholeSeconds = 0, double offset = 0);
 // Burns the entry's subtitle file into the picture as the steps before left it.
 bool SubtitleFilePass(EditJob& job, EditEntry& entry);
+// The fixed title: the text of its file, at its place, shown from–to seconds of the whole
+// output (a preview's piece starts outputOffset seconds into it).
+QString FixedTextFilter(const EditOptions& options, const FontEntry& font, const QString& textFile,
+                        double outputOffset);
+bool FixedTextPass(EditJob& job, EditEntry& entry);

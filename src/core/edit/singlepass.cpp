@@ -113,6 +113,7 @@ public:
             {kSpeedBox, &Composition::speed},
             {kSampleRateBox, &Composition::sampleRate},
             {kSubtitleBox, &Composition::subtitle},
+            {kFixedTextBox, &Composition::fixedText},
             {kAudioBox, &Composition::song},
             {kDelogoBox, &Composition::delogo},
             {kWatermarkBox, &Composition::watermark},
@@ -262,6 +263,13 @@ private:
         if (ticked(kSubtitleBox))
             m_graph.add(DrawTextFilter(m_options, m_source.font, m_source.subtitleTextFile,
                                        PicturesIn(m_source.outputOffset, m_picture.outputRate)));
+        return true;
+    }
+    bool fixedText()
+    {
+        if (ticked(kFixedTextBox))
+            m_graph.add(FixedTextFilter(m_options, m_source.font, m_source.fixedTextFile,
+                                        m_source.outputOffset));
         return true;
     }
     bool song()

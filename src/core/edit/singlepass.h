@@ -38,6 +38,7 @@ struct SinglePassInput
     QSize watermarkSize;         // of the logo, when that option is ticked
     FontEntry font;              // of the scrolling text
     QString subtitleTextFile;    // where the scrolling text was written
+    QString fixedTextFile;       // where the fixed title was written
     double outputOffset = 0;     // a piece of a longer video: where in its output it starts
     double wholeSeconds = 0;     // and how long that video's picture is (0: this is the whole)
     QString path;                // the entry's source file (the random transition is its own)

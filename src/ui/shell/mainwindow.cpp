@@ -587,6 +587,10 @@ void MainWindow::askToContinue(int tab)
 void MainWindow::setJobRunning(int tabIndex, bool running)
 {
     m_runningTab = running ? tabIndex : -1;
+    // A quit question that warned of the running job says what is no longer so: it goes, and
+    // the window stays.
+    if (!running && m_exitQuestion && m_exitQuestionAboutJob)
+        m_exitQuestion->done(QMessageBox::No);
     saveLists();
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         if (i != tabIndex) {
@@ -654,6 +658,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,
                              QMessageBox::Yes | QMessageBox::No, this);
         m_exitQuestion = &question;
+        m_exitQuestionAboutJob = jobRunning();
         const int answer = question.exec();
         m_exitQuestion = nullptr;
         if (answer != QMessageBox::Yes) {

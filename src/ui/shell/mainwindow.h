@@ -119,4 +119,5 @@ private:
     StopToken m_closingToken;
     bool m_quitting = false;
     QMessageBox* m_exitQuestion = nullptr; // while "是否要退出软件？" is open
+    bool m_exitQuestionAboutJob = false;   // it warns that a job would end
 };

@@ -202,3 +202,50 @@ TEST_F(EditCasesTest, ALogoPlacedOnAWideVideoLandsOnEveryVideoOfTheBatch)
             << run.err.toStdString();
     }
 }
+
+TEST_F(EditCasesTest, AFixedTitleShowsInItsPlaceAndItsTimeOnly)
+{
+    if (!HaveChineseOcr())
+        GTEST_SKIP() << "tesseract with chi_sim is not installed";
+    QDir().mkpath(path("in"));
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
+                         "color=c=gray:size=640x360:rate=25:duration=5", "-c:v", "libx264",
+                         "-pix_fmt", "yuv420p", "-y", in("clip.mp4")}),
+              0);
+    const QString title = QStringLiteral("春天来了");
+    const QStringList fixed{"--fixed-text",      title, "--fixed-text-at",   "top",
+                            "--fixed-text-size", "48",  "--fixed-text-time", "1,2.5"};
+    const QString top = "crop=iw:ih*0.3:0:0";
+    const struct
+    {
+        const char* name;
+        QStringList options;
+        QString output;
+        double shownAt;
+        QList<double> hiddenAt;
+    } cases[] = {
+        {"from 1 to 2.5 s", {}, "clip.mp4", 1.7, {0.5, 3.2}},
+        {"in the new video's time, after a trim",
+         {"--trim-start", "1"},
+         "clip.mp4",
+         1.7,
+         {0.5, 3.2}},
+        {"and in the single encode", {"--single-pass"}, "clip.mp4", 1.7, {0.5, 3.2}},
+        // The piece starts 1.5 s into the new video: the title shows for its first second.
+        {"a preview's piece at its moment", {"--preview", "2@1.5"}, "clip.preview.mp4", 0.5, {1.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("out")).removeRecursively();
+        const CliRun run = RunCli(QStringList{"edit", "--no-saved-options", "--out", path("out")} +
+                                  fixed + c.options + QStringList{in("clip.mp4")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QString output = out(c.output);
+        EXPECT_EQ(ChineseTextAt(output, c.shownAt, top), title);
+        for (const double at : c.hiddenAt)
+            EXPECT_EQ(ChineseTextAt(output, at, top), "") << at;
+        const auto bright = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+        EXPECT_EQ(CountPixels(output, c.shownAt, bright, "crop=iw:ih*0.5:0:ih*0.5"), 0)
+            << "at the top only";
+    }
+}

@@ -189,8 +189,8 @@ TEST(EditOptionRules, EnabledStates)
 TEST(EditOptionRules, StartButtonGlobalOptionsAndExclusion)
 {
     EditOptions options;
-    // The panel's 30 options, the subtitle files and the output group's loudness.
-    EXPECT_EQ(EditOptions::StartOptionBoxes().size(), 32);
+    // The panel's 30 options, the fixed title, the subtitle files and the loudness.
+    EXPECT_EQ(EditOptions::StartOptionBoxes().size(), 33);
     EXPECT_TRUE(EditOptions::StartOptionBoxes().contains(kLoudnessBox));
     options.setTicked(kRandomTransitionBox, true);
     EXPECT_FALSE(options.StartEnabled(0));

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -47,30 +46,10 @@ bool MakePlainClip(const QString& path, int seconds = 6)
                       "aac", "-shortest", "-y", path}) == 0;
 }
 
-bool HaveOcr()
-{
-    if (QStandardPaths::findExecutable("tesseract").isEmpty())
-        return false;
-    QProcess langs;
-    langs.start("tesseract", {"--list-langs"});
-    langs.waitForFinished(10000);
-    return langs.readAllStandardOutput().contains("chi_sim");
-}
-
-// What the Chinese OCR reads in the lower part of the picture at a moment: the bright text,
-// black on white, spaces taken out.
+// What the Chinese OCR reads in the lower part of the picture at a moment.
 QString TextAt(const QString& video, double seconds)
 {
-    const QString picture = video + QStringLiteral(".ocr.png");
-    RunFfmpeg({"-v", "error", "-ss", QString::number(seconds), "-i", video, "-frames:v", "1", "-vf",
-               "crop=iw:ih*0.4:0:ih*0.6,format=gray,lut=y='if(gt(val\\,160)\\,0\\,255)',"
-               "scale=iw*2:-1",
-               "-y", picture});
-    QProcess ocr;
-    ocr.start("tesseract", {picture, "stdout", "-l", "chi_sim", "--psm", "7"});
-    ocr.waitForFinished(60000);
-    QFile::remove(picture);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    return ChineseTextAt(video, seconds, "crop=iw:ih*0.4:0:ih*0.6");
 }
 
 // How many pixels of the lower part of the picture are yellow at a moment.
@@ -196,7 +175,7 @@ public:
 
 TEST_F(SubtitleFilesTest, BurnedLinesShowOverTheirOwnPictures)
 {
-    if (!HaveOcr())
+    if (!HaveChineseOcr())
         GTEST_SKIP() << "tesseract with chi_sim is not installed";
     ASSERT_TRUE(MakePlainClip(in("clip.mp4")));
     ASSERT_TRUE(WriteBytes(in("clip.srt"), Srt(kSpring, kAutumn).toUtf8()));
@@ -241,7 +220,7 @@ TEST_F(SubtitleFilesTest, BurnedLinesShowOverTheirOwnPictures)
 
 TEST_F(SubtitleFilesTest, EachVideoOfAFolderTakesItsOwnFile)
 {
-    if (!HaveOcr())
+    if (!HaveChineseOcr())
         GTEST_SKIP() << "tesseract with chi_sim is not installed";
     QStringList videos;
     for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) {
@@ -373,7 +352,7 @@ TEST_F(SubtitleFilesTest, AFileThatCannotBeUsedIsANamedFailure)
 
 TEST_F(SubtitleFilesTest, ThePreviewShowsTheLineOfItsMoment)
 {
-    if (!HaveOcr())
+    if (!HaveChineseOcr())
         GTEST_SKIP() << "tesseract with chi_sim is not installed";
     ASSERT_TRUE(MakePlainClip(in("clip.mp4")));
     ASSERT_TRUE(WriteBytes(in("clip.srt"), Srt(kSpring, kAutumn).toUtf8()));

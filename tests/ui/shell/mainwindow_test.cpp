@@ -126,6 +126,45 @@ TEST_F(MainWindowTest, TrayQuitWhileTheExitQuestionIsOpenQuits)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(MainWindowTest, AQuitQuestionAboutARunningJobGoesWhenTheJobEnds)
+{
+    MainWindow window;
+    window.show();
+    ConvertPage* page = window.convertPage();
+    ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
+    page->list()->appendPaths({path("a.mp4")});
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("out"));
+    page->startButton()->click();
+    // Only if it stayed: a test that does not hang.
+    bool answeredByTest = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                answeredByTest = true;
+                box->done(QMessageBox::No);
+            }
+        }
+    });
+    guard.start(30000);
+    QString asked;
+    QTimer::singleShot(0, &window, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                asked = box->text();
+        }
+    });
+    window.close(); // returns once the question is gone
+    EXPECT_TRUE(asked.startsWith("任务正在进行")) << asked.toStdString();
+    EXPECT_FALSE(answeredByTest);
+    EXPECT_EQ(page->startButton()->text(), "开始转换");
+    EXPECT_TRUE(window.isVisible()) << "the window stays";
+    EXPECT_FALSE(window.closingToken().endRequested());
+    EXPECT_TRUE(QFileInfo::exists(path("out/a.mkv")));
+}
+
 TEST_F(MainWindowTest, TrayQuitDoesNotAskAndToggleShowsAgain)
 {
     MainWindow window;
