@@ -91,6 +91,10 @@ MergeSettings SavedMergeSettings(bool defaults)
                           : MergeSettings::TitleFrom::First;
     merge.transition = editOptions.isTicked(kMergeTransitionBox);
     merge.transitionIndex = editOptions.value(kMergeTransition).toInt();
+    if (!defaults)
+        OrientationFromWord(
+            settings.ReadSetting(SettingKeys::MergeSection, SettingKeys::MergeOrientation),
+            &merge.orientation);
     merge.runDirectory = RunDirectory();
     merge.logsFolder = LogsFolder();
     merge.existing =
@@ -112,6 +116,10 @@ struct MergeOptions
                                  QStringLiteral("WHICH")};
     QCommandLineOption transition{QStringLiteral("transition"), TransitionHelp(),
                                   QStringLiteral("NAME")};
+    QCommandLineOption orientation{
+        QStringLiteral("orientation"),
+        QStringLiteral("The outputs' shape: follow (the first video's), landscape or portrait."),
+        QStringLiteral("WHICH")};
     QCommandLineOption json{QStringLiteral("json"),
                             QStringLiteral("One JSON object per output instead of a line.")};
     QCommandLineOption noSaved{
@@ -131,7 +139,8 @@ struct MergeOptions
         parser.setApplicationDescription(QStringLiteral(
             "Joins every FIRST video with every SECOND one into {i}_{j}_{title}.{ext}."));
         shared.addTo(parser);
-        parser.addOptions({joinFirst, joinSecond, titleFrom, transition, json, noSaved});
+        parser.addOptions(
+            {joinFirst, joinSecond, titleFrom, transition, orientation, json, noSaved});
         OptionLine::AddTo(parser, OptionLine::Job::Merge);
         parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("The first videos."),
                                      QStringLiteral("FIRST..."));
@@ -160,6 +169,9 @@ struct MergeOptions
             merge->titleFrom = from == u"first" ? MergeSettings::TitleFrom::First
                                                 : MergeSettings::TitleFrom::Second;
         }
+        if (parser.isSet(orientation) &&
+            !OrientationFromWord(parser.value(orientation), &merge->orientation))
+            return QStringLiteral("--orientation needs follow, landscape or portrait");
         if (parser.isSet(transition)) {
             const QString name = parser.value(transition);
             merge->transition = name != u"none";

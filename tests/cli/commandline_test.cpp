@@ -23,7 +23,8 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
          {"--delete-source"}},
         {{"convert", "--help"}, {"--threads <N>", "--gpu-decode"}, {"--grey"}},
         {{"merge", "--help"},
-         {"lanying-cli merge", "--title-from", "--transition", "--second", "--threads", "fade"},
+         {"lanying-cli merge", "--title-from", "--transition", "--orientation <WHICH>", "--second",
+          "--threads", "fade"},
          {"--grey"}},
         {{"watch", "--help"}, {"lanying-cli watch convert|edit", "--settle", "--then"}, {}},
         {{"watch", "edit", "--help"}, {"--settle", "--speed <FACTOR>"}, {}},
@@ -33,8 +34,9 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
         SCOPED_TRACE(help.arguments.join(' ').toStdString());
         const CliRun run = RunCli(help.arguments);
         EXPECT_EQ(run.exitCode, 0);
+        // Whatever the help's line breaks.
         for (const QString& text : help.shown)
-            EXPECT_TRUE(run.out.contains(text)) << text.toStdString();
+            EXPECT_TRUE(run.out.simplified().contains(text)) << text.toStdString();
         for (const QString& text : help.notShown)
             EXPECT_FALSE(run.out.contains(text)) << text.toStdString();
     }

@@ -3,6 +3,34 @@
 #include "edit/optionline.h"
 #include "transitiontable.h"
 
+const QStringList& OrientationItems()
+{
+    static const QStringList items{QStringLiteral("跟随第一个视频"), QStringLiteral("横屏"),
+                                   QStringLiteral("竖屏")};
+    return items;
+}
+
+namespace {
+const QStringList kOrientationWords{QStringLiteral("follow"), QStringLiteral("landscape"),
+                                    QStringLiteral("portrait")};
+} // namespace
+
+bool OrientationFromWord(const QString& word, MergeSettings::Orientation* orientation)
+{
+    qsizetype index = kOrientationWords.indexOf(word.toLower());
+    if (index < 0)
+        index = OrientationItems().indexOf(word);
+    if (index < 0)
+        return false;
+    *orientation = static_cast<MergeSettings::Orientation>(index);
+    return true;
+}
+
+QString WordOf(MergeSettings::Orientation orientation)
+{
+    return kOrientationWords.value(static_cast<int>(orientation));
+}
+
 QStringList MergeCommandLine(const MergeSettings& settings, const EditOptions& toolChoices,
                              const QStringList& first, const QStringList& second)
 {
@@ -29,6 +57,7 @@ QStringList MergeCommandLine(const MergeSettings& settings, const EditOptions& t
                          : TransitionTable().value(settings.transitionIndex - 1).name;
     }
     words << QStringLiteral("--transition") << transition;
+    words << QStringLiteral("--orientation") << WordOf(settings.orientation);
     words += OptionLine::Arguments(toolChoices, OptionLine::Job::Merge);
     return words + first + QStringList{QStringLiteral("--second")} + second;
 }

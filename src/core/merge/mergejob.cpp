@@ -96,6 +96,26 @@ ToolCommand MergeJob::command(const QString& pattern) const
     return made;
 }
 
+QSize MergeJob::canvasOf(const QString& firstSource)
+{
+    using Orientation = MergeSettings::Orientation;
+    if (m_settings.orientation == Orientation::FollowFirst)
+        return {};
+    QString console;
+    ProbeDuration(m_runner, m_settings.globalToolOptions, firstSource, &console);
+    const StreamFacts* video = InputFactsOf(console).firstVideo();
+    const QSize shown = video ? video->displaySize() : QSize();
+    if (shown.isEmpty())
+        return {}; // its own size, as the encode finds it (or its failure)
+    const bool portrait = shown.height() > shown.width();
+    const bool turn =
+        (m_settings.orientation == Orientation::Landscape && portrait) ||
+        (m_settings.orientation == Orientation::Portrait && shown.width() > shown.height());
+    if (!turn)
+        return {};
+    return QSize(shown.height() / 2 * 2, shown.width() / 2 * 2);
+}
+
 bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& target, QSize size)
 {
     QString console;
@@ -323,9 +343,9 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
         Unit a;
         const QList<int> rowsA = rowsOf(settings.joinAllFirst, first.size(), i);
         a.title = FileNameOf(first[rowsA.first()], WithExtension::No);
-        const bool firstOk =
-            unitFolder.isValid() && buildUnit(&a, first, rowsA, MergeView::List::First,
-                                              unitFolder.path(), QStringLiteral("a"), QSize());
+        const bool firstOk = unitFolder.isValid() &&
+                             buildUnit(&a, first, rowsA, MergeView::List::First, unitFolder.path(),
+                                       QStringLiteral("a"), canvasOf(first[rowsA.first()]));
         for (int j = 1; j <= unitsB; ++j) {
             const int index = (i - 1) * unitsB + (j - 1);
             m_view.setBatch(index + 1, outputs);

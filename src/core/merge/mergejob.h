@@ -72,7 +72,20 @@ struct MergeSettings
     QString runDirectory; // the work folders go inside it
     QString logsFolder;
     ExistingFiles existing = ExistingFiles::Overwrite;
+    // The outputs' shape: the first video's, or landscape or portrait whatever the first is
+    // (its own size turned: a 720×1280 first video makes 1280×720 outputs for landscape).
+    enum class Orientation {
+        FollowFirst,
+        Landscape,
+        Portrait
+    } orientation = Orientation::FollowFirst;
 };
+
+// "follow", "landscape", "portrait" (also the window's words), and back; false for another.
+bool OrientationFromWord(const QString& word, MergeSettings::Orientation* orientation);
+QString WordOf(MergeSettings::Orientation orientation);
+// The window's words, in the order of the enum.
+const QStringList& OrientationItems();
 
 // The same merge as a command of lanying-cli; `toolChoices` holds the threads and decoding
 // choices.
@@ -116,6 +129,9 @@ private:
 
     // Encodes one source to H.264 in Matroska, upright and at even sides, the sound as AAC
     // (silence where it has none), so that any two units join by copying.
+    // The picture size every output takes, as the orientation asks of the first video; empty:
+    // the first video's own.
+    QSize canvasOf(const QString& firstSource);
     bool encode(MediaFacts* facts, const QString& source, const QString& target, QSize size);
     bool buildUnit(Unit* unit, const QStringList& sources, QList<int> rows, MergeView::List list,
                    const QString& folder, const QString& prefix, QSize size);

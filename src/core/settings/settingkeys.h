@@ -41,6 +41,9 @@ inline const QString LastTab = QStringLiteral("上次的页面");
 // Section "原视频": "n" when a start that would replace earlier files no longer asks.
 inline const QString AskBeforeReplacing = QStringLiteral("替换前询问");
 inline const QString MergeTransition = QStringLiteral("zctx");
+// Section "批量合并视频": the outputs' shape, as the window words it ("跟随第一个视频", "横屏",
+// "竖屏").
+inline const QString MergeOrientation = QStringLiteral("输出方向");
 inline const QString MergeTransitionIndex = QStringLiteral("zctx1");
 
 inline const QString Ticked = QStringLiteral("y");

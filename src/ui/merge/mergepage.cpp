@@ -1,5 +1,7 @@
 #include "mergepage.h"
 
+#include "merge/mergejob.h"
+
 #include "edit/editcontrols.h"
 #include "edit/editoptions.h"
 #include "lists/videofiles.h"
@@ -116,6 +118,14 @@ MergePage::MergePage(QWidget* parent) : QWidget(parent)
     auto* transitions = Named(new QComboBox(options), kMergeTransition);
     transitions->addItems(EditOptions::ChoiceItems(kMergeTransition));
     optionsLayout->addWidget(transitions);
+    optionsLayout->addSpacing(20);
+    optionsLayout->addWidget(new QLabel(QStringLiteral("输出方向："), options));
+    m_orientation = Named(new QComboBox(options), QStringLiteral("输出方向"));
+    m_orientation->addItems(OrientationItems());
+    m_orientation->setToolTip(QStringLiteral(
+        "跟随第一个视频：新视频和第一个视频一样大；横屏、竖屏：第一个视频方向不同时，"
+        "画面转成所选方向的尺寸，视频按比例放在中间。"));
+    optionsLayout->addWidget(m_orientation);
     optionsLayout->addSpacing(20);
     const QStringList formats{"MP4", "FLV", "MOV", "MKV", "TS", "WMV"};
     for (int i = 0; i < formats.size(); ++i) {

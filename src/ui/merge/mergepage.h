@@ -29,6 +29,8 @@ public:
     MergeResultsView* results() const { return m_results; }
     // The group of the title and transition choices (kept with the edit options).
     QWidget* titleAndTransition() const { return m_titleAndTransition; }
+    // "输出方向": the outputs' shape.
+    class QComboBox* orientationBox() const { return m_orientation; }
     QPushButton* startButton() const { return m_start; }
     // The buttons beside the first (0) or the second (1) list.
     const ListButtons& listButtons(int which) const { return which == 0 ? m_buttonsA : m_buttonsB; }
@@ -58,4 +60,5 @@ private:
     OutputChoices* m_outputChoices;
     MergeResultsView* m_results;
     QWidget* m_titleAndTransition = nullptr;
+    class QComboBox* m_orientation = nullptr;
 };

@@ -33,6 +33,15 @@ MergeTab::MergeTab(JobTabHost* host, MergePage* page)
             this, &MergeTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮28")), &QPushButton::clicked,
             this, &MergeTab::openSaveFolder);
+    QComboBox* orientation = page->orientationBox();
+    if (const int saved = orientation->findText(
+            host->settings().ReadSetting(SettingKeys::MergeSection, SettingKeys::MergeOrientation));
+        saved >= 0)
+        orientation->setCurrentIndex(saved);
+    connect(orientation, &QComboBox::activated, this, [this, orientation] {
+        m_host->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::MergeOrientation,
+                                        orientation->currentText());
+    });
 }
 
 void MergeTab::chooseSaveFolder()
@@ -119,6 +128,7 @@ MergeSettings MergeTab::pageSettings() const
     settings.runDirectory = RunDirectory();
     settings.logsFolder = LogsFolder();
     settings.existing = m_page->outputChoices()->existing();
+    OrientationFromWord(m_page->orientationBox()->currentText(), &settings.orientation);
     return settings;
 }
 

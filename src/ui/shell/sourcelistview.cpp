@@ -45,6 +45,8 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
     }
     setColumnCount(static_cast<int>(titles.size()));
     setHeaderLabels(titles);
+    // A long path keeps its start and its file name; the tooltip holds all of it.
+    setTextElideMode(Qt::ElideMiddle);
     for (int column = 0; column < widths.size(); ++column)
         setColumnWidth(column, widths[column]);
     setRootIsDecorated(false);
@@ -82,6 +84,7 @@ QTreeWidgetItem* NewRow(QTreeWidget* list, const QString& path)
 {
     auto* item =
         new QTreeWidgetItem(QStringList{QString::number(list->topLevelItemCount() + 1), path});
+    item->setToolTip(1, path); // the whole path, where the column shows part of it
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
     list->addTopLevelItem(item);
     return item;

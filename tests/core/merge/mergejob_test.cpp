@@ -106,6 +106,39 @@ TEST_F(MergeJobTest, EveryFirstWithEverySecondInOrderAtTheFirstSize)
         << "the work folders go, inside the run directory";
 }
 
+TEST_F(MergeJobTest, TheOutputsTakeTheOrientationAsked)
+{
+    const QString phone = Corpus::PhoneClip(path("phone.mp4")); // 176×320 upright
+    const QString wide = path("wide.mp4");                      // 320×240
+    ASSERT_FALSE(phone.isEmpty());
+    ASSERT_TRUE(MakeClip(wide, 1));
+    using Orientation = MergeSettings::Orientation;
+    const struct
+    {
+        const char* name;
+        Orientation orientation;
+        QString first;
+        QString size;
+    } cases[] = {
+        {"follow the first (portrait)", Orientation::FollowFirst, phone, "width=176 height=320"},
+        {"landscape from a portrait first", Orientation::Landscape, phone, "width=320 height=176"},
+        {"portrait from a portrait first", Orientation::Portrait, phone, "width=176 height=320"},
+        {"portrait from a landscape first", Orientation::Portrait, wide, "width=240 height=320"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("出 口")).removeRecursively();
+        MergeSettings settings;
+        settings.targetFormat = "mkv";
+        settings.orientation = c.orientation;
+        const QString second = c.first == phone ? wide : phone;
+        const QList<MergeOutputResult> results = merge({c.first}, {second}, settings);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_TRUE(results[0].succeeded) << results[0].log.reason.toStdString();
+        EXPECT_EQ(Size(results[0].output), c.size);
+    }
+}
+
 TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)
 {
     const QString a1 = path("a1.mp4");
