@@ -303,7 +303,11 @@ void EditTab::editCustomCommands()
 
 QString EditTab::firstVideo() const
 {
-    return m_page->list()->topLevelItemCount() > 0 ? m_page->list()->cell(0, 1) : QString();
+    // The row the user picked, else the first.
+    const SourceListView* list = m_page->list();
+    if (const QTreeWidgetItem* current = list->currentItem(); current && current->isSelected())
+        return current->text(1);
+    return list->topLevelItemCount() > 0 ? list->cell(0, 1) : QString();
 }
 
 QList<QLineEdit*> EditTab::boxes(const QStringList& names) const
@@ -342,7 +346,7 @@ void EditTab::openWatermarkEditor()
     auto* editor = new WatermarkEditor(
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
         [this] { m_options->SaveEditOptions(); }, firstVideo(), m_host->settings(), anchoring,
-        m_host->dialogParent());
+        m_host->dialogParent(), m_page->findChild<QComboBox*>(kWatermarkAnchor));
     // The logo lands on the picture as the turn steps before it leave it: show that picture.
     const bool toPortrait = m_page->findChild<QCheckBox*>(kToPortraitBox)->isChecked();
     const bool toLandscape = m_page->findChild<QCheckBox*>(kToLandscapeBox)->isChecked();

@@ -35,6 +35,7 @@ protected:
     QStringList commandLine() override;
 
 private:
+    // The video the editors and the preview open on: the selected row's, else the first.
     QString firstVideo() const;
     // The options as a job takes them (and the format, font, user lines, single encode); false
     // when they are refused, with the reason shown.

@@ -78,7 +78,10 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     placeRow->addWidget(m_scale);
     layout->addLayout(placeRow);
 
-    layout->addWidget(new QLabel(m_words.secondHeading, this));
+    m_headingRow = new QHBoxLayout;
+    m_headingRow->addWidget(new QLabel(m_words.secondHeading, this));
+    m_headingRow->addStretch(1);
+    layout->addLayout(m_headingRow);
     m_valueRow = new QHBoxLayout;
     layout->addLayout(m_valueRow);
     // The frame scrolls inside the window: at any scale the window fits the screen and its

@@ -94,6 +94,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The row where an editor puts its value boxes, under the second heading.
     QHBoxLayout* valueRow() const { return m_valueRow; }
+    // The line of the second step's heading, which has room at its end.
+    QHBoxLayout* headingRow() const { return m_headingRow; }
     QLineEdit* addValueBox(const QString& label, const QString& name, const QString& text);
     QLineEdit* valueBox(const QString& name) const;
     // Runs on the window thread when a probe or grab of this window's has ended.
@@ -114,6 +116,7 @@ private:
     FrameSurface* m_surface;
     QScrollArea* m_frameArea;
     QLabel* m_placeholder;
+    QHBoxLayout* m_headingRow = nullptr;
     QHBoxLayout* m_valueRow;
     QSize m_displaySize{0, 0};
     QSize m_pictureSize{0, 0};

@@ -5,6 +5,7 @@
 #include "shell/widgetnames.h"
 #include "tool/textops.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,6 +81,33 @@ void DraggableBox::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- mosaic ---------------------------------------------------------------------------------
 
+namespace {
+
+// One video pixel the way an arrow key points; none for another key.
+QPoint ArrowStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return {-1, 0};
+    case Qt::Key_Right:
+        return {1, 0};
+    case Qt::Key_Up:
+        return {0, -1};
+    case Qt::Key_Down:
+        return {0, 1};
+    default:
+        return {};
+    }
+}
+
+// A value box keeps its own keys (the cursor moves in it).
+bool TypingIn(const QWidget* dialog)
+{
+    return qobject_cast<QLineEdit*>(dialog->focusWidget()) != nullptr;
+}
+
+} // namespace
+
 DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
                            SettingsFile& settings, QWidget* parent)
     : FramePreview({QStringLiteral("智能编辑水印位置"),
@@ -100,6 +128,9 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
     m_overlay =
         Named(new DraggableBox(QStringLiteral("马赛克位置"), surface()), QStringLiteral("图片框2"));
     m_overlay->setAlignment(Qt::AlignCenter);
+    // A click on the area takes the keys from the value boxes: the arrows move it then.
+    m_overlay->setFocusPolicy(Qt::ClickFocus);
+    m_overlay->installEventFilter(this);
     m_overlay->setStyleSheet(
         QStringLiteral("background: white; color: black; border: 1px solid black;"));
     m_overlay->hide();
@@ -112,6 +143,36 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
         m_overlay->show();
         placeOverlay();
     });
+}
+
+bool DelogoEditor::moveByKey(QKeyEvent* event)
+{
+    const QPoint step = ArrowStep(event->key());
+    if (step.isNull() || !m_overlay->isVisible())
+        return false;
+    const bool sizing = event->modifiers() & Qt::ShiftModifier;
+    QLineEdit* horizontal =
+        valueBox(sizing ? QStringLiteral("编辑框15") : QStringLiteral("编辑框13"));
+    QLineEdit* vertical =
+        valueBox(sizing ? QStringLiteral("编辑框16") : QStringLiteral("编辑框14"));
+    const double minimum = sizing ? 1 : 0;
+    horizontal->setText(NumberText(std::max(minimum, NumberIn(horizontal) + step.x())));
+    vertical->setText(NumberText(std::max(minimum, NumberIn(vertical) + step.y())));
+    return true;
+}
+
+void DelogoEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (TypingIn(this) || !moveByKey(event))
+        FramePreview::keyPressEvent(event);
+}
+
+bool DelogoEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_overlay && event->type() == QEvent::KeyPress &&
+        moveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return FramePreview::eventFilter(watched, event);
 }
 
 void DelogoEditor::placeOverlay()
@@ -195,6 +256,17 @@ CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, Set
                 placeRectangle();
         });
     }
+    auto* shapes = Named(new QComboBox(this), QStringLiteral("裁切比例"));
+    shapes->addItems({QStringLiteral("比例"), QStringLiteral("9:16"), QStringLiteral("16:9"),
+                      QStringLiteral("1:1"), QStringLiteral("4:3")});
+    shapes->setToolTip(QStringLiteral("选一个比例：画面中间放上该比例最大的裁切区域"));
+    headingRow()->insertWidget(1, shapes);
+    connect(shapes, &QComboBox::textActivated, this, &CropEditor::takeShape);
+    m_outside =
+        Named(new QLabel(QStringLiteral("裁切区域超出画面"), this), QStringLiteral("超出画面提示"));
+    m_outside->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_outside->hide();
+    headingRow()->insertWidget(2, m_outside);
     connect(AddSaveButton(this, valueRow()), &QPushButton::clicked, this, &CropEditor::save);
     m_rectangle = Named(new CropFrame(surface()), QStringLiteral("透明标签6"));
     m_rectangle->hide();
@@ -256,8 +328,31 @@ void CropEditor::setVideoArea(QRect area)
     placeRectangle();
 }
 
+void CropEditor::takeShape(const QString& ratio)
+{
+    const QStringList sides = ratio.split(u':');
+    const QSize picture = pictureSize();
+    if (sides.size() != 2 || picture.isEmpty())
+        return; // free: the area stays as it is
+    const double wide = sides[0].toDouble(), high = sides[1].toDouble();
+    if (wide <= 0 || high <= 0)
+        return;
+    // Even sides, as the crop makes them.
+    int width = picture.width() / 2 * 2;
+    int height = static_cast<int>(width * high / wide) / 2 * 2;
+    if (height > picture.height()) {
+        height = picture.height() / 2 * 2;
+        width = static_cast<int>(height * wide / high) / 2 * 2;
+    }
+    setVideoArea(
+        QRect((picture.width() - width) / 2, (picture.height() - height) / 2, width, height));
+}
+
 void CropEditor::placeRectangle()
 {
+    const QRect area = videoArea();
+    m_outside->setVisible(!pictureSize().isEmpty() && !InsideFrame(area.x(), area.y(), area.width(),
+                                                                   area.height(), pictureSize()));
     if (videoBox()->text().isEmpty() || frameDisplaySize().isEmpty()) {
         m_rectangle->hide();
         hideHandles();
@@ -419,13 +514,13 @@ void CropEditor::save()
 WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBox,
                                  std::function<void()> saved, const QString& firstVideo,
                                  SettingsFile& settings, WatermarkPlacement anchoring,
-                                 QWidget* parent)
+                                 QWidget* parent, QComboBox* anchorBox)
     : FramePreview({QStringLiteral("智能编辑水印位置"),
                     QStringLiteral("第一步：选择一个待添加水印的视频"),
                     QStringLiteral("第二步：设置水印的位置"), QStringLiteral("智能编辑图片")},
                    settings, firstVideo, parent),
       m_targets(std::move(targets)), m_pictureBox(pictureBox), m_saved(std::move(saved)),
-      m_anchoring(std::move(anchoring))
+      m_anchoring(std::move(anchoring)), m_anchorBox(anchorBox)
 {
     setObjectName(QStringLiteral("WatermarkEditor"));
     const bool fromCorner = WatermarkAnchors().indexOf(m_anchoring.anchor) > 0;
@@ -452,21 +547,49 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
     connect(AddSaveButton(this, valueRow()), &QPushButton::clicked, this, &WatermarkEditor::save);
     m_picture = Named(new DraggableBox(surface()), QStringLiteral("动画物体1"));
     m_picture->setScaledContents(true);
+    m_picture->setFocusPolicy(Qt::ClickFocus);
+    m_picture->installEventFilter(this);
     m_picture->hide();
     m_pictureSize = PictureSizeOf(m_pictureBox->text().toUtf8());
     connect(m_picture, &DraggableBox::dropped, this, [this] {
         // The logo moves by the whole video pixels the drag covered; the boxes get the values
         // that place it there, counted from the chosen corner.
         const QPoint moved = m_picture->movedBy();
-        const WatermarkPlacement now = placement();
-        const QPoint at =
-            PlacedAt(now, pictureSize(), m_pictureSize) +
-            QPoint(ToWholeVideo(moved.x(), shownScale()), ToWholeVideo(moved.y(), shownScale()));
-        const QPointF values = ValuesPlacing(now, at, pictureSize(), m_pictureSize);
-        valueBox(QStringLiteral("编辑框13"))->setText(NumberText(values.x()));
-        valueBox(QStringLiteral("编辑框14"))->setText(NumberText(values.y()));
+        placeAt(
+            PlacedAt(placement(), pictureSize(), m_pictureSize) +
+            QPoint(ToWholeVideo(moved.x(), shownScale()), ToWholeVideo(moved.y(), shownScale())));
     });
     connect(this, &FramePreview::frameShown, this, &WatermarkEditor::placePicture);
+}
+
+void WatermarkEditor::placeAt(QPoint at)
+{
+    const QPointF values = ValuesPlacing(placement(), at, pictureSize(), m_pictureSize);
+    valueBox(QStringLiteral("编辑框13"))->setText(NumberText(values.x()));
+    valueBox(QStringLiteral("编辑框14"))->setText(NumberText(values.y()));
+}
+
+bool WatermarkEditor::moveByKey(QKeyEvent* event)
+{
+    const QPoint step = ArrowStep(event->key());
+    if (step.isNull() || !m_picture->isVisible())
+        return false;
+    placeAt(PlacedAt(placement(), pictureSize(), m_pictureSize) + step);
+    return true;
+}
+
+void WatermarkEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (TypingIn(this) || !moveByKey(event))
+        FramePreview::keyPressEvent(event);
+}
+
+bool WatermarkEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_picture && event->type() == QEvent::KeyPress &&
+        moveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return FramePreview::eventFilter(watched, event);
 }
 
 void WatermarkEditor::placePicture()
@@ -521,6 +644,34 @@ bool WatermarkEditor::changePicture(const QString& path)
 
 void WatermarkEditor::save()
 {
+    // Placed by left and top near a corner of the picture: saved as that corner and its
+    // margins, so the logo keeps to the corner on videos of other sizes.
+    const QSize picture = pictureSize();
+    if (m_anchorBox && WatermarkAnchors().indexOf(m_anchoring.anchor) == 0 && !picture.isEmpty() &&
+        !m_pictureSize.isEmpty()) {
+        const QPoint at = PlacedAt(placement(), picture, m_pictureSize);
+        const int right = picture.width() - at.x() - m_pictureSize.width();
+        const int bottom = picture.height() - at.y() - m_pictureSize.height();
+        const auto near = [](int margin, int side) { return margin >= 0 && margin <= side / 4; };
+        const bool left = near(at.x(), picture.width()), top = near(at.y(), picture.height());
+        const bool rightSide = near(right, picture.width());
+        const bool bottomSide = near(bottom, picture.height());
+        if ((left || rightSide) && (top || bottomSide)) {
+            const int corner = (bottomSide && !top ? 3 : 1) + (rightSide && !left ? 1 : 0);
+            // In the tab's unit: pixels, or tenths of a percent of the picture.
+            const auto margin = [this](int pixels, int side) {
+                return m_anchoring.percent ? NumberText(std::round(pixels * 1000.0 / side) / 10)
+                                           : QString::number(pixels);
+            };
+            m_anchorBox->setCurrentText(WatermarkAnchors().value(corner));
+            m_targets.value(0)->setText(
+                margin(rightSide && !left ? right : at.x(), picture.width()));
+            m_targets.value(1)->setText(
+                margin(bottomSide && !top ? bottom : at.y(), picture.height()));
+            accept();
+            return;
+        }
+    }
     for (int i = 0; i < m_targets.size(); ++i)
         m_targets[i]->setText(valueBox(QStringLiteral("编辑框%1").arg(13 + i))->text());
     accept();

@@ -49,8 +49,15 @@ public:
 public slots:
     void save();
 
+protected:
+    // The arrow keys move the area by one video pixel (with Shift they size it), unless a value
+    // box has the keys.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void placeOverlay();
+    bool moveByKey(QKeyEvent* event);
 
     QList<QLineEdit*> m_targets;
     DraggableBox* m_overlay;
@@ -71,6 +78,11 @@ public:
     void select();
     // Moves the edge or corner of a handle by the offset, as a drag of that handle does.
     void dragHandle(const QString& name, QPoint offset);
+    // "比例": the largest area of that shape ("9:16", "16:9", "1:1", "4:3") in the middle of
+    // the picture.
+    void takeShape(const QString& ratio);
+    // Shown while the area leaves the picture.
+    QLabel* outsideWarning() const { return m_outside; }
 
 public slots:
     void save();
@@ -93,6 +105,7 @@ private:
     QList<QLineEdit*> m_targets;
     class CropFrame* m_rectangle;
     QList<DraggableBox*> m_handles;
+    QLabel* m_outside = nullptr;
     bool m_selected = false;
     bool m_writing = false;
 };
@@ -105,10 +118,12 @@ class WatermarkEditor : public FramePreview
 public:
     // targets: the edit tab's left and top boxes; pictureBox: its picture path box. saved runs
     // when the picture is changed (the edit options are saved at once). anchoring: the corner
-    // the boxes count from, and their unit.
+    // the boxes count from, and their unit; anchorBox: the tab's corner choice, which a logo
+    // saved near a corner of the picture takes (none: the boxes alone).
     WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBox, std::function<void()> saved,
                     const QString& firstVideo, SettingsFile& settings,
-                    WatermarkPlacement anchoring = {}, QWidget* parent = nullptr);
+                    WatermarkPlacement anchoring = {}, QWidget* parent = nullptr,
+                    class QComboBox* anchorBox = nullptr);
     DraggableBox* picture() const { return m_picture; }
     // Takes another picture; false (with a message) when it cannot be shown.
     bool changePicture(const QString& path);
@@ -116,9 +131,18 @@ public:
 public slots:
     void save();
 
+protected:
+    // The arrow keys move the logo by one video pixel, unless a value box has the keys.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void placePicture();
     void movePicture();
+    // Puts the logo's top-left corner at a point of the picture (the boxes count from the
+    // chosen corner).
+    void placeAt(QPoint at);
+    bool moveByKey(QKeyEvent* event);
     // The placement with the values in the editor's boxes.
     WatermarkPlacement placement() const;
 
@@ -129,4 +153,5 @@ private:
     QMovie* m_movie = nullptr;
     QSize m_pictureSize;
     WatermarkPlacement m_anchoring;
+    class QComboBox* m_anchorBox = nullptr;
 };

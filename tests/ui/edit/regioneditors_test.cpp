@@ -1,5 +1,6 @@
 #include "edit/picturepasses.h"
 #include "edit/regioneditors.h"
+#include "edit/watermarkplace.h"
 #include "settings/settingsfile.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
@@ -274,4 +275,105 @@ TEST_F(RegionEditorsTest, AnAnchoredWatermarkOnTheTurnedPicture)
     EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框13")->text(), "40");
     EXPECT_EQ(editor.findChild<QLineEdit*>("编辑框14")->text(), "30");
     EXPECT_EQ(object->pos(), QPoint(240 - 100 - 40, 320 - 50 - 30));
+}
+
+TEST_F(RegionEditorsTest, TheArrowKeysMoveTheMosaicAndTheLogoOnceClicked)
+{
+    m_targets[0]->setText("10");
+    m_targets[1]->setText("10");
+    m_targets[2]->setText("100");
+    m_targets[3]->setText("50");
+    DelogoEditor mosaic(m_targets, m_clip, m_settings);
+    setScale(mosaic, "50%");
+    QTest::mouseClick(mosaic.overlay(), Qt::LeftButton, {}, QPoint(2, 2));
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        QTest::keyClick(mosaic.overlay(), key);
+    QTest::keyClick(mosaic.overlay(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(mosaic.findChild<QLineEdit*>("编辑框13")->text(), "12");
+    EXPECT_EQ(mosaic.findChild<QLineEdit*>("编辑框14")->text(), "11");
+    EXPECT_EQ(mosaic.findChild<QLineEdit*>("编辑框15")->text(), "99") << "Shift sizes";
+    // In a value box the keys move its cursor.
+    QLineEdit* left = mosaic.findChild<QLineEdit*>("编辑框13");
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Up);
+    EXPECT_EQ(left->text(), "12");
+
+    QLineEdit pictureBox(redPicture("logo.png", QSize(40, 20)), &m_owner);
+    WatermarkEditor logo(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings);
+    setScale(logo, "100%");
+    QTest::mouseClick(logo.picture(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::keyClick(logo.picture(), Qt::Key_Left);
+    QTest::keyClick(logo.picture(), Qt::Key_Up);
+    EXPECT_EQ(logo.findChild<QLineEdit*>("编辑框13")->text(), "9");
+    EXPECT_EQ(logo.findChild<QLineEdit*>("编辑框14")->text(), "9");
+    EXPECT_EQ(logo.picture()->pos(), QPoint(9, 9));
+}
+
+// A logo placed by left and top near a corner is saved as that corner and its margins (in the
+// tab's unit), so it keeps to the corner on videos of other sizes; elsewhere, as placed.
+TEST_F(RegionEditorsTest, ALogoSavedNearACornerTakesThatCorner)
+{
+    const QString picture = redPicture("logo.png", QSize(200, 100));
+    const struct
+    {
+        const char* name;
+        QString left, top;
+        bool percent;
+        QString anchor, savedLeft, savedTop;
+    } cases[] = {
+        {"top right", "110", "10", false, "右上角", "10", "10"},
+        {"bottom left, in percent", "16", "130", true, "左下角", "5", "4.2"},
+        {"in the middle: as placed", "60", "70", false, "按左距顶距", "60", "70"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox anchors(&m_owner);
+        anchors.addItems(WatermarkAnchors());
+        QLineEdit pictureBox(picture, &m_owner);
+        m_targets[0]->setText(c.left);
+        m_targets[1]->setText(c.top);
+        WatermarkPlacement placement;
+        placement.anchor = WatermarkAnchors().value(0);
+        placement.percent = c.percent;
+        WatermarkEditor editor(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings, placement,
+                               nullptr, &anchors);
+        waitForFrame(editor);
+        editor.save();
+        EXPECT_EQ(anchors.currentText(), c.anchor);
+        EXPECT_EQ(m_targets[0]->text(), c.savedLeft);
+        EXPECT_EQ(m_targets[1]->text(), c.savedTop);
+    }
+}
+
+TEST_F(RegionEditorsTest, TheCropTakesAShapeAndWarnsOutsideThePicture)
+{
+    m_targets[0]->setText("0");
+    m_targets[1]->setText("0");
+    m_targets[2]->setText("100");
+    m_targets[3]->setText("100");
+    CropEditor editor(m_targets, m_clip, m_settings);
+    setScale(editor, "100%");
+    EXPECT_FALSE(editor.outsideWarning()->isVisible());
+    const struct
+    {
+        const char* ratio;
+        QStringList area; // left, top, width, height on the 320×240 picture
+    } shapes[] = {
+        {"9:16", {"93", "0", "134", "240"}},
+        {"16:9", {"0", "30", "320", "180"}},
+        {"1:1", {"40", "0", "240", "240"}},
+        {"4:3", {"0", "0", "320", "240"}},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.ratio);
+        editor.takeShape(shape.ratio);
+        QStringList area;
+        for (int i = 13; i <= 16; ++i)
+            area << editor.findChild<QLineEdit*>(QStringLiteral("编辑框%1").arg(i))->text();
+        EXPECT_EQ(area, shape.area);
+    }
+    editor.findChild<QLineEdit*>("编辑框13")->setText("10"); // now 10 + 320 > 320
+    EXPECT_TRUE(editor.outsideWarning()->isVisible());
+    editor.findChild<QLineEdit*>("编辑框13")->setText("0");
+    EXPECT_FALSE(editor.outsideWarning()->isVisible());
 }
