@@ -566,6 +566,7 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     m_entryNotes.clear();
     if (const QString failure = openSubtitles(entry); !failure.isEmpty())
         return failedWith(result, failure);
+    const double sourceSeconds = entry.currentSeconds;
     if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
     if (const QString failure = outputPass(entry); !failure.isEmpty())
@@ -586,6 +587,12 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
                                                      : EditStatus::SaveFailed));
     }
     result.output = placed.path;
+    // A factor above 1 makes the video longer: the log says what it did.
+    if (m_settings.options.isTicked(kSpeedBox) && m_settings.wholePictureSeconds <= 0)
+        m_entryNotes << QStringLiteral("播放倍速 %1：新视频 %2 秒（原视频 %3 秒）")
+                            .arg(m_settings.options.value(kSpeedFactor),
+                                 NumberText(std::round(entry.currentSeconds * 10) / 10),
+                                 NumberText(std::round(sourceSeconds * 10) / 10));
     result.note = JoinedNotes(m_entryNotes.join(QStringLiteral("；")), placed.note);
     result.status = EditStatus::Done;
     if (m_runs.damage().any()) {

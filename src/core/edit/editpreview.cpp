@@ -162,6 +162,8 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     piece.seconds = span.seconds;
     piece.sourceStart = span.sourceStart;
     piece.sourcePace = 1.0 / SpeedFactorOf(options);
+    piece.wholeSeconds = OutputSecondsOf(options, sourceSeconds);
+    piece.wholeSourceSeconds = sourceSeconds;
 
     const QString folder = QDir::cleanPath(request.folder) + u'/';
     const QString work = request.workFolder.isEmpty() ? folder + QStringLiteral("work/")

@@ -27,14 +27,16 @@ struct PreviewRequest
 struct PreviewPiece
 {
     bool ok = false;
-    QString path;           // the edited piece: "{source name}.preview.{format}"
-    QString status;         // the word a row would show; empty when the source cannot be previewed
-    EntryLog log;           // why it failed
-    double outputStart = 0; // where in the whole output the piece starts
-    double seconds = 0;     // how long it is
-    double sourceStart = 0; // the source's time at its first picture
-    double sourcePace = 1;  // source seconds per second of the piece (the speed option)
-    QSize sourceSize;       // as shown
+    QString path;            // the edited piece: "{source name}.preview.{format}"
+    QString status;          // the word a row would show; empty when the source cannot be previewed
+    EntryLog log;            // why it failed
+    double outputStart = 0;  // where in the whole output the piece starts
+    double seconds = 0;      // how long it is
+    double sourceStart = 0;  // the source's time at its first picture
+    double sourcePace = 1;   // source seconds per second of the piece (the speed option)
+    double wholeSeconds = 0; // how long the whole new video is (after the trim and speed)
+    double wholeSourceSeconds = 0; // and the source
+    QSize sourceSize;              // as shown
     QSize outputSize;
     QStringList notes; // what the piece cannot show
 };

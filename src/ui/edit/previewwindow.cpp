@@ -194,10 +194,12 @@ void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
         emit shown();
         return;
     }
-    m_title->setText(QStringLiteral("预览：%1，新视频第 %2 秒起的 %3 秒")
-                         .arg(QFileInfo(m_source).fileName(),
-                              NumberText(std::round(piece.outputStart * 10) / 10),
-                              NumberText(std::round(piece.seconds * 10) / 10)));
+    const auto tenths = [](double seconds) { return NumberText(std::round(seconds * 10) / 10); };
+    // The whole new video's length says what the trim and the speed do (1.2 makes it longer).
+    m_title->setText(
+        QStringLiteral("预览：%1，新视频第 %2 秒起的 %3 秒（新视频共 %4 秒，原视频 %5 秒）")
+            .arg(QFileInfo(m_source).fileName(), tenths(piece.outputStart), tenths(piece.seconds),
+                 tenths(piece.wholeSeconds), tenths(piece.wholeSourceSeconds)));
     m_editedCaption->setText(QStringLiteral("新视频 ") + SizeText(piece.outputSize));
     m_message->setText(piece.notes.join(u'\n'));
     m_play->setEnabled(true);

@@ -249,3 +249,15 @@ TEST_F(EditCasesTest, AFixedTitleShowsInItsPlaceAndItsTimeOnly)
             << "at the top only";
     }
 }
+
+TEST_F(EditCasesTest, ATypedSpeedSaysTheNewLength)
+{
+    QDir().mkpath(path("in"));
+    ASSERT_TRUE(MakeClip(in("clip.mp4"), 2));
+    const CliRun run = RunCli(
+        {"edit", "--no-saved-options", "--speed", "1.25", "--out", path("out"), in("clip.mp4")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_NEAR(SecondsOf(out("clip.mp4")), 2.5, 0.1);
+    EXPECT_TRUE(run.err.contains("播放倍速 1.25：新视频 2.5 秒（原视频 2 秒）"))
+        << run.err.toStdString();
+}
