@@ -67,6 +67,7 @@ const QList<OptionCase>& Cases()
         {{"--watermark", "logo.png", "--watermark-margin", "5,6", "--watermark-at", "right-bottom",
           "--watermark-unit", "percent"},
          "x18=y\ny8=logo.png\ny9=5\ny10=6\nz13=右下角\nz14=画面%"},
+        {{"--watermark", "logo.png", "--watermark-size", "25"}, "x18=y\ny8=logo.png\nz46=25%"},
         {{"--delogo", "10,12,40,20"}, "x21=y\ny13=10\ny14=12\ny15=40\ny16=20"},
         {{"--resize", "200,100"}, "x22=y\ny17=200\ny18=100"},
         {{"--blurred-border", "80"}, "x23=y\nz8=80%"},

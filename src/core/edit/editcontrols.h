@@ -58,6 +58,8 @@ inline const QString kWatermarkFileButton = QStringLiteral("超级按钮39");
 inline const QString kWatermarkEditorButton = QStringLiteral("超级按钮59");
 inline const QString kWatermarkAnchor = QStringLiteral("组合框14");
 inline const QString kWatermarkMarginUnit = QStringLiteral("组合框15");
+// The logo's width as a share of the picture's ("原图大小": its own pixels).
+inline const QString kWatermarkScale = QStringLiteral("水印大小");
 inline const QString kResizeBox = QStringLiteral("选择框22");
 inline const QString kResizeWidth = QStringLiteral("编辑框17");
 inline const QString kResizeHeight = QStringLiteral("编辑框18");

@@ -342,6 +342,15 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .label = "边距单位",
          .help = "The margin in pixels or in percent of the picture.",
          .words = {"px", "percent"}},
+        {.key = "z46",
+         .control = kWatermarkScale,
+         .defaultValue = "原图大小",
+         .kind = Kind::Choice,
+         .option = "watermark-size",
+         .valueName = "PERCENT",
+         .label = "水印大小",
+         .help = "The logo's width as a share of each video's width (original: its own pixels).",
+         .words = {"original", "5", "10", "15", "20", "25", "30", "40", "50"}},
         Box("x21", kDelogoBox, "去除视频水印"),
         {.key = "y13",
          .control = kDelogoLeft,
@@ -745,7 +754,7 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
         {kWatermarkBox,
          "添加图片水印：",
          {kWatermarkFile, kWatermarkFileButton, kWatermarkLeft, kWatermarkTop,
-          kWatermarkEditorButton, kWatermarkAnchor, kWatermarkMarginUnit},
+          kWatermarkEditorButton, kWatermarkAnchor, kWatermarkMarginUnit, kWatermarkScale},
          "可以添加png透明图片。\n也可以添加gif动图。\n"
          "位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，"
          "尺寸不同的视频，水印都在同一个角、同样的边距。"},
@@ -855,6 +864,8 @@ QStringList EditOptions::ChoiceItems(const QString& control)
         return WatermarkAnchors();
     if (control == kWatermarkMarginUnit)
         return WatermarkMarginUnits();
+    if (control == kWatermarkScale)
+        return {"原图大小", "5%", "10%", "15%", "20%", "25%", "30%", "40%", "50%"};
     if (control == kCompressMode)
         return {"模式一", "模式二"};
     if (control == kOutputCodec)

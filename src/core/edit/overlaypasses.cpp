@@ -325,19 +325,24 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
 bool WatermarkPass(EditJob& job, EditEntry& entry)
 {
     const QString picture = job.options().value(kWatermarkFile);
-    const LogoPlace logo =
-        LogoPlaceOn(WatermarkPlacementOf(job.options()),
-                    QSize(entry.pictureWidth, entry.pictureHeight), job.WatermarkSize());
+    const QSize frame(entry.pictureWidth, entry.pictureHeight);
+    const QSize sized = LogoSizeOn(job.options(), frame, job.WatermarkSize());
+    const LogoPlace logo = LogoPlaceOn(WatermarkPlacementOf(job.options()), frame, sized);
     const QString& place = logo.overlay;
     if (!logo.note.isEmpty())
         job.Note(logo.note);
+    // Scaled first where "水印大小" asks.
+    const QString scale = LogoScaleFilter(job.WatermarkSize(), sized);
+    const QString inputs = scale.isEmpty() ? QStringLiteral("[0:v][1:v]")
+                                           : QStringLiteral("[1:v]%1[logo];[0:v][logo]").arg(scale);
     if (ExtensionOf(picture).toLower() == u".gif") {
         // The animation repeats for the whole video; the output ends with the video.
         ToolCommand animated = job.Pass(
             entry,
             QStringLiteral(
-                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "[0:v][1:v]{overlay}" -y "{out}")"));
+                R"({opts} -i "{in}" -ignore_loop 0 -i "{pic}" -filter_complex "{inputs}{overlay}" -y "{out}")"));
         animated.set(QStringLiteral("pic"), picture)
+            .set(QStringLiteral("inputs"), inputs)
             .set(QStringLiteral("overlay"), WatermarkOverlay(place, true));
         if (job.GuardedPass(entry, animated))
             return true;
@@ -346,8 +351,9 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     ToolCommand still = job.Pass(
         entry,
         QStringLiteral(
-            R"({opts} -i "{in}" -i "{pic}" -filter_complex "[0:v][1:v]{overlay}" -y "{out}")"));
+            R"({opts} -i "{in}" -i "{pic}" -filter_complex "{inputs}{overlay}" -y "{out}")"));
     still.set(QStringLiteral("pic"), picture)
+        .set(QStringLiteral("inputs"), inputs)
         .set(QStringLiteral("overlay"), WatermarkOverlay(place, false));
     return job.GuardedPass(entry, still);
 }

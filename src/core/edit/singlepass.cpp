@@ -316,13 +316,18 @@ private:
             m_plan.extraInputs << QStringLiteral("-ignore_loop") << QStringLiteral("0");
         m_plan.extraInputs << QStringLiteral("-i") << file;
         const int index = m_inputs++;
-        const LogoPlace logo =
-            LogoPlaceOn(WatermarkPlacementOf(m_options), m_picture.size, m_source.watermarkSize);
+        const QSize sized = LogoSizeOn(m_options, m_picture.size, m_source.watermarkSize);
+        const LogoPlace logo = LogoPlaceOn(WatermarkPlacementOf(m_options), m_picture.size, sized);
         if (!logo.note.isEmpty())
             m_plan.notes << logo.note;
+        const QString scale = LogoScaleFilter(m_source.watermarkSize, sized);
         m_graph.step([&](const QString& from, const QString& to) {
-            return from + QStringLiteral("[%1:v]").arg(index) +
-                   WatermarkOverlay(logo.overlay, animated) + to;
+            if (scale.isEmpty())
+                return from + QStringLiteral("[%1:v]").arg(index) +
+                       WatermarkOverlay(logo.overlay, animated) + to;
+            const QString scaled = m_graph.nextLabel();
+            return QStringLiteral("[%1:v]%2[%3];").arg(index).arg(scale, scaled) + from + u'[' +
+                   scaled + u']' + WatermarkOverlay(logo.overlay, animated) + to;
         });
         return true;
     }

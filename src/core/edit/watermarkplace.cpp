@@ -177,3 +177,21 @@ LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize 
                      .arg(inside.y());
     return place;
 }
+
+QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo)
+{
+    const double share = ParseNumber(QString(options.value(kWatermarkScale)).remove(u'%'));
+    if (std::isnan(share) || share <= 0 || picture.isEmpty() || logo.isEmpty())
+        return logo;
+    const int width = std::max(1, static_cast<int>(std::lround(picture.width() * share / 100)));
+    const int height =
+        std::max(1, static_cast<int>(std::lround(double(logo.height()) * width / logo.width())));
+    return QSize(width, height);
+}
+
+QString LogoScaleFilter(QSize logo, QSize sized)
+{
+    if (sized == logo || sized.isEmpty())
+        return {};
+    return QStringLiteral("scale=%1:%2").arg(sized.width()).arg(sized.height());
+}

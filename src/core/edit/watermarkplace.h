@@ -42,3 +42,9 @@ struct LogoPlace
     QString note; // empty when the logo is where it was placed
 };
 LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize logo);
+
+// The logo's size on a picture: its own, or scaled to the share of the picture's width that
+// "水印大小" asks (its shape kept).
+QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo);
+// The filter that makes the logo that size; empty when it keeps its own.
+QString LogoScaleFilter(QSize logo, QSize sized);

@@ -219,7 +219,9 @@ void BuildEditOptionsPanel(QGroupBox* panel)
         .label("水印位置：")
         .combo(kWatermarkAnchor)
         .label("边距单位：")
-        .combo(kWatermarkMarginUnit);
+        .combo(kWatermarkMarginUnit)
+        .label("水印大小：")
+        .combo(kWatermarkScale);
     Row(panel, rows)
         .check(kBlurredBorderBox, "虚化边框背景，将原视频缩小到：")
         .combo(kBlurredBorderPercent)

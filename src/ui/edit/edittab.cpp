@@ -347,6 +347,10 @@ void EditTab::openWatermarkEditor()
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
         [this] { m_options->SaveEditOptions(); }, firstVideo(), m_host->settings(), anchoring,
         m_host->dialogParent(), m_page->findChild<QComboBox*>(kWatermarkAnchor));
+    const double share =
+        ParseNumber(m_page->findChild<QComboBox*>(kWatermarkScale)->currentText().remove(u'%'));
+    if (share > 0)
+        editor->setLogoShare(share);
     // The logo lands on the picture as the turn steps before it leave it: show that picture.
     const bool toPortrait = m_page->findChild<QCheckBox*>(kToPortraitBox)->isChecked();
     const bool toLandscape = m_page->findChild<QCheckBox*>(kToLandscapeBox)->isChecked();

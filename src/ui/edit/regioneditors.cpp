@@ -556,7 +556,7 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
         // that place it there, counted from the chosen corner.
         const QPoint moved = m_picture->movedBy();
         placeAt(
-            PlacedAt(placement(), pictureSize(), m_pictureSize) +
+            PlacedAt(placement(), pictureSize(), logoSize()) +
             QPoint(ToWholeVideo(moved.x(), shownScale()), ToWholeVideo(moved.y(), shownScale())));
     });
     connect(this, &FramePreview::frameShown, this, &WatermarkEditor::placePicture);
@@ -564,7 +564,7 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
 
 void WatermarkEditor::placeAt(QPoint at)
 {
-    const QPointF values = ValuesPlacing(placement(), at, pictureSize(), m_pictureSize);
+    const QPointF values = ValuesPlacing(placement(), at, pictureSize(), logoSize());
     valueBox(QStringLiteral("编辑框13"))->setText(NumberText(values.x()));
     valueBox(QStringLiteral("编辑框14"))->setText(NumberText(values.y()));
 }
@@ -574,7 +574,7 @@ bool WatermarkEditor::moveByKey(QKeyEvent* event)
     const QPoint step = ArrowStep(event->key());
     if (step.isNull() || !m_picture->isVisible())
         return false;
-    placeAt(PlacedAt(placement(), pictureSize(), m_pictureSize) + step);
+    placeAt(PlacedAt(placement(), pictureSize(), logoSize()) + step);
     return true;
 }
 
@@ -606,10 +606,27 @@ void WatermarkEditor::placePicture()
     } else {
         m_picture->setPixmap(QPixmap(path));
     }
-    m_picture->resize(ToScreen(m_pictureSize.width(), percent),
-                      ToScreen(m_pictureSize.height(), percent));
+    m_picture->resize(ToScreen(logoSize().width(), percent),
+                      ToScreen(logoSize().height(), percent));
     m_picture->show();
     movePicture();
+}
+
+QSize WatermarkEditor::logoSize() const
+{
+    if (m_share <= 0 || pictureSize().isEmpty() || m_pictureSize.isEmpty())
+        return m_pictureSize;
+    const int width =
+        std::max(1, static_cast<int>(std::lround(pictureSize().width() * m_share / 100)));
+    return QSize(width, std::max(1, static_cast<int>(std::lround(double(m_pictureSize.height()) *
+                                                                 width / m_pictureSize.width()))));
+}
+
+void WatermarkEditor::setLogoShare(double percent)
+{
+    m_share = percent;
+    if (m_picture->isVisible())
+        placePicture();
 }
 
 WatermarkPlacement WatermarkEditor::placement() const
@@ -623,7 +640,7 @@ WatermarkPlacement WatermarkEditor::placement() const
 void WatermarkEditor::movePicture()
 {
     const int percent = shownScale();
-    const QPoint at = PlacedAt(placement(), pictureSize(), m_pictureSize);
+    const QPoint at = PlacedAt(placement(), pictureSize(), logoSize());
     m_picture->move(ToScreen(at.x(), percent), ToScreen(at.y(), percent));
 }
 
@@ -648,10 +665,10 @@ void WatermarkEditor::save()
     // margins, so the logo keeps to the corner on videos of other sizes.
     const QSize picture = pictureSize();
     if (m_anchorBox && WatermarkAnchors().indexOf(m_anchoring.anchor) == 0 && !picture.isEmpty() &&
-        !m_pictureSize.isEmpty()) {
-        const QPoint at = PlacedAt(placement(), picture, m_pictureSize);
-        const int right = picture.width() - at.x() - m_pictureSize.width();
-        const int bottom = picture.height() - at.y() - m_pictureSize.height();
+        !logoSize().isEmpty()) {
+        const QPoint at = PlacedAt(placement(), picture, logoSize());
+        const int right = picture.width() - at.x() - logoSize().width();
+        const int bottom = picture.height() - at.y() - logoSize().height();
         const auto near = [](int margin, int side) { return margin >= 0 && margin <= side / 4; };
         const bool left = near(at.x(), picture.width()), top = near(at.y(), picture.height());
         const bool rightSide = near(right, picture.width());

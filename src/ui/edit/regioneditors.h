@@ -127,6 +127,9 @@ public:
     DraggableBox* picture() const { return m_picture; }
     // Takes another picture; false (with a message) when it cannot be shown.
     bool changePicture(const QString& path);
+    // "水印大小": the logo shown (and placed) at that share of the video's width; 0: its own
+    // pixels.
+    void setLogoShare(double percent);
 
 public slots:
     void save();
@@ -143,6 +146,8 @@ private:
     // chosen corner).
     void placeAt(QPoint at);
     bool moveByKey(QKeyEvent* event);
+    // The logo's size on the video, as the job makes it.
+    QSize logoSize() const;
     // The placement with the values in the editor's boxes.
     WatermarkPlacement placement() const;
 
@@ -154,4 +159,5 @@ private:
     QSize m_pictureSize;
     WatermarkPlacement m_anchoring;
     class QComboBox* m_anchorBox = nullptr;
+    double m_share = 0;
 };

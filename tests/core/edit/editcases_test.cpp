@@ -261,3 +261,40 @@ TEST_F(EditCasesTest, ATypedSpeedSaysTheNewLength)
     EXPECT_TRUE(run.err.contains("播放倍速 1.25：新视频 2.5 秒（原视频 2 秒）"))
         << run.err.toStdString();
 }
+
+TEST_F(EditCasesTest, ALogoSizedAsAShareOfTheWidthIsThatShareOnEveryVideo)
+{
+    QDir().mkpath(path("in"));
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=200x100",
+                         "-frames:v", "1", "-y", in("logo.png")}),
+              0);
+    const QList<std::pair<QString, int>> widths{{"320x240", 320}, {"1080x1920", 1080}};
+    QStringList sources;
+    for (const auto& [size, width] : widths) {
+        const QString source = in(size + ".mp4");
+        ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
+                             QStringLiteral("color=c=gray:size=%1:rate=25:duration=1").arg(size),
+                             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", source}),
+                  0);
+        sources << source;
+    }
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single encode" : "chain");
+        QDir(path("out")).removeRecursively();
+        QStringList arguments{
+            "edit", "--no-saved-options", "--watermark",  in("logo.png"), "--watermark-size",
+            "20",   "--watermark-at",     "right-bottom", "--out",        path("out")};
+        if (single)
+            arguments << "--single-pass";
+        const CliRun run = RunCli(arguments + sources);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            // A fifth of the width, half as high.
+            const int width = widths[i].second / 5;
+            const int expected = width * (width / 2);
+            const int found = CountPixels(out(QFileInfo(sources[i]).fileName()), 0.5, red);
+            EXPECT_NEAR(found, expected, expected / 8) << widths[i].first.toStdString();
+        }
+    }
+}

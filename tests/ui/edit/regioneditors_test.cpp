@@ -377,3 +377,14 @@ TEST_F(RegionEditorsTest, TheCropTakesAShapeAndWarnsOutsideThePicture)
     editor.findChild<QLineEdit*>("编辑框13")->setText("0");
     EXPECT_FALSE(editor.outsideWarning()->isVisible());
 }
+
+TEST_F(RegionEditorsTest, ALogoSizedAsAShareShowsAtThatShare)
+{
+    QLineEdit pictureBox(redPicture("logo.png", QSize(200, 100)), &m_owner);
+    m_targets[0]->setText("10");
+    m_targets[1]->setText("10");
+    WatermarkEditor editor(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings);
+    setScale(editor, "100%");
+    editor.setLogoShare(25); // of the 320-wide video
+    EXPECT_EQ(editor.picture()->geometry(), QRect(10, 10, 80, 40));
+}
