@@ -25,6 +25,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 void FrameSurface::setFrame(const QPixmap& frame)
 {
     m_frame = frame;
@@ -41,8 +44,23 @@ void FrameSurface::paintEvent(QPaintEvent*)
 
 void FrameSurface::mousePressEvent(QMouseEvent* event)
 {
+    m_pressedAt = event->position().toPoint();
     emit pressed();
     QWidget::mousePressEvent(event);
+}
+
+void FrameSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint from = m_pressedAt;
+    m_pressedAt = QPoint(-1, -1);
+    const QPoint to = event->position().toPoint();
+    // From the press to the release, as many pixels as the mouse went.
+    const QRect area(std::min(from.x(), to.x()), std::min(from.y(), to.y()),
+                     std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    // A click is no drawing.
+    if (from.x() >= 0 && area.width() > 3 && area.height() > 3)
+        emit drawn(area.intersected(rect()));
+    QWidget::mouseReleaseEvent(event);
 }
 
 FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& firstVideo,

@@ -27,12 +27,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 signals:
     void pressed();
+    // A rectangle drawn by dragging across the picture, in the surface's pixels.
+    void drawn(QRect area);
 
 private:
     QPixmap m_frame;
+    QPoint m_pressedAt{-1, -1};
 };
 
 // What the three region editors share: the video chooser, the probe, the slider of seconds,

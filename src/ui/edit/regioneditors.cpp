@@ -139,8 +139,35 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
         MoveBoxesBy(valueBox(QStringLiteral("编辑框13")), valueBox(QStringLiteral("编辑框14")),
                     m_overlay->movedBy(), shownScale());
     });
+    // Its lower right corner sizes it; a drag across the picture draws a new area.
+    m_sizer = Named(new DraggableBox(surface()), QStringLiteral("马赛克大小"));
+    m_sizer->setFixedSize(9, 9);
+    m_sizer->setCursor(Qt::SizeFDiagCursor);
+    m_sizer->setStyleSheet(QStringLiteral("background: white; border: 2px solid black;"));
+    m_sizer->hide();
+    connect(m_sizer, &DraggableBox::dropped, this, [this] {
+        const QPoint moved = m_sizer->movedBy();
+        QLineEdit* width = valueBox(QStringLiteral("编辑框15"));
+        QLineEdit* height = valueBox(QStringLiteral("编辑框16"));
+        width->setText(QString::number(std::max(1, static_cast<int>(NumberIn(width)) +
+                                                       ToWholeVideo(moved.x(), shownScale()))));
+        height->setText(QString::number(std::max(1, static_cast<int>(NumberIn(height)) +
+                                                        ToWholeVideo(moved.y(), shownScale()))));
+    });
+    connect(surface(), &FrameSurface::drawn, this, [this](QRect drawn) {
+        const int percent = shownScale();
+        valueBox(QStringLiteral("编辑框13"))
+            ->setText(QString::number(ToWholeVideo(drawn.x(), percent)));
+        valueBox(QStringLiteral("编辑框14"))
+            ->setText(QString::number(ToWholeVideo(drawn.y(), percent)));
+        valueBox(QStringLiteral("编辑框15"))
+            ->setText(QString::number(std::max(1, ToWholeVideo(drawn.width(), percent))));
+        valueBox(QStringLiteral("编辑框16"))
+            ->setText(QString::number(std::max(1, ToWholeVideo(drawn.height(), percent))));
+    });
     connect(this, &FramePreview::frameShown, this, [this] {
         m_overlay->show();
+        m_sizer->show();
         placeOverlay();
     });
 }
@@ -182,6 +209,9 @@ void DelogoEditor::placeOverlay()
                            ToScreen(NumberIn(valueBox(QStringLiteral("编辑框14"))), percent),
                            ToScreen(NumberIn(valueBox(QStringLiteral("编辑框15"))), percent),
                            ToScreen(NumberIn(valueBox(QStringLiteral("编辑框16"))), percent));
+    const QRect area = m_overlay->geometry();
+    m_sizer->move(area.right() - m_sizer->width() / 2, area.bottom() - m_sizer->height() / 2);
+    m_sizer->raise();
 }
 
 void DelogoEditor::save()

@@ -45,6 +45,8 @@ public:
     DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo, SettingsFile& settings,
                  QWidget* parent = nullptr);
     DraggableBox* overlay() const { return m_overlay; }
+    // The handle at the area's lower right corner, which sizes it.
+    DraggableBox* sizer() const { return m_sizer; }
 
 public slots:
     void save();
@@ -61,6 +63,7 @@ private:
 
     QList<QLineEdit*> m_targets;
     DraggableBox* m_overlay;
+    DraggableBox* m_sizer = nullptr;
 };
 
 // The crop area over a frame: a framed rectangle with eight handles, moved and sized by the

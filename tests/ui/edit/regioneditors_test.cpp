@@ -388,3 +388,36 @@ TEST_F(RegionEditorsTest, ALogoSizedAsAShareShowsAtThatShare)
     editor.setLogoShare(25); // of the 320-wide video
     EXPECT_EQ(editor.picture()->geometry(), QRect(10, 10, 80, 40));
 }
+
+TEST_F(RegionEditorsTest, TheMosaicIsDrawnByDraggingAndSizedByItsCorner)
+{
+    m_targets[0]->setText("10");
+    m_targets[1]->setText("10");
+    m_targets[2]->setText("100");
+    m_targets[3]->setText("50");
+    DelogoEditor editor(m_targets, m_clip, m_settings);
+    setScale(editor, "50%");
+    const auto area = [&] {
+        QStringList values;
+        for (int i = 13; i <= 16; ++i)
+            values << editor.findChild<QLineEdit*>(QStringLiteral("编辑框%1").arg(i))->text();
+        return values;
+    };
+    // Drawn from screen 20,20 to 120,70 at half size.
+    QTest::mousePress(editor.surface(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(editor.surface(), Qt::LeftButton, {}, QPoint(120, 70));
+    EXPECT_EQ(area(), (QStringList{"40", "40", "200", "100"}));
+    EXPECT_EQ(editor.overlay()->geometry(), QRect(20, 20, 100, 50));
+    // A click is no drawing.
+    QTest::mouseClick(editor.surface(), Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_EQ(area(), (QStringList{"40", "40", "200", "100"}));
+    // The corner dragged 10,5 screen pixels further: 20,10 video pixels larger.
+    DraggableBox* sizer = editor.sizer();
+    ASSERT_TRUE(sizer->isVisible());
+    QTest::mousePress(sizer, Qt::LeftButton, {}, QPoint(4, 4));
+    QMouseEvent move(QEvent::MouseMove, QPointF(14, 9), sizer->mapToGlobal(QPointF(14, 9)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sizer, &move);
+    QTest::mouseRelease(sizer, Qt::LeftButton, {}, QPoint(14, 9));
+    EXPECT_EQ(area(), (QStringList{"40", "40", "220", "110"}));
+}
