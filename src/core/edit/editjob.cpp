@@ -382,8 +382,8 @@ QString EditJob::openSubtitles(EditEntry& entry)
         return EditStatus::SubtitleUnreadable;
     }
     const QString chosen = options.value(kSubtitleFileSource);
-    const QString path =
-        chosen == kSubtitleFileAuto ? MatchingSubtitleFile(entry.source) : ToolInputPath(chosen);
+    const QString path = chosen == kSubtitleFileAuto ? MatchingSubtitleFile(entry.source)
+                                                     : QFileInfo(chosen).absoluteFilePath();
     if (path.isEmpty()) {
         if (options.value(kSubtitleFileMissing) == u"不加字幕继续") {
             m_entryNotes << QStringLiteral("没有同名的字幕文件，未加字幕");
@@ -392,6 +392,15 @@ QString EditJob::openSubtitles(EditEntry& entry)
         FailWith(OutputFault::ExitCode,
                  QStringLiteral("视频旁边没有同名的字幕文件（找过：%1）")
                      .arg(SubtitleNamesFor(entry.source).join(QStringLiteral("、"))));
+        return EditStatus::SubtitleMissing;
+    }
+    // A sound has no picture to burn lines on.
+    if (!entry.hasVideo && burnsSubtitles({})) {
+        if (options.value(kSubtitleFileMissing) == u"不加字幕继续") {
+            m_entryNotes << QStringLiteral("没有画面，未加字幕");
+            return {};
+        }
+        FailWith(OutputFault::ExitCode, QStringLiteral("没有画面，无法烧录字幕：") + path);
         return EditStatus::SubtitleMissing;
     }
     SubtitleFile file;
@@ -768,13 +777,15 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
     const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
     // Lines kept as a track go in beside the picture and the sound, timed as they show.
     QString track;
+    const QList<SubtitleCue> kept = Retimed(entry.subtitles.cues, entry.subtitleTiming);
+    // A preview's piece between two lines has none to keep.
     if (options.isTicked(kSubtitleFileBox) && !burnsSubtitles(entry) &&
-        !entry.subtitles.path.isEmpty()) {
+        !entry.subtitles.path.isEmpty() && !kept.isEmpty()) {
         const bool ownFormat = SubtitleTrackCodec(m_settings.targetFormat) == u"copy" &&
                                entry.subtitles.format == SubtitleFile::Format::Ass;
         track = m_settings.workFolder + QString::number(entry.number) +
                 (ownFormat ? QStringLiteral("track.ass") : QStringLiteral("track.srt"));
-        const QList<SubtitleCue> cues = Retimed(entry.subtitles.cues, entry.subtitleTiming);
+        const QList<SubtitleCue>& cues = kept;
         const QString text =
             ownFormat
                 ? AssScript(entry.subtitles, cues, QSize(entry.pictureWidth, entry.pictureHeight),

@@ -1138,6 +1138,12 @@ QString EditOptions::StartProblem(QString* focusControl) const
             *focusControl = kFixedText;
         return QStringLiteral("请先输入固定文字！");
     }
+    if (options.isTicked(kFixedTextBox) && options.number(kFixedTextTo) > 0 &&
+        options.number(kFixedTextTo) <= options.number(kFixedTextFrom)) {
+        if (focusControl)
+            *focusControl = kFixedTextTo;
+        return QStringLiteral("固定文字的结束时间要大于开始时间（或为 0：显示到结尾）。");
+    }
     if (options.isTicked(kSubtitleFileBox)) {
         const QString file = options.value(kSubtitleFileSource);
         if (file.isEmpty() || (file != kSubtitleFileAuto && !QFileInfo(file).isFile())) {

@@ -331,6 +331,8 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     const QString& place = logo.overlay;
     if (!logo.note.isEmpty())
         job.Note(logo.note);
+    if (const QString note = LogoSizeNote(job.options(), job.WatermarkSize()); !note.isEmpty())
+        job.Note(note);
     // Scaled first where "水印大小" asks.
     const QString scale = LogoScaleFilter(job.WatermarkSize(), sized);
     const QString inputs = scale.isEmpty() ? QStringLiteral("[0:v][1:v]")

@@ -320,6 +320,8 @@ private:
         const LogoPlace logo = LogoPlaceOn(WatermarkPlacementOf(m_options), m_picture.size, sized);
         if (!logo.note.isEmpty())
             m_plan.notes << logo.note;
+        if (const QString note = LogoSizeNote(m_options, m_source.watermarkSize); !note.isEmpty())
+            m_plan.notes << note;
         const QString scale = LogoScaleFilter(m_source.watermarkSize, sized);
         m_graph.step([&](const QString& from, const QString& to) {
             if (scale.isEmpty())

@@ -200,8 +200,8 @@ QString StyleLine(const QString& name, const SubtitleStyle& style)
             .toUpper();
     return QStringLiteral("Style: %1,%2,%3,%4,&H000000FF,&H00000000,&H64000000,0,0,0,0,100,100,"
                           "0,0,1,%5,1,2,30,30,%6,1\n")
-        .arg(name, style.fontName, NumberText(style.size), colour, NumberText(style.outline),
-             NumberText(style.margin));
+        .arg(name, QString(style.fontName).remove(u','), NumberText(style.size), colour,
+             NumberText(style.outline), NumberText(style.margin));
 }
 
 const QStringList kEventFields{"Layer",   "Start",   "End",     "Style",  "Name",
@@ -225,23 +225,28 @@ QStringList SubtitleNamesFor(const QString& video)
     return names;
 }
 
-QString MatchingSubtitleFile(const QString& video)
+FolderNames FolderNamesOf(const QString& folder)
 {
-    return MatchingSubtitleFile(
-        video, QFileInfo(video).absoluteDir().entryList(QDir::Files | QDir::Hidden));
+    FolderNames names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        names[name.toLower()] << name;
+    return names;
 }
 
-QString MatchingSubtitleFile(const QString& video, const QStringList& present)
+QString MatchingSubtitleFile(const QString& video)
+{
+    return MatchingSubtitleFile(video, FolderNamesOf(QFileInfo(video).absolutePath()));
+}
+
+QString MatchingSubtitleFile(const QString& video, const FolderNames& names)
 {
     const QDir folder = QFileInfo(video).absoluteDir();
     for (const QString& name : SubtitleNamesFor(video)) {
-        // The exact name first, then the same name in another case.
-        if (present.contains(name))
-            return folder.filePath(name);
-        for (const QString& file : present) {
-            if (file.compare(name, Qt::CaseInsensitive) == 0)
-                return folder.filePath(file);
-        }
+        const QStringList found = names.value(name.toLower());
+        if (found.isEmpty())
+            continue;
+        // The exact name before the same name in another case.
+        return folder.filePath(found.contains(name) ? name : found.first());
     }
     return {};
 }
@@ -261,9 +266,10 @@ QString DecodeSubtitleText(const QByteArray& bytes)
         oddZeros += bytes[i + 1] == '\0';
     }
     const qsizetype pairs = bytes.size() / 2;
-    if (pairs > 0 && oddZeros > pairs / 3 && evenZeros == 0)
+    // A few zeros on the other side are characters such as 一 (U+4E00).
+    if (pairs > 0 && oddZeros > pairs / 3 && evenZeros <= oddZeros / 8)
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
-    if (pairs > 0 && evenZeros > pairs / 3 && oddZeros == 0)
+    if (pairs > 0 && evenZeros > pairs / 3 && oddZeros <= evenZeros / 8)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
     return SettingsFile::DecodeText(bytes);
 }

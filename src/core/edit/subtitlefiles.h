@@ -2,6 +2,7 @@
 
 #include "text/fontcatalogue.h"
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -41,8 +42,11 @@ QStringList SubtitleNamesFor(const QString& video);
 // The subtitle file beside the video that the names find first (the extension's case does not
 // count: files from Windows); empty when there is none.
 QString MatchingSubtitleFile(const QString& video);
-// The same among the names of the files in the video's folder (one listing for many videos).
-QString MatchingSubtitleFile(const QString& video, const QStringList& namesInFolder);
+// The files of a folder by their names in lower case, for matching many of its videos with
+// one listing.
+using FolderNames = QHash<QString, QStringList>;
+FolderNames FolderNamesOf(const QString& folder);
+QString MatchingSubtitleFile(const QString& video, const FolderNames& names);
 
 // The text of a subtitle file: UTF-8 with or without its mark, UTF-16 either way round (with
 // its mark, or without when every other byte is zero), else GBK.

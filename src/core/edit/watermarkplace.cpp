@@ -195,3 +195,11 @@ QString LogoScaleFilter(QSize logo, QSize sized)
         return {};
     return QStringLiteral("scale=%1:%2").arg(sized.width()).arg(sized.height());
 }
+
+QString LogoSizeNote(const EditOptions& options, QSize logo)
+{
+    const double share = ParseNumber(QString(options.value(kWatermarkScale)).remove(u'%'));
+    if (std::isnan(share) || share <= 0 || !logo.isEmpty())
+        return {};
+    return QStringLiteral("无法读取水印图片的尺寸，水印按原图大小添加");
+}

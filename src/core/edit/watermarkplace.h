@@ -46,5 +46,8 @@ LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize 
 // The logo's size on a picture: its own, or scaled to the share of the picture's width that
 // "水印大小" asks (its shape kept).
 QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo);
+// What the log says when "水印大小" asks for a share but the logo's size could not be read (it
+// is then laid on at its own pixels); empty otherwise.
+QString LogoSizeNote(const EditOptions& options, QSize logo);
 // The filter that makes the logo that size; empty when it keeps its own.
 QString LogoScaleFilter(QSize logo, QSize sized);

@@ -198,8 +198,10 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         if (size.isEmpty() && made.hasVideo()) {
             size = made.firstVideo()->codedSize;
             unit->size = size;
-            unit->frameRate = made.firstVideo()->exactFrameRate();
         }
+        // The first part's rate times the transition, whatever size the unit was made at.
+        if (unit->frameRate.isEmpty() && made.hasVideo())
+            unit->frameRate = made.firstVideo()->exactFrameRate();
         // A cross-fade is timed by the picture, which the tool's last time does not tell apart
         // from the sound.
         const double picture =

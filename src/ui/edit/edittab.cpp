@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace EditControl;
 
@@ -61,18 +62,24 @@ EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* option
             this, [page] { OpenOrSay(page->saveFolderBox()->text(), page); });
     connect(page->presetsButton()->menu(), &QMenu::aboutToShow, this, &EditTab::fillPresetMenu);
     // Each row says which subtitle file it will take, as rows come and the option changes.
-    connect(page->list()->model(), &QAbstractItemModel::rowsInserted, this,
-            &EditTab::showSubtitleFiles);
+    // Once for many rows added together (a folder of a thousand videos is one look).
+    connect(page->list()->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_subtitleTipsDue) {
+            m_subtitleTipsDue = true;
+            QTimer::singleShot(0, this, &EditTab::showSubtitleFiles);
+        }
+    });
     connect(options, &EditOptionsController::optionsChanged, this, &EditTab::showSubtitleFiles);
 }
 
 void EditTab::showSubtitleFiles()
 {
+    m_subtitleTipsDue = false;
     SourceListView* list = m_page->list();
     const EditOptions& options = m_options->options();
     const bool ticked = options.isTicked(kSubtitleFileBox);
     const QString chosen = options.value(kSubtitleFileSource);
-    QHash<QString, QStringList> folders; // one listing per folder, however many rows it has
+    QHash<QString, FolderNames> folders; // one listing per folder, however many rows it has
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list->topLevelItem(row);
         const QString path = item->text(1);
@@ -82,7 +89,7 @@ void EditTab::showSubtitleFiles()
         } else if (ticked) {
             const QString folder = FolderOf(path);
             if (!folders.contains(folder))
-                folders[folder] = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+                folders[folder] = FolderNamesOf(folder);
             const QString match = MatchingSubtitleFile(path, folders[folder]);
             tip += match.isEmpty()
                        ? QStringLiteral("\n字幕：没有同名的字幕文件")

@@ -48,4 +48,5 @@ private:
 
     EditPage* m_page;
     EditOptionsController* m_options;
+    bool m_subtitleTipsDue = false; // rows came; their tooltips are to be filled
 };

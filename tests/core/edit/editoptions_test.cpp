@@ -293,3 +293,20 @@ TEST(EditOptionsStart, TypedNumbersMustBeNumbers)
         }
     }
 }
+
+TEST(EditOptionsStart, AFixedTitleMustShowSomeTime)
+{
+    EditOptions options;
+    options.setTicked(kFixedTextBox, true);
+    EXPECT_EQ(options.StartProblem(), "请先输入固定文字！");
+    options.setValue(kFixedText, "标题");
+    EXPECT_EQ(options.StartProblem(), "");
+    options.setValue(kFixedTextFrom, "3");
+    options.setValue(kFixedTextTo, "2");
+    QString focus;
+    EXPECT_EQ(options.StartProblem(&focus),
+              "固定文字的结束时间要大于开始时间（或为 0：显示到结尾）。");
+    EXPECT_EQ(focus, kFixedTextTo);
+    options.setValue(kFixedTextTo, "0"); // to the end
+    EXPECT_EQ(options.StartProblem(), "");
+}

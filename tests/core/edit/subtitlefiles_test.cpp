@@ -83,7 +83,8 @@ QStringList Statuses(const CliRun& run)
 
 TEST(SubtitleText, EveryEncodingReadsTheSame)
 {
-    const QString text = Srt(kSpring, kAutumn);
+    // 一 is U+4E00: a zero byte on the other side of UTF-16 too.
+    const QString text = Srt(kSpring + QStringLiteral("一一"), kAutumn);
     QStringEncoder utf16le(QStringEncoder::Utf16LE);
     QStringEncoder utf16be(QStringEncoder::Utf16BE);
     const QByteArray le = utf16le.encode(text);
@@ -103,12 +104,12 @@ TEST(SubtitleText, EveryEncodingReadsTheSame)
         {"UTF-16LE with its mark", "\xFF\xFE" + le},
         {"UTF-16BE with its mark", "\xFE\xFF" + be},
         {"UTF-16LE without", le},
-        {"GBK", gbk},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DecodeSubtitleText(c.bytes), text);
     }
+    EXPECT_EQ(DecodeSubtitleText(gbk), Srt(kSpring, kAutumn));
 }
 
 TEST(SubtitleTiming, LinesFollowTheTrimAndTheSpeed)

@@ -137,6 +137,24 @@ TEST_F(MergeJobTest, TheOutputsTakeTheOrientationAsked)
         EXPECT_TRUE(results[0].succeeded) << results[0].log.reason.toStdString();
         EXPECT_EQ(Size(results[0].output), c.size);
     }
+    // Turned and joined with a transition: the first video's rate is kept.
+    const QString fast = path("fast.mp4");
+    ASSERT_EQ(
+        RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "testsrc=size=176x320:rate=30:duration=2",
+                   "-f", "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                   "-c:a", "aac", "-shortest", "-y", fast}),
+        0);
+    QDir(path("出 口")).removeRecursively();
+    MergeSettings settings;
+    settings.targetFormat = "mkv";
+    settings.orientation = Orientation::Landscape;
+    settings.transition = true;
+    settings.transitionIndex = 1;
+    const QList<MergeOutputResult> joined = merge({fast}, {wide}, settings);
+    ASSERT_EQ(joined.size(), 1);
+    EXPECT_TRUE(joined[0].succeeded) << joined[0].log.reason.toStdString();
+    EXPECT_TRUE(ProbeWithFfprobe(joined[0].output, "stream=r_frame_rate").contains("30/1"))
+        << ProbeWithFfprobe(joined[0].output, "stream=r_frame_rate").toStdString();
 }
 
 TEST_F(MergeJobTest, JoinAllTitlesTransitionsAndFailures)

@@ -292,6 +292,7 @@ TEST_F(EditTabTest, EachRowSaysWhichSubtitleFileItTakes)
     subtitles.write("1\n00:00:00,000 --> 00:00:01,000\nx\n");
     subtitles.close();
     page->list()->appendPaths({path("a.mp4"), path("b.mp4")});
+    QCoreApplication::processEvents(); // rows added together are looked at once
     const auto tip = [page](int row) { return page->list()->topLevelItem(row)->toolTip(1); };
     EXPECT_FALSE(tip(0).contains("字幕")) << "nothing to say while the option is off";
     window.findChild<QCheckBox*>(kSubtitleFileBox)->click();
@@ -302,6 +303,7 @@ TEST_F(EditTabTest, EachRowSaysWhichSubtitleFileItTakes)
     window.editOptions()->ApplyEditOptionRules();
     ASSERT_TRUE(MakeClip(path("c.mp4"), 1));
     page->list()->appendPaths({path("c.mp4")});
+    QCoreApplication::processEvents();
     EXPECT_EQ(tip(1), path("b.mp4") + "\n字幕：a.zh.srt");
     EXPECT_EQ(tip(2), path("c.mp4") + "\n字幕：a.zh.srt");
     // Keeping a track in a format that holds none is refused before anything runs.
