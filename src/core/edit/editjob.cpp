@@ -35,8 +35,8 @@ Applies Ticked(const QString& box)
 
 // A step that is a filter alone: the chain runs the filter as a pass of its own, when the option
 // is ticked and the filter shows something (a piece that starts after the fade in shows none).
-EditStep FilterStep(const QString& number, const QString& box, const QString& during,
-                    const QString& done, const QString& failed)
+EditStep FilterStep(Step id, const QString& box, const QString& during, const QString& done,
+                    const QString& failed)
 {
     const StepFilter filter = StepFilterOf(box);
     const auto applies = [box, filter](const EditJob& job, const EditEntry& entry) {
@@ -50,7 +50,7 @@ EditStep FilterStep(const QString& number, const QString& box, const QString& du
         pass.set(QStringLiteral("filter"), filter(job.options(), picture));
         return job.GuardedPass(entry, pass);
     };
-    return EditStep{number, box, during, done, failed, applies, run, filter};
+    return EditStep{id, box, during, done, failed, applies, run, filter};
 }
 
 bool CustomCommandsBefore(const EditJob& job, const EditEntry&)
@@ -69,67 +69,73 @@ bool CustomCommandsAfter(const EditJob& job, const EditEntry&)
 const QList<EditStep>& EditSteps()
 {
     static const QList<EditStep> steps{
-        {kUserLinesFirst, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+        {Step::UserLinesFirst, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsBefore, CustomCommandsPass},
-        {kTrimStep, kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
-        {"3", kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败", Ticked(kFrameRateBox),
-         FrameRatePass},
-        FilterStep("4", kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败"),
-        FilterStep("5", kGreyBox, "正在去色", "视频已去色", "去色失败"),
-        {"6", kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox), MutePass},
-        FilterStep("7", kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败"),
-        {"8a", kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
+        {Step::Trim, kTrimHeadBox, "修减片断中", "修减完成", "修减失败", TrimApplies, TrimPass},
+        {Step::FrameRate, kFrameRateBox, "正在改帧速率", "帧速率已改好", "改帧速率失败",
+         Ticked(kFrameRateBox), FrameRatePass},
+        FilterStep(Step::Sharpen, kSharpenBox, "正在锐化视频", "视频已锐化", "锐化失败"),
+        FilterStep(Step::Grey, kGreyBox, "正在去色", "视频已去色", "去色失败"),
+        {Step::Mute, kMuteBox, "正在去声音", "视频已无声", "去声音失败", Ticked(kMuteBox),
+         MutePass},
+        FilterStep(Step::Flicker, kFlickerBox, "添加闪烁光晕", "闪烁光晕已加", "闪烁光晕失败"),
+        {Step::ToLandscape, kToLandscapeBox, "正在改成横屏", "已改成横屏", "改横屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(kToLandscapeBox) &&
                     entry.pictureWidth < entry.pictureHeight;
          },
          LandscapePass},
-        {"8b", kToPortraitBox, "正在改成竖屏", "已改成竖屏", "改竖屏失败",
+        {Step::ToPortrait, kToPortraitBox, "正在改成竖屏", "已改成竖屏", "改竖屏失败",
          [](const EditJob& job, const EditEntry& entry) {
              return !entry.turnedLandscape && job.options().isTicked(kToPortraitBox) &&
                     entry.pictureHeight < entry.pictureWidth;
          },
          PortraitPass},
-        FilterStep("9", kFlipLeftRightBox, "正在水平翻转", "已水平翻转", "水平翻转失败"),
-        FilterStep("10", kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败"),
-        FilterStep("11", kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败"),
-        FilterStep("12", kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败"),
-        {"13", kRandomTransitionBox, "添加随机转场", "随机转场已加", "随机转场失败",
-         Ticked(kRandomTransitionBox), RandomTransitionPass},
-        FilterStep("14", kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败"),
-        FilterStep("15", kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败"),
-        FilterStep("16", kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败"),
-        {"17", kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox), SpeedPass},
-        {"18", kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
+        FilterStep(Step::FlipLeftRight, kFlipLeftRightBox, "正在水平翻转", "已水平翻转",
+                   "水平翻转失败"),
+        FilterStep(Step::FlipUpDown, kFlipUpDownBox, "正在垂直翻转", "已垂直翻转", "垂直翻转失败"),
+        FilterStep(Step::TurnRight, kTurnRightBox, "顺时转90度", "已顺时转90度", "顺时转90度失败"),
+        FilterStep(Step::TurnLeft, kTurnLeftBox, "逆时转90度", "已逆时转90度", "逆时转90度失败"),
+        {Step::RandomTransition, kRandomTransitionBox, "添加随机转场", "随机转场已加",
+         "随机转场失败", Ticked(kRandomTransitionBox), RandomTransitionPass},
+        FilterStep(Step::FadeIn, kFadeInBox, "添加渐入效果", "已添加渐入", "渐入效果失败"),
+        FilterStep(Step::HueCycle, kHueCycleBox, "添加色彩变幻", "色彩变幻已加", "色彩变幻失败"),
+        FilterStep(Step::Vignette, kVignetteBox, "添加光晕效果", "已添加光晕", "光晕效果失败"),
+        {Step::Speed, kSpeedBox, "改播放倍速", "播放倍速已改", "倍速失败", Ticked(kSpeedBox),
+         SpeedPass},
+        {Step::SampleRate, kSampleRateBox, "改音频采样率", "音频采样已改", "音频采样失败",
          Ticked(kSampleRateBox), SampleRatePass},
-        {"19", kSubtitleBox, "正在添加字幕", "添加字幕成功", "添加字幕失败", Ticked(kSubtitleBox),
-         SubtitlePass},
-        {"19a", kFixedTextBox, "正在添加固定文字", "固定文字已加", "固定文字失败",
+        {Step::ScrollingText, kSubtitleBox, "正在添加字幕", "添加字幕成功", "添加字幕失败",
+         Ticked(kSubtitleBox), SubtitlePass},
+        {Step::FixedText, kFixedTextBox, "正在添加固定文字", "固定文字已加", "固定文字失败",
          Ticked(kFixedTextBox), FixedTextPass},
-        {"20", kAudioBox, "正在合并音频", "已合并音频", "合并音频失败", Ticked(kAudioBox),
+        {Step::Song, kAudioBox, "正在合并音频", "已合并音频", "合并音频失败", Ticked(kAudioBox),
          AudioPass},
-        {"21", kDelogoBox, "正在去水印", "已去水印", "去水印失败", Ticked(kDelogoBox), DelogoPass},
-        {"22", kWatermarkBox, "添加图片水印", "已加图片水印", "图片水印失败", Ticked(kWatermarkBox),
-         WatermarkPass},
-        {"23", kTopBottomBox, "添加上下图片", "上下图片已加", "上下图片失败", Ticked(kTopBottomBox),
-         TopAndBottomPass},
-        FilterStep("24", kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败"),
-        {"25", kBackgroundBox, "添加背景图片", "背景图片已加", "背景图片失败",
+        {Step::Delogo, kDelogoBox, "正在去水印", "已去水印", "去水印失败", Ticked(kDelogoBox),
+         DelogoPass},
+        {Step::Watermark, kWatermarkBox, "添加图片水印", "已加图片水印", "图片水印失败",
+         Ticked(kWatermarkBox), WatermarkPass},
+        {Step::TopAndBottom, kTopBottomBox, "添加上下图片", "上下图片已加", "上下图片失败",
+         Ticked(kTopBottomBox), TopAndBottomPass},
+        FilterStep(Step::Resize, kResizeBox, "正在改尺寸", "尺寸已改", "改尺寸失败"),
+        {Step::Background, kBackgroundBox, "添加背景图片", "背景图片已加", "背景图片失败",
          Ticked(kBackgroundBox), BackgroundPass},
-        {"26", kCropBox, "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked(kCropBox), CropPass},
-        {"27", kBlurredBorderBox, "正在虚化背景", "背景已虚化", "虚化背景失败",
+        {Step::Crop, kCropBox, "正在裁切画面", "画面已裁切", "画面裁切失败", Ticked(kCropBox),
+         CropPass},
+        {Step::BlurredBorder, kBlurredBorderBox, "正在虚化背景", "背景已虚化", "虚化背景失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.options().isTicked(kBlurredBorderBox) && entry.pictureWidth > 0 &&
                     entry.pictureHeight > 0;
          },
          BlurredBorderPass},
         // On the picture as every option left it: cropped, resized and framed lines stay whole.
-        {"27a", kSubtitleFileBox, "正在添加字幕文件", "字幕文件已添加", "添加字幕文件失败",
+        {Step::SubtitleFile, kSubtitleFileBox, "正在添加字幕文件", "字幕文件已添加",
+         "添加字幕文件失败",
          [](const EditJob& job, const EditEntry& entry) {
              return job.burnsSubtitles(entry) && entry.hasVideo;
          },
          SubtitleFilePass},
-        {kUserLinesLast, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
+        {Step::UserLinesLast, kCustomCommandsBox, "自定义命令", "自定命令成功", "自定命令失败",
          CustomCommandsAfter, CustomCommandsPass},
     };
     return steps;
@@ -533,9 +539,7 @@ QString EditJob::runOptions(EditEntry& entry, const MediaFacts& sourceFacts)
                              m_settings.options.isTicked(kCustomBeforeButton);
     const bool customLast = m_settings.options.isTicked(kCustomCommandsBox) &&
                             m_settings.options.isTicked(kCustomAfterButton);
-    const auto only = [](const QString& number) {
-        return [number](const QString& step) { return step == number; };
-    };
+    const auto only = [](Step number) { return [number](Step step) { return step == number; }; };
     bool single = m_settings.singlePass && !customFirst && singlePass(entry, entry.source);
     if (!single) {
         if (!transcode(entry, sourceFacts)) {
@@ -547,17 +551,17 @@ QString EditJob::runOptions(EditEntry& entry, const MediaFacts& sourceFacts)
         m_view.setRowStatus(m_row, EditStatus::Transcoded);
     }
     if (!single && m_settings.singlePass && customFirst) {
-        if (QString failure = runSteps(entry, only(kUserLinesFirst)); !failure.isEmpty())
+        if (QString failure = runSteps(entry, only(Step::UserLinesFirst)); !failure.isEmpty())
             return failure;
         single = singlePass(entry, entry.current());
         if (!single) {
-            return runSteps(entry, [](const QString& step) { return step != kUserLinesFirst; });
+            return runSteps(entry, [](Step step) { return step != Step::UserLinesFirst; });
         }
     } else if (!single) {
-        return runSteps(entry, [](const QString&) { return true; });
+        return runSteps(entry, [](Step) { return true; });
     }
     if (customLast)
-        return runSteps(entry, only(kUserLinesLast));
+        return runSteps(entry, only(Step::UserLinesLast));
     return {};
 }
 
@@ -614,16 +618,16 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     return result;
 }
 
-QString EditJob::runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which)
+QString EditJob::runSteps(EditEntry& entry, const std::function<bool(Step)>& which)
 {
     for (const EditStep& step : EditSteps()) {
         if (m_stop.endRequested())
             break;
-        if (!which(step.number))
+        if (!which(step.id))
             continue;
-        if (step.number != kUserLinesFirst)
+        if (step.id != Step::UserLinesFirst)
             DeleteFileAt(entry.other());
-        if (step.number == kTrimStep)
+        if (step.id == Step::Trim)
             ComputeTrim(*this, entry);
         if (!step.run || !step.applies(*this, entry))
             continue;

@@ -119,11 +119,46 @@ QStringList EditCommandLine(const EditSettings& settings, const QStringList& sou
 
 class EditJob;
 
+// The steps of the fixed order, in that order.
+enum class Step {
+    UserLinesFirst, // the user's own lines, when they go before the options
+    Trim,
+    FrameRate,
+    Sharpen,
+    Grey,
+    Mute,
+    Flicker,
+    ToLandscape,
+    ToPortrait,
+    FlipLeftRight,
+    FlipUpDown,
+    TurnRight,
+    TurnLeft,
+    RandomTransition,
+    FadeIn,
+    HueCycle,
+    Vignette,
+    Speed,
+    SampleRate,
+    ScrollingText,
+    FixedText,
+    Song,
+    Delogo,
+    Watermark,
+    TopAndBottom,
+    Resize,
+    Background,
+    Crop,
+    BlurredBorder,
+    SubtitleFile,
+    UserLinesLast, // the user's own lines, when they go after the options
+};
+
 // One step of the fixed order: when it runs, what it runs, what the row says meanwhile and after.
 struct EditStep
 {
-    QString number; // "1" .. "29", "8a", "8b"
-    QString box;    // the option that switches it on; empty for the final save
+    Step id;
+    QString box; // the option that switches it on; empty for the final save
     QString during;
     QString done;
     QString failed;
@@ -135,12 +170,6 @@ struct EditStep
     // the single encode puts in its graph.
     StepFilter filter = {};
 };
-
-// The steps other code names: the user's lines before the options and after them, and the trim
-// (whose values later steps use).
-inline const QString kUserLinesFirst = QStringLiteral("1");
-inline const QString kTrimStep = QStringLiteral("2");
-inline const QString kUserLinesLast = QStringLiteral("28");
 
 // The order of the steps, as one table.
 const QList<EditStep>& EditSteps();
@@ -223,7 +252,7 @@ private:
     // entry goes through the chain instead.
     bool singlePass(EditEntry& entry, const QString& input);
     // The steps of the order whose numbers `which` takes; the failure word, or empty.
-    QString runSteps(EditEntry& entry, const std::function<bool(const QString&)>& which);
+    QString runSteps(EditEntry& entry, const std::function<bool(Step)>& which);
     bool FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOutput* placed);
     // The encode the output settings ask for (encoder, quality or size, loudness), checked
     // against what was asked; the failure word, or empty.

@@ -124,7 +124,7 @@ TEST(PictureSizeParse, FindsTheSizeInTheToolsDescriptions)
 TEST(EditSteps, TheSingleEncodeDoesEveryStep)
 {
     for (const EditStep& step : EditSteps()) {
-        SCOPED_TRACE(step.number.toStdString());
+        SCOPED_TRACE(static_cast<int>(step.id));
         EXPECT_TRUE(SinglePassDoes(step)) << step.during.toStdString();
     }
 }
