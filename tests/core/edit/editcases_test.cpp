@@ -36,6 +36,26 @@ public:
     {
         ASSERT_TRUE(writeSettings(("[批量剪辑视频]\n" + lines.join('\n') + "\n").toUtf8()));
     }
+    // A second of grey picture of the size ("320x240"), in "in"; empty when it was not made.
+    QString greyClip(const QString& size)
+    {
+        QDir().mkpath(path("in"));
+        const QString clip = in(size + ".mp4");
+        return RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
+                          QStringLiteral("color=c=gray:size=%1:rate=25:duration=1").arg(size),
+                          "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", clip}) == 0
+                   ? clip
+                   : QString();
+    }
+    // A red 200×100 logo, in "in".
+    QString redLogo()
+    {
+        QDir().mkpath(path("in"));
+        return RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=200x100",
+                          "-frames:v", "1", "-y", in("logo.png")}) == 0
+                   ? in("logo.png")
+                   : QString();
+    }
 };
 
 TEST_F(EditCasesTest, EverydayMediaGiveTheirEffectOrANamedFailure)
@@ -166,19 +186,12 @@ TEST_F(EditCasesTest, AFailedSaveKeepsTheEarlierFileAndTwoRunsDoNotMeet)
 
 TEST_F(EditCasesTest, ALogoPlacedOnAWideVideoLandsOnEveryVideoOfTheBatch)
 {
-    QDir().mkpath(path("in"));
     // Placed at the top right of a 1080-wide video, as the editor shows it there.
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=200x100",
-                         "-frames:v", "1", "-y", in("logo.png")}),
-              0);
+    ASSERT_FALSE(redLogo().isEmpty());
     QStringList sources;
     for (const char* size : {"320x240", "720x1280", "1080x1920"}) {
-        const QString source = in(QStringLiteral("%1.mp4").arg(size));
-        ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
-                             QStringLiteral("color=c=gray:size=%1:rate=25:duration=1").arg(size),
-                             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", source}),
-                  0);
-        sources << source;
+        sources << greyClip(size);
+        ASSERT_FALSE(sources.last().isEmpty());
     }
     const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
     for (const bool single : {false, true}) {
@@ -264,19 +277,12 @@ TEST_F(EditCasesTest, ATypedSpeedSaysTheNewLength)
 
 TEST_F(EditCasesTest, ALogoSizedAsAShareOfTheWidthIsThatShareOnEveryVideo)
 {
-    QDir().mkpath(path("in"));
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=200x100",
-                         "-frames:v", "1", "-y", in("logo.png")}),
-              0);
+    ASSERT_FALSE(redLogo().isEmpty());
     const QList<std::pair<QString, int>> widths{{"320x240", 320}, {"1080x1920", 1080}};
     QStringList sources;
-    for (const auto& [size, width] : widths) {
-        const QString source = in(size + ".mp4");
-        ASSERT_EQ(RunFfmpeg({"-v", "error", "-f", "lavfi", "-i",
-                             QStringLiteral("color=c=gray:size=%1:rate=25:duration=1").arg(size),
-                             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", source}),
-                  0);
-        sources << source;
+    for (const auto& size : widths) {
+        sources << greyClip(size.first);
+        ASSERT_FALSE(sources.last().isEmpty());
     }
     const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
     for (const bool single : {false, true}) {
