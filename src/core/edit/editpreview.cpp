@@ -1,7 +1,7 @@
 #include "editpreview.h"
 
 #include "editcontrols.h"
-#include "overlaypasses.h"
+#include "filtergraphs.h"
 #include "picturepasses.h"
 #include "picturesizeparse.h"
 #include "tool/fileops.h"

@@ -1,7 +1,7 @@
 #include "passfilters.h"
 
 #include "editcontrols.h"
-#include "overlaypasses.h"
+#include "filtergraphs.h"
 #include "picturepasses.h"
 #include "tool/textops.h"
 

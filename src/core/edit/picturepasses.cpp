@@ -2,7 +2,7 @@
 
 #include "editcontrols.h"
 #include "editjob.h"
-#include "overlaypasses.h"
+#include "filtergraphs.h"
 #include "tool/fileops.h"
 #include "tool/textops.h"
 

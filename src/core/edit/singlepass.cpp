@@ -2,8 +2,8 @@
 
 #include "editcontrols.h"
 #include "editjob.h"
+#include "filtergraphs.h"
 #include "merge/transitiontable.h"
-#include "overlaypasses.h"
 #include "passfilters.h"
 #include "picturepasses.h"
 #include "subtitlefiles.h"

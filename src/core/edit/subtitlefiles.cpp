@@ -2,7 +2,7 @@
 
 #include "editcontrols.h"
 #include "editoptions.h"
-#include "overlaypasses.h"
+#include "filtergraphs.h"
 #include "picturepasses.h"
 #include "settings/settingsfile.h"
 #include "tool/textops.h"

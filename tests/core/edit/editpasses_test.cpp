@@ -1,7 +1,7 @@
 #include "edit/customcommands.h"
 #include "edit/editcontrols.h"
 #include "edit/editjob.h"
-#include "edit/overlaypasses.h"
+#include "edit/filtergraphs.h"
 #include "edit/watermarkplace.h"
 #include "settings/rundirectory.h"
 #include "support/testsupport.h"

@@ -1,4 +1,4 @@
-#include "edit/overlaypasses.h"
+#include "edit/filtergraphs.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "edit/editcontrols.h"
 #include "edit/editoptions.h"
-#include "edit/overlaypasses.h"
+#include "edit/filtergraphs.h"
 #include "merge/mergejob.h"
 #include "support/testsupport.h"
 
