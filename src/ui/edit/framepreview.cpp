@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -220,6 +221,29 @@ void FramePreview::startChain()
                 self->afterProbe(facts.pictureSize, facts.seconds);
         });
     });
+}
+
+void FramePreview::takeKeysOn(QWidget* box, bool keysWhileTyping)
+{
+    m_keyBox = box;
+    m_keysWhileTyping = keysWhileTyping;
+    box->installEventFilter(this);
+}
+
+void FramePreview::keyPressEvent(QKeyEvent* event)
+{
+    const bool typing = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+    if ((m_keysWhileTyping || !typing) && moveByKey(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool FramePreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keyBox && event->type() == QEvent::KeyPress &&
+        moveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 QSize FramePreview::roomForFrame() const

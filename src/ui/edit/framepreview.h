@@ -96,6 +96,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The arrow keys of the editor's box: what a key does to it; false for a key it does not
+    // take (or while the box is not there).
+    virtual bool moveByKey(QKeyEvent*) { return false; }
+    // Keys pressed on the box reach moveByKey whichever control had the focus; keys pressed
+    // elsewhere in the window reach it too, unless a value box has the focus and keeps its
+    // keys (keysWhileTyping false: the cursor moves in it).
+    void takeKeysOn(QWidget* box, bool keysWhileTyping);
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The row where an editor puts its value boxes, under the second heading.
     QHBoxLayout* valueRow() const { return m_valueRow; }
     // The line of the second step's heading, which has room at its end.
@@ -123,6 +132,8 @@ private:
     QHBoxLayout* m_headingRow = nullptr;
     QHBoxLayout* m_valueRow;
     QSize m_displaySize{0, 0};
+    QWidget* m_keyBox = nullptr;
+    bool m_keysWhileTyping = false;
     QSize m_pictureSize{0, 0};
     int m_shownScale = 100;
     // Until the user picks a scale, each video opens at the largest one that fits the screen.

@@ -100,12 +100,6 @@ QPoint ArrowStep(int key)
     }
 }
 
-// A value box keeps its own keys (the cursor moves in it).
-bool TypingIn(const QWidget* dialog)
-{
-    return qobject_cast<QLineEdit*>(dialog->focusWidget()) != nullptr;
-}
-
 } // namespace
 
 DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
@@ -130,7 +124,7 @@ DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
     m_overlay->setAlignment(Qt::AlignCenter);
     // A click on the area takes the keys from the value boxes: the arrows move it then.
     m_overlay->setFocusPolicy(Qt::ClickFocus);
-    m_overlay->installEventFilter(this);
+    takeKeysOn(m_overlay, false);
     m_overlay->setStyleSheet(
         QStringLiteral("background: white; color: black; border: 1px solid black;"));
     m_overlay->hide();
@@ -186,20 +180,6 @@ bool DelogoEditor::moveByKey(QKeyEvent* event)
     horizontal->setText(NumberText(std::max(minimum, NumberIn(horizontal) + step.x())));
     vertical->setText(NumberText(std::max(minimum, NumberIn(vertical) + step.y())));
     return true;
-}
-
-void DelogoEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (TypingIn(this) || !moveByKey(event))
-        FramePreview::keyPressEvent(event);
-}
-
-bool DelogoEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_overlay && event->type() == QEvent::KeyPress &&
-        moveByKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return FramePreview::eventFilter(watched, event);
 }
 
 void DelogoEditor::placeOverlay()
@@ -301,7 +281,7 @@ CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, Set
     m_rectangle = Named(new CropFrame(surface()), QStringLiteral("透明标签6"));
     m_rectangle->hide();
     // The keys reach the rectangle that was clicked, whichever control had the focus before.
-    m_rectangle->installEventFilter(this);
+    takeKeysOn(m_rectangle, true);
     connect(m_rectangle, &DraggableBox::pressed, this, &CropEditor::select);
     connect(m_rectangle, &DraggableBox::dropped, this, [this] {
         // A move keeps the size; it moves the place by whole video pixels.
@@ -507,20 +487,6 @@ bool CropEditor::moveByKey(QKeyEvent* event)
     return true;
 }
 
-bool CropEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_rectangle && event->type() == QEvent::KeyPress &&
-        moveByKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return FramePreview::eventFilter(watched, event);
-}
-
-void CropEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (!moveByKey(event))
-        FramePreview::keyPressEvent(event);
-}
-
 void CropEditor::mousePressEvent(QMouseEvent* event)
 {
     hideHandles();
@@ -578,7 +544,7 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
     m_picture = Named(new DraggableBox(surface()), QStringLiteral("动画物体1"));
     m_picture->setScaledContents(true);
     m_picture->setFocusPolicy(Qt::ClickFocus);
-    m_picture->installEventFilter(this);
+    takeKeysOn(m_picture, false);
     m_picture->hide();
     m_pictureSize = PictureSizeOf(m_pictureBox->text().toUtf8());
     connect(m_picture, &DraggableBox::dropped, this, [this] {
@@ -606,20 +572,6 @@ bool WatermarkEditor::moveByKey(QKeyEvent* event)
         return false;
     placeAt(PlacedAt(placement(), pictureSize(), logoSize()) + step);
     return true;
-}
-
-void WatermarkEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (TypingIn(this) || !moveByKey(event))
-        FramePreview::keyPressEvent(event);
-}
-
-bool WatermarkEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_picture && event->type() == QEvent::KeyPress &&
-        moveByKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return FramePreview::eventFilter(watched, event);
 }
 
 void WatermarkEditor::placePicture()

@@ -54,12 +54,10 @@ public slots:
 protected:
     // The arrow keys move the area by one video pixel (with Shift they size it), unless a value
     // box has the keys.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool moveByKey(QKeyEvent* event) override;
 
 private:
     void placeOverlay();
-    bool moveByKey(QKeyEvent* event);
 
     QList<QLineEdit*> m_targets;
     DraggableBox* m_overlay;
@@ -91,9 +89,10 @@ public slots:
     void save();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Once the rectangle is selected, the arrow keys move it by one video pixel (with Shift
+    // they size it).
+    bool moveByKey(QKeyEvent* event) override;
 
 private:
     // The area in whole video pixels, as the boxes hold it; the boxes are what is saved, the
@@ -103,7 +102,6 @@ private:
     void placeRectangle();
     void placeHandles();
     void hideHandles();
-    bool moveByKey(QKeyEvent* event);
 
     QList<QLineEdit*> m_targets;
     class CropFrame* m_rectangle;
@@ -139,8 +137,7 @@ public slots:
 
 protected:
     // The arrow keys move the logo by one video pixel, unless a value box has the keys.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool moveByKey(QKeyEvent* event) override;
 
 private:
     void placePicture();
@@ -148,7 +145,6 @@ private:
     // Puts the logo's top-left corner at a point of the picture (the boxes count from the
     // chosen corner).
     void placeAt(QPoint at);
-    bool moveByKey(QKeyEvent* event);
     // The logo's size on the video, as the job makes it.
     QSize logoSize() const;
     // The placement with the values in the editor's boxes.

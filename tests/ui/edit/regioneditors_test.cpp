@@ -38,6 +38,12 @@ public:
         editor.findChild<QComboBox*>("组合框1")->setCurrentText(scale);
         waitForFrame(editor);
     }
+    // The edit tab's boxes the editor starts from, in their order.
+    void setTargets(const QStringList& values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_targets[i]->setText(values[i]);
+    }
     // A red picture file of the size, for a watermark.
     QString redPicture(const QString& name, QSize size)
     {
@@ -86,10 +92,7 @@ TEST_F(RegionEditorsTest, ALargeVideoFitsTheScreen)
     ASSERT_TRUE(MakeClip(large, 2,
                          {"-vf", "scale=1920:1080", "-c:v", "libx264", "-preset", "ultrafast",
                           "-pix_fmt", "yuv420p", "-c:a", "aac"}));
-    m_targets[0]->setText("100");
-    m_targets[1]->setText("100");
-    m_targets[2]->setText("800");
-    m_targets[3]->setText("450");
+    setTargets({"100", "100", "800", "450"});
     CropEditor editor(m_targets, large, m_settings);
     waitForFrame(editor);
     const QRect screenArea = editor.screen()->availableGeometry();
@@ -119,10 +122,7 @@ TEST_F(RegionEditorsTest, ALargeVideoFitsTheScreen)
 
 TEST_F(RegionEditorsTest, DelogoAreaDraggedAndSaved)
 {
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
-    m_targets[2]->setText("100");
-    m_targets[3]->setText("50");
+    setTargets({"10", "10", "100", "50"});
     DelogoEditor editor(m_targets, m_clip, m_settings);
     setScale(editor, "50%");
     EXPECT_EQ(editor.overlay()->geometry(), QRect(5, 5, 50, 25));
@@ -149,10 +149,7 @@ TEST_F(RegionEditorsTest, DelogoAreaDraggedAndSaved)
 
 TEST_F(RegionEditorsTest, CropRectangleKeysHandlesAndBounds)
 {
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
-    m_targets[2]->setText("200");
-    m_targets[3]->setText("100");
+    setTargets({"10", "10", "200", "100"});
     CropEditor editor(m_targets, m_clip, m_settings);
     waitForFrame(editor);
     EXPECT_EQ(editor.rectangle()->geometry(), QRect(10, 10, 200, 100));
@@ -220,8 +217,7 @@ TEST_F(RegionEditorsTest, WatermarkPictureAtTheScaleAndItsPlace)
 {
     const QString picture = redPicture("水印.png", QSize(200, 100));
     QLineEdit pictureBox(picture, &m_owner);
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
+    setTargets({"10", "10"});
     int saves = 0;
     WatermarkEditor editor(
         m_targets.mid(0, 2), &pictureBox, [&] { ++saves; }, m_clip, m_settings);
@@ -253,8 +249,7 @@ TEST_F(RegionEditorsTest, AnAnchoredWatermarkOnTheTurnedPicture)
 {
     const QString picture = redPicture("标志.png", QSize(100, 50));
     QLineEdit pictureBox(picture, &m_owner);
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("20");
+    setTargets({"10", "20"});
     WatermarkEditor editor(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings,
                            {"右下角", false, 0, 0});
     editor.setPictureTurn({[](QSize source) {
@@ -279,10 +274,7 @@ TEST_F(RegionEditorsTest, AnAnchoredWatermarkOnTheTurnedPicture)
 
 TEST_F(RegionEditorsTest, TheArrowKeysMoveTheMosaicAndTheLogoOnceClicked)
 {
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
-    m_targets[2]->setText("100");
-    m_targets[3]->setText("50");
+    setTargets({"10", "10", "100", "50"});
     DelogoEditor mosaic(m_targets, m_clip, m_settings);
     setScale(mosaic, "50%");
     QTest::mouseClick(mosaic.overlay(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -330,8 +322,7 @@ TEST_F(RegionEditorsTest, ALogoSavedNearACornerTakesThatCorner)
         QComboBox anchors(&m_owner);
         anchors.addItems(WatermarkAnchors());
         QLineEdit pictureBox(picture, &m_owner);
-        m_targets[0]->setText(c.left);
-        m_targets[1]->setText(c.top);
+        setTargets({c.left, c.top});
         WatermarkPlacement placement;
         placement.anchor = WatermarkAnchors().value(0);
         placement.percent = c.percent;
@@ -347,10 +338,7 @@ TEST_F(RegionEditorsTest, ALogoSavedNearACornerTakesThatCorner)
 
 TEST_F(RegionEditorsTest, TheCropTakesAShapeAndWarnsOutsideThePicture)
 {
-    m_targets[0]->setText("0");
-    m_targets[1]->setText("0");
-    m_targets[2]->setText("100");
-    m_targets[3]->setText("100");
+    setTargets({"0", "0", "100", "100"});
     CropEditor editor(m_targets, m_clip, m_settings);
     setScale(editor, "100%");
     EXPECT_FALSE(editor.outsideWarning()->isVisible());
@@ -381,8 +369,7 @@ TEST_F(RegionEditorsTest, TheCropTakesAShapeAndWarnsOutsideThePicture)
 TEST_F(RegionEditorsTest, ALogoSizedAsAShareShowsAtThatShare)
 {
     QLineEdit pictureBox(redPicture("logo.png", QSize(200, 100)), &m_owner);
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
+    setTargets({"10", "10"});
     WatermarkEditor editor(m_targets.mid(0, 2), &pictureBox, {}, m_clip, m_settings);
     setScale(editor, "100%");
     editor.setLogoShare(25); // of the 320-wide video
@@ -391,10 +378,7 @@ TEST_F(RegionEditorsTest, ALogoSizedAsAShareShowsAtThatShare)
 
 TEST_F(RegionEditorsTest, TheMosaicIsDrawnByDraggingAndSizedByItsCorner)
 {
-    m_targets[0]->setText("10");
-    m_targets[1]->setText("10");
-    m_targets[2]->setText("100");
-    m_targets[3]->setText("50");
+    setTargets({"10", "10", "100", "50"});
     DelogoEditor editor(m_targets, m_clip, m_settings);
     setScale(editor, "50%");
     const auto area = [&] {
