@@ -349,32 +349,33 @@ QString EditJob::fixedTextFile(const EditEntry& entry) const
     return m_settings.workFolder + QString::number(entry.number) + QStringLiteral("fixedtext.txt");
 }
 
-bool EditJob::writeFixedText(const QString& path)
+bool EditJob::WriteWorkFile(const QString& path, const QString& text, const QString& what)
 {
-    // The text reaches the tool in a file, drawn without expansion: every character shows as
-    // typed, none can change the filter.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(m_settings.options.value(kFixedText).toUtf8()) < 0 || !file.flush()) {
-        FailWith(OutputFault::WriteError, QStringLiteral("无法写入固定文字文件：") + path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
+        !file.flush()) {
+        FailWith(OutputFault::WriteError, QStringLiteral("无法写入%1：%2").arg(what, path));
         return false;
     }
     return true;
 }
 
+bool EditJob::writeFixedText(const QString& path)
+{
+    // The text reaches the tool in a file, drawn without expansion: every character shows as
+    // typed, none can change the filter.
+    return WriteWorkFile(path, m_settings.options.value(kFixedText),
+                         QStringLiteral("固定文字文件"));
+}
+
 bool EditJob::writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path)
 {
     const QList<SubtitleCue> cues = Retimed(entry.subtitles.cues, entry.subtitleTiming);
-    const QString script =
+    return WriteWorkFile(
+        path,
         AssScript(entry.subtitles, cues, picture,
-                  SubtitleStyleOf(m_settings.options, m_subtitleFileFont.faceName));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(script.toUtf8()) < 0 ||
-        !file.flush()) {
-        FailWith(OutputFault::WriteError, QStringLiteral("无法写入字幕工作文件：") + path);
-        return false;
-    }
-    return true;
+                  SubtitleStyleOf(m_settings.options, m_subtitleFileFont.faceName)),
+        QStringLiteral("字幕工作文件"));
 }
 
 QString EditJob::openSubtitles(EditEntry& entry)
@@ -795,12 +796,8 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                 ? AssScript(entry.subtitles, cues, QSize(entry.pictureWidth, entry.pictureHeight),
                             SubtitleStyleOf(options, m_subtitleFileFont.faceName))
                 : SrtText(cues);
-        QFile file(track);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(text.toUtf8()) < 0 || !file.flush()) {
-            FailWith(OutputFault::WriteError, QStringLiteral("无法写入字幕工作文件：") + track);
+        if (!WriteWorkFile(track, text, QStringLiteral("字幕工作文件")))
             return false;
-        }
     }
 
     // The tool writes a file of our own beside the output, which takes the output's place only

@@ -225,6 +225,9 @@ public:
     // The entry's picture as a step's filter finds it.
     PictureState PictureStateOf(const EditEntry& entry) const;
     const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
+    // Writes a file of the work folder for the tool (a text, a subtitle script); false, with the
+    // failure kept ("无法写入{what}：{path}"), when it cannot.
+    bool WriteWorkFile(const QString& path, const QString& text, const QString& what);
     // A pass that fails before any run: its reason.
     void FailWith(OutputFault fault, const QString& reason);
     // How long the output of the last run is, as the run said; 0 when it did not say.

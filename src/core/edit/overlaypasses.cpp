@@ -9,8 +9,6 @@
 #include "tool/textops.h"
 #include "watermarkplace.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRectF>
 
 using namespace EditControl;
@@ -51,13 +49,9 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
     // user typed shows as typed, none can change the filter.
     const QString textFile =
         job.workFolder() + QString::number(entry.number) + QStringLiteral("subtitle.txt");
-    QFile text(textFile);
-    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        text.write(job.options().value(kSubtitleText).toUtf8()) < 0) {
-        job.FailWith(OutputFault::NoFile, QStringLiteral("无法写入字幕文字文件 ") + textFile);
+    if (!job.WriteWorkFile(textFile, job.options().value(kSubtitleText),
+                           QStringLiteral("字幕文字文件")))
         return false;
-    }
-    text.close();
     const QString filter = DrawTextFilter(
         job.options(), job.subtitleFont(), textFile,
         PicturesIn(job.outputOffset(), OutputRateOf(job.options(), entry.frameRate)));

@@ -178,10 +178,21 @@ LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize 
     return place;
 }
 
-QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo)
+namespace {
+
+// The share of the picture's width "水印大小" asks for; 0 for the logo's own pixels.
+double LogoShareOf(const EditOptions& options)
 {
     const double share = ParseNumber(QString(options.value(kWatermarkScale)).remove(u'%'));
-    if (std::isnan(share) || share <= 0 || picture.isEmpty() || logo.isEmpty())
+    return std::isnan(share) || share <= 0 ? 0 : share;
+}
+
+} // namespace
+
+QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo)
+{
+    const double share = LogoShareOf(options);
+    if (share <= 0 || picture.isEmpty() || logo.isEmpty())
         return logo;
     const int width = std::max(1, static_cast<int>(std::lround(picture.width() * share / 100)));
     const int height =
@@ -198,8 +209,7 @@ QString LogoScaleFilter(QSize logo, QSize sized)
 
 QString LogoSizeNote(const EditOptions& options, QSize logo)
 {
-    const double share = ParseNumber(QString(options.value(kWatermarkScale)).remove(u'%'));
-    if (std::isnan(share) || share <= 0 || !logo.isEmpty())
+    if (LogoShareOf(options) <= 0 || !logo.isEmpty())
         return {};
     return QStringLiteral("无法读取水印图片的尺寸，水印按原图大小添加");
 }

@@ -147,7 +147,7 @@ TEST(SubtitleMatching, TheNamesAreTriedInOrder)
         ASSERT_TRUE(WriteBytes(dir.filePath(name), Srt(kSpring, kAutumn).toUtf8()));
     ASSERT_TRUE(WriteBytes(dir.filePath("other.srt"), "x"));
     // Each removal shows the next in the order; the extension's case does not count.
-    for (const QString& expected :
+    for (const QString expected :
          {"clip.ass", "clip.VTT", "clip.zh.srt", "clip.chs.srt", "clip.简体.srt"}) {
         EXPECT_EQ(MatchingSubtitleFile(video), dir.filePath(expected));
         QFile::remove(dir.filePath(expected));
