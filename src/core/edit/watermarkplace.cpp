@@ -178,20 +178,15 @@ LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize 
     return place;
 }
 
-namespace {
-
-// The share of the picture's width "水印大小" asks for; 0 for the logo's own pixels.
-double LogoShareOf(const EditOptions& options)
+double LogoShareOf(const QString& scale)
 {
-    const double share = ParseNumber(QString(options.value(kWatermarkScale)).remove(u'%'));
+    const double share = ParseNumber(QString(scale).remove(u'%'));
     return std::isnan(share) || share <= 0 ? 0 : share;
 }
 
-} // namespace
-
 QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo)
 {
-    const double share = LogoShareOf(options);
+    const double share = LogoShareOf(options.value(kWatermarkScale));
     if (share <= 0 || picture.isEmpty() || logo.isEmpty())
         return logo;
     const int width = std::max(1, static_cast<int>(std::lround(picture.width() * share / 100)));
@@ -209,7 +204,7 @@ QString LogoScaleFilter(QSize logo, QSize sized)
 
 QString LogoSizeNote(const EditOptions& options, QSize logo)
 {
-    if (LogoShareOf(options) <= 0 || !logo.isEmpty())
+    if (LogoShareOf(options.value(kWatermarkScale)) <= 0 || !logo.isEmpty())
         return {};
     return QStringLiteral("无法读取水印图片的尺寸，水印按原图大小添加");
 }

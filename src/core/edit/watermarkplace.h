@@ -43,6 +43,8 @@ struct LogoPlace
 };
 LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize logo);
 
+// The share of the picture's width a "水印大小" item ("20%") asks for; 0 for "原图大小".
+double LogoShareOf(const QString& scale);
 // The logo's size on a picture: its own, or scaled to the share of the picture's width that
 // "水印大小" asks (its shape kept).
 QSize LogoSizeOn(const EditOptions& options, QSize picture, QSize logo);

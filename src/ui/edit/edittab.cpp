@@ -24,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -354,8 +353,7 @@ void EditTab::openWatermarkEditor()
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
         [this] { m_options->SaveEditOptions(); }, firstVideo(), m_host->settings(), anchoring,
         m_host->dialogParent(), m_page->findChild<QComboBox*>(kWatermarkAnchor));
-    const double share =
-        ParseNumber(m_page->findChild<QComboBox*>(kWatermarkScale)->currentText().remove(u'%'));
+    const double share = LogoShareOf(m_page->findChild<QComboBox*>(kWatermarkScale)->currentText());
     if (share > 0)
         editor->setLogoShare(share);
     // The logo lands on the picture as the turn steps before it leave it: show that picture.
