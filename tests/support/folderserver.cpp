@@ -8,15 +8,18 @@
 
 namespace {
 
-void Answer(QTcpSocket* socket, const QString& folder)
+QString RequestedName(QTcpSocket* socket)
 {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
     if (!request.contains("\r\n\r\n"))
-        return;
+        return {};
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-    const QString name =
-        QUrl::fromPercentEncoding(words.value(1).split('?').first()).section('/', 1);
+    return QUrl::fromPercentEncoding(words.value(1).split('?').first()).section('/', 1);
+}
+
+void Answer(QTcpSocket* socket, const QString& folder, const QString& name)
+{
     QFile file(QDir(folder).filePath(name));
     QByteArray reply;
     if (!name.contains("..") && file.open(QIODevice::ReadOnly)) {
@@ -43,7 +46,7 @@ FolderServer::FolderServer(QString folder) : m_folder(std::move(folder))
             QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
                 while (QTcpSocket* socket = m_server->nextPendingConnection()) {
                     QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                     [socket, this] { Answer(socket, m_folder); });
+                                     [socket, this] { answer(socket); });
                     QObject::connect(socket, &QTcpSocket::disconnected, socket,
                                      &QObject::deleteLater);
                 }
@@ -60,6 +63,39 @@ FolderServer::~FolderServer()
         m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+}
+
+void FolderServer::answer(QTcpSocket* socket)
+{
+    const QString name = RequestedName(socket);
+    if (name.isEmpty())
+        return;
+    socket->setProperty("name", name);
+    if (m_held.contains(name))
+        m_waiting << socket;
+    else
+        Answer(socket, m_folder, name);
+}
+
+void FolderServer::hold(const QString& name)
+{
+    QMetaObject::invokeMethod(
+        m_server, [this, name] { m_held.insert(name); }, Qt::BlockingQueuedConnection);
+}
+
+void FolderServer::release()
+{
+    QMetaObject::invokeMethod(
+        m_server,
+        [this] {
+            m_held.clear();
+            for (const QPointer<QTcpSocket>& socket : std::as_const(m_waiting)) {
+                if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                    Answer(socket, m_folder, socket->property("name").toString());
+            }
+            m_waiting.clear();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 QString FolderServer::address(const QString& name) const

@@ -1,5 +1,7 @@
 #include "convertjob.h"
 
+#include "jobs/entryqueue.h"
+
 #include "output/outputencode.h"
 
 #include "jobs/joblogbook.h"
@@ -333,12 +335,25 @@ QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const Conv
 QList<ConvertEntryResult> ConvertJob::Run(const QStringList& sources, const ConvertOptions& options,
                                           const QList<int>& rows, const PlannedOutputs& planned)
 {
+    EntryQueue queue(sources, options.scanRoots, rows);
+    return Run(queue, options, planned);
+}
+
+QList<ConvertEntryResult> ConvertJob::Run(EntryQueue& queue, const ConvertOptions& options,
+                                          const PlannedOutputs& planned)
+{
     JobLogBook logs(options.logsFolder, QStringLiteral("convert"));
-    return RunEntries(sources, rows, planned, m_view, logs, m_stop, ConvertStatus::Skipped,
-                      [&](int row) {
-                          return convertOne(row, sources[row], planned.at(row), options,
-                                            options.scanRoots.value(row));
-                      });
+    BatchOutputs outputs(queue, planned, options.existing, options.ownsOutput, [&](int entry) {
+        const ConvertPlan plan =
+            PlanConversion(queue.source(entry), options, queue.scanRoot(entry));
+        return BatchOutputs::Wanted{plan.outputPath, plan.source};
+    });
+    return RunQueue(
+        queue, m_view, logs, m_stop, ConvertStatus::Skipped,
+        [&](int entry) { return outputs.at(entry); },
+        [&](int entry, const PlannedOutput& output) {
+            return convertOne(entry, queue.source(entry), output, options, queue.scanRoot(entry));
+        });
 }
 
 OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const ConvertPlan& plan,

@@ -1,5 +1,7 @@
 #pragma once
 
+class EntryQueue;
+
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
 #include "output/outputsettings.h"
@@ -111,6 +113,10 @@ public:
     // side by side on the command line).
     QList<ConvertEntryResult> Run(const QStringList& sources, const ConvertOptions& options,
                                   const QList<int>& rows, const PlannedOutputs& planned);
+    // The entries of a queue as they come up (the window's list, which grows while it runs);
+    // `planned` names the outputs of the entries it began with.
+    QList<ConvertEntryResult> Run(EntryQueue& queue, const ConvertOptions& options,
+                                  const PlannedOutputs& planned);
 
 private:
     ConvertEntryResult convertOne(int row, const QString& listedSource,

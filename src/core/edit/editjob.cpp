@@ -1,5 +1,7 @@
 #include "editjob.h"
 
+#include "jobs/entryqueue.h"
+
 #include "customcommands.h"
 #include "editcontrols.h"
 #include "jobs/joblogbook.h"
@@ -269,21 +271,25 @@ bool EditJob::FallbackPass(EditEntry& entry, const ToolCommand& primary,
     return FallbackPass(entry, primary, fallback, Keeping(entry));
 }
 
-PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings)
+namespace {
+QString WantedEditOutput(const EditSettings& settings, const QString& source,
+                         const QString& scanRoot)
 {
     QString folder = settings.saveFolder;
     if (folder.endsWith(u'/'))
         folder.chop(1);
+    return OutputFolderOf(folder, source, scanRoot, settings.keepTree) + u'/' +
+           FileNameOf(source, WithExtension::No) + u'.' + settings.targetFormat;
+}
+} // namespace
+
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings)
+{
     OutputNames names(sources, settings.existing, settings.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < sources.size(); ++row) {
-        const QString& source = sources[row];
-        const QString placed =
-            OutputFolderOf(folder, source, settings.scanRoots.value(row), settings.keepTree);
-        names.plan(planned,
-                   placed + u'/' + FileNameOf(source, WithExtension::No) + u'.' +
-                       settings.targetFormat,
-                   source);
+        names.plan(planned, WantedEditOutput(settings, sources[row], settings.scanRoots.value(row)),
+                   sources[row]);
     }
     return planned;
 }
@@ -299,6 +305,13 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
 QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettings& settings,
                                     const QList<int>& rows, const PlannedOutputs& planned)
 {
+    EntryQueue queue(sources, settings.scanRoots, rows);
+    return Run(queue, settings, planned);
+}
+
+QList<EditEntryResult> EditJob::Run(EntryQueue& queue, const EditSettings& settings,
+                                    const PlannedOutputs& planned)
+{
     m_settings = settings;
     m_watermarkSize.reset();
     // A path typed or saved in a box is a file, whatever it looks like to the tool.
@@ -310,9 +323,18 @@ QList<EditEntryResult> EditJob::Run(const QStringList& sources, const EditSettin
     EnsureFolder(m_settings.workFolder);
     EnsureFolder(m_settings.saveFolder);
     JobLogBook logs(m_settings.logsFolder, QStringLiteral("edit"));
-    const QList<EditEntryResult> results =
-        RunEntries(sources, rows, planned, m_view, logs, m_stop, EditStatus::Skipped,
-                   [&](int row) { return editOne(row, sources[row], planned.at(row)); });
+    BatchOutputs outputs(
+        queue, planned, m_settings.existing, m_settings.ownsOutput, [&](int entry) {
+            const QString source = queue.source(entry);
+            return BatchOutputs::Wanted{WantedEditOutput(m_settings, source, queue.scanRoot(entry)),
+                                        source};
+        });
+    const QList<EditEntryResult> results = RunQueue(
+        queue, m_view, logs, m_stop, EditStatus::Skipped,
+        [&](int entry) { return outputs.at(entry); },
+        [&](int entry, const PlannedOutput& output) {
+            return editOne(entry, queue.source(entry), output);
+        });
     RemoveFolderTree(m_settings.workFolder);
     return results;
 }

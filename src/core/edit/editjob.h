@@ -1,5 +1,7 @@
 #pragma once
 
+class EntryQueue;
+
 #include "editoptions.h"
 #include "jobs/checkedruns.h"
 #include "jobs/entryloop.h"
@@ -187,6 +189,10 @@ public:
     // Only the given rows, with the outputs planned for the whole list.
     QList<EditEntryResult> Run(const QStringList& sources, const EditSettings& settings,
                                const QList<int>& rows, const PlannedOutputs& planned);
+    // The entries of a queue as they come up (the window's list, which grows while it runs);
+    // `planned` names the outputs of the entries it began with.
+    QList<EditEntryResult> Run(EntryQueue& queue, const EditSettings& settings,
+                               const PlannedOutputs& planned);
 
     // The hand-off every pass obeys: it reads the current slot and writes the other one, which
     // becomes current only when its output counts. False, with the failure kept, otherwise.

@@ -36,6 +36,8 @@ inline const QString ExistingOutputs = QStringLiteral("已存在的文件");
 inline const QString SinglePass = QStringLiteral("一次编码");
 // Section "批量转换视频": the target format last chosen ("mp4" … "mp3").
 inline const QString ConvertFormat = QStringLiteral("转换格式");
+// Per job section: the folder under watch when the program closed (empty: none).
+inline const QString WatchedFolder = QStringLiteral("监视文件夹");
 // Section "原视频": the tab last open (0, 1, 2).
 inline const QString LastTab = QStringLiteral("上次的页面");
 // Section "原视频": "n" when a start that would replace earlier files no longer asks.

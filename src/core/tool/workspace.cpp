@@ -78,13 +78,22 @@ QString OutputFolderOf(const QString& saveFolder, const QString& source, const Q
 OutputNames::OutputNames(const QStringList& listedSources, ExistingFiles existing, OwnsOutput owns)
     : m_existing(existing), m_owns(std::move(owns))
 {
-    for (const QString& source : listedSources) {
-        if (source.contains(QStringLiteral("://")))
-            continue;
-        m_sources.insert(KeyOf(source));
-        if (const FileIdentity file = FileIdentity::Of(source); file.isValid())
-            m_sourceFiles.insert(file);
-    }
+    for (const QString& source : listedSources)
+        addSource(source);
+}
+
+void OutputNames::addSource(const QString& source)
+{
+    if (source.contains(QStringLiteral("://")))
+        return;
+    m_sources.insert(KeyOf(source));
+    if (const FileIdentity file = FileIdentity::Of(source); file.isValid())
+        m_sourceFiles.insert(file);
+}
+
+void OutputNames::reserve(const QString& path)
+{
+    m_claimed.insert(KeyOf(path));
 }
 
 bool OutputNames::isSource(const QString& key) const
@@ -138,17 +147,24 @@ QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note,
     return path;
 }
 
+PlannedOutput OutputNames::planOne(const QString& wantedPath, const QString& source, bool* skip)
+{
+    PlannedOutput planned;
+    planned.path = claim(wantedPath, skip, &planned.note, source);
+    // Only "覆盖" replaces, and only the file that is there now.
+    if (m_existing == ExistingFiles::Overwrite && !*skip)
+        planned.replaces = FileIdentity::Of(planned.path);
+    return planned;
+}
+
 void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath, const QString& source)
 {
     bool skip = false;
-    QString note;
-    const QString path = claim(wantedPath, &skip, &note, source);
-    planned.paths << path;
+    const PlannedOutput one = planOne(wantedPath, source, &skip);
+    planned.paths << one.path;
     planned.skipped << skip;
-    planned.notes << note;
-    // Only "覆盖" replaces, and only the file that is there now.
-    planned.replaces << (m_existing == ExistingFiles::Overwrite && !skip ? FileIdentity::Of(path)
-                                                                         : FileIdentity{});
+    planned.notes << one.note;
+    planned.replaces << one.replaces;
 }
 
 QString FreeNameFor(const QString& path)

@@ -58,6 +58,12 @@ public:
                   const QString& source = {});
     // Claims the next entry's output and records it in `planned`.
     void plan(PlannedOutputs& planned, const QString& wantedPath, const QString& source = {});
+    // Claims one output; *skip as for claim.
+    PlannedOutput planOne(const QString& wantedPath, const QString& source, bool* skip);
+    // A name given before (by a plan made elsewhere) that no later claim takes.
+    void reserve(const QString& path);
+    // Sources that joined the job after it began: no output takes their place either.
+    void addSource(const QString& source);
 
 private:
     bool isSource(const QString& key) const;

@@ -27,11 +27,13 @@ ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
     connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
     connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
             &JobTab::copyCommand);
-    setUpWatch(page->watchBox(), page->list(), [page]() -> std::optional<QString> {
-        if (!page->intoFolderButton()->isChecked())
-            return std::nullopt;
-        return page->saveFolderBox()->text();
-    });
+    takeRowsAsTheyCome(page->list());
+    setUpWatch(page->watchBox(), page->list(), SettingKeys::ConvertSection,
+               [page]() -> std::optional<QString> {
+                   if (!page->intoFolderButton()->isChecked())
+                       return std::nullopt;
+                   return page->saveFolderBox()->text();
+               });
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮11")), &QPushButton::clicked,
             this, &ConvertTab::chooseSaveFolder);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮12")), &QPushButton::clicked,
@@ -87,16 +89,17 @@ void ConvertTab::startOrStop()
     if (!chosenRows ||
         !confirmReplacing(PlanOutputs(sources, options), *chosenRows, &options.existing))
         return;
-    const QList<int> rows = *chosenRows;
     m_outputFolder = options.savePlace == SavePlace::IntoFolder
                          ? options.saveFolder
                          : QFileInfo(sources.value(0)).absolutePath();
     const QString toolPath = ToolPath();
-    launch(list, m_page->inputControls(),
-           [sources, options, toolPath, rows](JobView& view, const StopToken& stop) {
+    // The list stays open: rows added while the job runs join it.
+    launch(list, {},
+           [sources, options, toolPath](JobView& view, EntryQueue& queue, const StopToken& stop) {
                ProcessToolRunner runner(toolPath, options.toolFolder, stop);
-               ConvertJob(runner, view, stop)
-                   .Run(sources, options, rows, PlanOutputs(sources, options));
+               // The outputs of the rows it begins with are named as the window planned them a
+               // moment ago, against the files there now.
+               ConvertJob(runner, view, stop).Run(queue, options, PlanOutputs(sources, options));
            });
 }
 

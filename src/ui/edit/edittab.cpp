@@ -44,8 +44,9 @@ EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* option
     connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
     connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
             &JobTab::copyCommand);
-    setUpWatch(page->watchBox(), page->list(),
+    setUpWatch(page->watchBox(), page->list(), SettingKeys::EditSection,
                [page]() -> std::optional<QString> { return page->saveFolderBox()->text(); });
+    takeRowsAsTheyCome(page->list());
     connect(page->findChild<QPushButton*>(kDelogoEditorButton), &QPushButton::clicked, this,
             &EditTab::openDelogoEditor);
     connect(page->findChild<QPushButton*>(kCropEditorButton), &QPushButton::clicked, this,
@@ -198,7 +199,8 @@ void EditTab::startOrStop()
     m_host->settings().WriteSetting(SettingKeys::EditSection, SettingKeys::SaveFolder,
                                     settings.saveFolder);
 
-    QList<QWidget*> locked = m_page->inputControls();
+    // The list stays open: rows added while the job runs join it.
+    QList<QWidget*> locked;
     for (const QString& name :
          {kCustomCommandsBox, kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton})
         locked << m_page->findChild<QWidget*>(name);
@@ -208,19 +210,17 @@ void EditTab::startOrStop()
     if (!chosenRows ||
         !confirmReplacing(PlanEditOutputs(sources, settings), *chosenRows, &settings.existing))
         return;
-    const QList<int> rows = *chosenRows;
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
-           [sources, settings, toolPath, rows](JobView& view, const StopToken& stop) {
+           [sources, settings, toolPath](JobView& view, EntryQueue& queue, const StopToken& stop) {
                // A work folder of this run's own: another run in the same run directory (the
                // command line) keeps its files.
                WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
                EditSettings withWork = settings;
                withWork.workFolder = work.path();
                ProcessToolRunner runner(toolPath, ToolFolder(), stop);
-               EditJob(runner, view, stop)
-                   .Run(sources, withWork, rows, PlanEditOutputs(sources, withWork));
+               EditJob(runner, view, stop).Run(queue, withWork, PlanEditOutputs(sources, withWork));
            });
 }
 

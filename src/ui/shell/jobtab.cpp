@@ -1,6 +1,7 @@
 #include "jobtab.h"
 
 #include "edit/optionline.h"
+#include "jobs/entryqueue.h"
 #include "jobtabhost.h"
 #include "jobthread.h"
 #include "lists/folderwatch.h"
@@ -115,6 +116,10 @@ void JobTab::continueUnfinished()
 
 std::optional<QList<int>> JobTab::rowsToRun(SourceListView* list)
 {
+    if (m_onlyRows) {
+        m_rowsToRun = *m_onlyRows;
+        return m_rowsToRun;
+    }
     bool onlyUnfinished = m_continuing && list->statusColumn() >= 0;
     if (!m_continuing && m_lastBatchStopped && list->statusColumn() >= 0) {
         int unfinished = 0;
@@ -230,8 +235,7 @@ void JobTab::showSummary()
     if (m_stopped > 0)
         text += QStringLiteral("，停止 %1 个").arg(m_stopped);
     // A stopped batch says how many it never reached.
-    if (const qsizetype untouched =
-            m_rowsToRun.size() - (m_done + m_failed + m_skipped + m_stopped);
+    if (const qsizetype untouched = m_queue ? m_queue->batchSize() - m_queue->takenCount() : 0;
         m_lastBatchStopped && untouched > 0)
         text += QStringLiteral("，未处理 %1 个").arg(untouched);
     m_host->notify(QStringLiteral("任务结束"), text);
@@ -273,13 +277,20 @@ void JobTab::showSummary()
 }
 
 void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
-                    std::function<void(JobView&, const StopToken&)> work)
+                    std::function<void(JobView&, EntryQueue&, const StopToken&)> work)
 {
     auto* view = new QueuedJobView(this);
-    // The job names rows as they were when it started; each result goes to that row wherever
-    // it is now.
-    const QList<qint64> keys = list->rowKeys();
-    const auto now = [list, keys](int row) { return list->rowOfKey(keys.value(row, -1), row); };
+    // Entries are numbered as the rows were when the job started (and as rows join it); each
+    // result goes to its row wherever that is now.
+    m_queueList = list;
+    m_entryKeys = list->rowKeys();
+    m_entryOfKey.clear();
+    for (int entry = 0; entry < m_entryKeys.size(); ++entry)
+        m_entryOfKey.insert(m_entryKeys[entry], entry);
+    m_queue = std::make_shared<EntryQueue>(list->paths(), list->scanRoots(), m_rowsToRun);
+    const auto now = [this, list](int entry) {
+        return list->rowOfKey(m_entryKeys.value(entry, -1), entry);
+    };
     connect(view, &QueuedJobView::rowStatusChanged, list,
             [list, now](int row, const QString& status) {
                 list->setCell(now(row), list->statusColumn(), status);
@@ -288,10 +299,16 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list, now](int row, const QString& reason, const QString& text) {
                 list->setRowLog(now(row), reason, text);
             });
-    connect(view, &QueuedJobView::batchChanged, this,
-            [this, now](int entry, int) { m_rowInWork = now(entry - 1); });
+    connect(view, &QueuedJobView::batchChanged, this, [this, now](int entry, int) {
+        m_rowInWork = now(entry - 1);
+        showBatch();
+    });
     connect(view, &QueuedJobView::rowOutcomeChanged, list,
-            [list, now](int row, EntryOutcome outcome) { list->setRowOutcome(now(row), outcome); });
+            [this, list, now](int row, EntryOutcome outcome) {
+                list->setRowOutcome(now(row), outcome);
+                if (m_watchKeys.contains(m_entryKeys.value(row, -1)))
+                    ++(IsFinished(outcome) ? m_watchDone : m_watchFailed);
+            });
     connect(view, &QueuedJobView::entryDone, this, &JobTab::countEntry);
     connect(view, &QueuedJobView::noted, this, [this](const QString& note) { m_notes << note; });
     connect(view, &QueuedJobView::rowDurationChanged, list,
@@ -305,8 +322,78 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
         for (const int row : std::as_const(m_rowsToRun))
             list->setCell(row, list->statusColumn(), QString());
     }
-    launchWith(view, list->topLevelItemCount(), std::move(lockedControls),
-               [view, work](const StopToken& stop) { work(*view, stop); });
+    launchWith(view, m_queue->batchSize(), std::move(lockedControls),
+               [view, work, queue = m_queue](const StopToken& stop) { work(*view, *queue, stop); });
+}
+
+int JobTab::entryOfRow(SourceListView* list, int row)
+{
+    if (!m_queue || list != m_queueList || row < 0 || row >= list->topLevelItemCount())
+        return -1;
+    return m_entryOfKey.value(list->rowKey(row), -1);
+}
+
+void JobTab::takeRowsAsTheyCome(SourceListView* list)
+{
+    SourceListView::Queue queue;
+    queue.waiting = [this, list](int row) {
+        const int entry = entryOfRow(list, row);
+        return entry >= 0 && m_queue->isWaiting(entry);
+    };
+    queue.release = [this, list](const QList<int>& rows) {
+        QList<int> entries;
+        for (const int row : rows)
+            entries << entryOfRow(list, row);
+        const QList<int> released = m_queue ? m_queue->removeWaiting(entries) : QList<int>();
+        QList<int> going;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (entries[i] >= 0 && released.contains(entries[i]))
+                going << rows[i];
+        }
+        return going;
+    };
+    list->setQueue(std::move(queue));
+    connect(list, &SourceListView::rowsAppended, this, [this, list](int first, int count) {
+        if (!m_worker || !m_queue || list != m_queueList)
+            return;
+        const QStringList roots = list->scanRoots();
+        for (int row = first; row < first + count; ++row) {
+            const qint64 key = list->rowKey(row);
+            const int entry = m_queue->add(list->cell(row, 1), roots.value(row));
+            // Entries are numbered as they join: the next number is the next place.
+            Q_ASSERT(entry == m_entryKeys.size());
+            m_entryKeys << key;
+            m_entryOfKey.insert(key, entry);
+            if (list->statusColumn() >= 0)
+                list->setCell(row, list->statusColumn(), QString());
+        }
+        showBatch();
+    });
+    connect(list, &SourceListView::rowsMoved, this, [this, list] {
+        if (!m_worker || !m_queue || list != m_queueList)
+            return;
+        QList<int> order;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            order << entryOfRow(list, row);
+        m_queue->orderWaiting(order);
+    });
+    connect(list, &SourceListView::rowsChanged, this, [this] {
+        if (m_worker && m_queue)
+            showBatch();
+    });
+    connect(list, &SourceListView::said, this,
+            [this](const QString& text) { m_host->showStatus(text); });
+}
+
+void JobTab::showBatch()
+{
+    if (!m_queue)
+        return;
+    if (m_background) {
+        showWatchLine();
+        return;
+    }
+    m_host->progressArea()->setBatch(std::max(m_queue->takenCount(), 1), m_queue->batchSize());
 }
 
 void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
@@ -325,13 +412,23 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     m_locked = std::move(lockedControls);
     for (QWidget* control : m_locked)
         control->setEnabled(false);
-    m_host->setJobRunning(m_tabIndex, true);
-
-    ProgressArea* progress = m_host->progressArea();
-    progress->start(entryCount);
-    connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
-    connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
-    connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
+    if (m_background) {
+        // The watch's batch keeps to its own line: the progress area and the other tabs stay
+        // with what the user does.
+        connect(view, &QueuedProgress::runPercentChanged, this, [this](int percent) {
+            m_watchPercent = percent;
+            showWatchLine();
+        });
+    } else {
+        m_host->setJobRunning(m_tabIndex, true);
+        ProgressArea* progress = m_host->progressArea();
+        progress->start(entryCount);
+        // A queue's place is worked out from the queue as rows come and go.
+        if (!m_queue)
+            connect(view, &QueuedProgress::batchChanged, progress, &ProgressArea::setBatch);
+        connect(view, &QueuedProgress::runPercentChanged, progress, &ProgressArea::setRunPercent);
+        connect(view, &QueuedProgress::runTimingChanged, progress, &ProgressArea::setRunTiming);
+    }
     // Owned by the tab; the window waits for every worker before the tab goes.
     m_worker = new JobThread([work, stop = m_stop] { work(stop); }, this);
     connect(m_worker, &QThread::finished, this, [this, view] {
@@ -340,6 +437,7 @@ void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lo
     });
     m_host->keepWorker(m_worker);
     m_worker->start();
+    emit runningChanged(true);
 }
 
 QString JobTab::watchedFolder() const
@@ -347,15 +445,17 @@ QString JobTab::watchedFolder() const
     return m_watch ? m_watch->folders().value(0) : QString();
 }
 
-void JobTab::setUpWatch(QCheckBox* box, SourceListView* list,
+void JobTab::setUpWatch(QCheckBox* box, SourceListView* list, const QString& section,
                         std::function<std::optional<QString>()> saveFolder)
 {
     m_watchBox = box;
     m_watchList = list;
+    m_watchSection = section;
     m_watchSaveFolder = std::move(saveFolder);
     box->setToolTip(QStringLiteral(
         "勾选后选择一个文件夹：之后放进这个文件夹（含子文件夹）的视频，一旦完整（不再变化、"
-        "能够打开），就自动加入表格并开始处理。取消勾选后，正在处理的视频照常完成。"));
+        "能够打开），就自动加入表格并在后台处理，不影响其他页面的使用。取消勾选后，正在处理的"
+        "视频照常完成。下次启动时自动继续监视。"));
     connect(box, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             watchFolder(QString());
@@ -388,6 +488,25 @@ void JobTab::stopWatching()
     m_watchThread = nullptr;
 }
 
+void JobTab::resumeWatch()
+{
+    if (!m_watchBox)
+        return;
+    const QString folder =
+        m_host->settings().ReadSetting(m_watchSection, SettingKeys::WatchedFolder);
+    if (folder.isEmpty())
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, QString());
+        // Said where the watch is shown, until the user ticks it again.
+        m_watchBox->setText(QStringLiteral("监视文件夹（已关闭：上次监视的文件夹不存在）"));
+        m_watchBox->setToolTip(QStringLiteral("上次监视的文件夹“%1”已不存在，监视已关闭。")
+                                   .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    watchFolder(folder);
+}
+
 void JobTab::watchFolder(const QString& folder)
 {
     stopWatching();
@@ -395,11 +514,14 @@ void JobTab::watchFolder(const QString& folder)
         QMutexLocker lock(&m_watchedMutex);
         m_watched.clear();
     }
+    m_watchDone = m_watchFailed = 0;
     if (m_watchBox) {
         m_watchBox->setChecked(!folder.isEmpty());
-        m_watchBox->setText(folder.isEmpty() ? QStringLiteral("监视文件夹")
-                                             : QStringLiteral("正在监视：") + folder);
+        if (folder.isEmpty())
+            m_watchBox->setText(QStringLiteral("监视文件夹"));
     }
+    if (!m_watchSection.isEmpty())
+        m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, folder);
     if (folder.isEmpty())
         return;
     const std::optional<QString> saveFolder =
@@ -439,6 +561,25 @@ void JobTab::watchFolder(const QString& folder)
     m_watch->moveToThread(m_watchThread);
     m_watchThread->start();
     QMetaObject::invokeMethod(m_watch, &FolderWatch::look, Qt::QueuedConnection);
+    showWatchLine();
+}
+
+void JobTab::showWatchLine()
+{
+    if (!m_watchBox || !m_watch)
+        return;
+    const QString folder = watchedFolder();
+    QString line = QStringLiteral("正在监视：") + QDir::toNativeSeparators(folder) +
+                   QStringLiteral("　已完成 %1 个").arg(m_watchDone);
+    if (m_watchFailed > 0)
+        line += QStringLiteral("，失败 %1 个").arg(m_watchFailed);
+    if (m_background && m_queue && m_worker) {
+        const int left = m_queue->batchSize() - m_queue->takenCount();
+        line += QStringLiteral("，正在处理（%1 %）").arg(m_watchPercent);
+        if (left > 0)
+            line += QStringLiteral("，还有 %1 个").arg(left);
+    }
+    m_watchBox->setText(line);
 }
 
 void JobTab::takeWatched()
@@ -448,13 +589,15 @@ void JobTab::takeWatched()
         QMutexLocker lock(&m_watchedMutex);
         watched = m_watched;
     }
-    if (m_worker || watched.isEmpty() || !m_watchList)
-        return; // taken when the running job has ended
+    if (watched.isEmpty() || !m_watchList)
+        return;
     if (m_watchSaveFolder && !m_watchSaveFolder()) {
         // The save place was changed to beside the sources meanwhile.
         watchFolder(watchedFolder()); // says why, and stops
         return;
     }
+    if (m_worker && !m_queue)
+        return; // taken when the running job has ended
     const QStringList listed = m_watchList->paths();
     QStringList fresh;
     for (const QString& file : std::as_const(watched)) {
@@ -466,28 +609,54 @@ void JobTab::takeWatched()
         for (const QString& file : std::as_const(watched))
             m_watched.removeAll(file);
     }
+    const int first = m_watchList->topLevelItemCount();
+    // While a batch runs the new rows join it (through the list's queue).
     if (fresh.isEmpty() || !m_watchList->appendPaths(fresh))
         return;
+    QList<int> rows;
+    for (int row = first; row < m_watchList->topLevelItemCount(); ++row) {
+        m_watchKeys.insert(m_watchList->rowKey(row));
+        rows << row;
+    }
     emit m_watchList->rowsChanged();
-    // Only the rows not yet done run: those of earlier runs keep their words.
-    continueUnfinished();
+    if (m_worker) {
+        showWatchLine();
+        return;
+    }
+    // A batch of their own, beside whatever the user does.
+    m_background = true;
+    m_onlyRows = rows;
+    m_continuing = true;
+    startOrStop();
+    m_continuing = false;
+    m_onlyRows.reset();
+    if (!m_worker)
+        m_background = false;
+    showWatchLine();
 }
 
 void JobTab::finished()
 {
     m_lastBatchStopped = m_stop.stopRequested() || m_stop.endRequested();
-    m_host->progressArea()->finish();
     m_startButton->setText(m_words.start);
     m_startButton->setEnabled(true);
     for (QWidget* control : std::as_const(m_locked))
         control->setEnabled(true);
-    m_host->setJobRunning(m_tabIndex, false);
+    const bool background = m_background;
+    if (!background) {
+        m_host->progressArea()->finish();
+        m_host->setJobRunning(m_tabIndex, false);
+    }
     m_worker->deleteLater();
     m_worker = nullptr;
+    m_background = false;
     afterJob();
-    // A watch starts a run for every few files: no summary to dismiss each time.
-    if (!m_watch)
+    // The watch's batches come every few files: no summary to dismiss each time.
+    if (!background)
         showSummary();
-    else
-        takeWatched();
+    m_queue.reset();
+    m_queueList = nullptr;
+    emit runningChanged(false);
+    showWatchLine();
+    takeWatched();
 }

@@ -3,12 +3,16 @@
 #include "jobs/jobview.h"
 #include "tool/workspace.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class EntryQueue;
 class FolderWatch;
 class JobThread;
 class QCheckBox;
@@ -44,6 +48,16 @@ public:
     // Watches a folder (empty: stops): new complete videos below it join the list and run as
     // they come; a job running when the watch stops finishes its entry as usual.
     void watchFolder(const QString& folder);
+    // Watches again the folder watched when the program last closed; says so when it is gone.
+    void resumeWatch();
+    bool running() const { return m_worker != nullptr; }
+    // The job runs for the watch, beside whatever the user does (no progress area, no other
+    // tab waits for it).
+    bool runningInBackground() const { return m_worker && m_background; }
+
+signals:
+    // The tab's job began or ended (in the background too).
+    void runningChanged(bool running);
 
 public slots:
     // An entry (an output of a merge) is done with: counted for the end-of-batch summary.
@@ -63,9 +77,13 @@ protected:
     // the click was taken that way.
     bool stopIfRunning();
     // Starts the work on a worker thread; it reports through the view, which reaches the list
-    // and the progress area as queued signals.
+    // and the progress area as queued signals. The work takes its entries from a queue that
+    // rows added, deleted and moved while it runs change (see takeRowsAsTheyCome).
     void launch(SourceListView* list, QList<QWidget*> lockedControls,
-                std::function<void(JobView&, const StopToken&)> work);
+                std::function<void(JobView&, EntryQueue&, const StopToken&)> work);
+    // While its job runs the list stays open: added rows join the batch, rows not yet begun
+    // can be deleted and moved.
+    void takeRowsAsTheyCome(SourceListView* list);
     // The same for a job with a view of its own; the view is deleted when the worker has ended.
     void launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
                     std::function<void(const StopToken&)> work);
@@ -88,7 +106,8 @@ protected:
     // The "监视文件夹" box of the tab's list: ticked, it asks for a folder and watches it.
     // saveFolder: where the outputs go (never taken as sources); none when they would go
     // beside the sources, which a watch refuses (each output would come back as a source).
-    void setUpWatch(QCheckBox* box, SourceListView* list,
+    // section: where the watched folder is kept for the next start.
+    void setUpWatch(QCheckBox* box, SourceListView* list, const QString& section,
                     std::function<std::optional<QString>()> saveFolder);
     bool continuing() const { return m_continuing; }
 
@@ -107,8 +126,13 @@ private:
 
     void finished();
     void showSummary();
-    // Videos the watch found join the list and run, once the tab is idle.
+    // Videos the watch found join the list: the running batch, or a batch of their own.
     void takeWatched();
+    // "正在监视：… 已完成 N 个".
+    void showWatchLine();
+    // The batch's place in the progress area: entries begun of all, as rows come and go.
+    void showBatch();
+    int entryOfRow(SourceListView* list, int row);
 
     int m_tabIndex;
     QPushButton* m_startButton;
@@ -127,6 +151,18 @@ private:
     std::function<std::optional<QString>()> m_watchSaveFolder;
     QStringList m_watched; // found, not yet in the list (written by the watch's thread)
     QMutex m_watchedMutex;
+    QString m_watchSection;
+    QSet<qint64> m_watchKeys; // rows the watch added
+    int m_watchDone = 0;
+    int m_watchFailed = 0;
+    int m_watchPercent = 0;
+    // The entries of the batch in work, and the row each was made for (by the row's key).
+    std::shared_ptr<EntryQueue> m_queue;
+    SourceListView* m_queueList = nullptr;
+    QList<qint64> m_entryKeys;
+    QHash<qint64, int> m_entryOfKey;
+    bool m_background = false;
+    std::optional<QList<int>> m_onlyRows; // the rows a watch's batch runs
     bool m_continuing = false;
     bool m_lastBatchStopped = false; // the user stopped the last batch before its end
     QList<int> m_rowsToRun;

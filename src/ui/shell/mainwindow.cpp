@@ -186,6 +186,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     showOutput();
     wireSourceLists();
     restoreLists();
+    // The watches of the last session come back (after a question about an unfinished job).
+    QTimer::singleShot(0, this, [this] {
+        for (JobTab* tab : std::as_const(m_jobTabs))
+            tab->resumeWatch();
+    });
     setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
     // Without the tool nothing can run: say how to get it, until it is there.
     QTimer::singleShot(0, this, [this] {
@@ -374,7 +379,9 @@ void MainWindow::wireSourceLists()
         // while its own file dialog is open).
         const int tab = list == m_convertPage->list() ? 0 : list == m_editPage->list() ? 2 : 1;
         list->setJobGuard(
-            [this, tab] { return m_runningTab == tab; },
+            [this, tab] {
+                return m_runningTab == tab || (m_jobTabs.value(tab) && m_jobTabs[tab]->running());
+            },
             QStringLiteral("正在%1视频，请勿删除！").arg(controls.job),
             QStringLiteral("正在%1视频，请勿清空！").arg(controls.job),
             QStringLiteral("正在%1视频，请等任务结束后再修改列表！").arg(controls.job));
@@ -472,12 +479,16 @@ void MainWindow::saveLists()
     const QList<SourceListView*> lists = sourceLists();
     for (int i = 0; i < lists.size(); ++i)
         stored.lists[i] = lists[i]->storedRows();
-    stored.runningTab = m_runningTab;
-    if (m_runningTab >= 0) {
+    // A watch's batch in the background is taken up again as the user's would be.
+    int runningTab = m_runningTab;
+    for (int tab = 0; tab < m_jobTabs.size() && runningTab < 0; ++tab)
+        runningTab = m_jobTabs[tab]->running() ? tab : -1;
+    stored.runningTab = runningTab;
+    if (runningTab >= 0) {
         // The entry in work is not finished: a later start shows it as not done, not as
         // running.
-        QList<StoredRow>& rows = stored.lists[ListOfTab(m_runningTab)];
-        if (const int row = m_jobTabs[m_runningTab]->rowInWork(); row >= 0 && row < rows.size())
+        QList<StoredRow>& rows = stored.lists[ListOfTab(runningTab)];
+        if (const int row = m_jobTabs[runningTab]->rowInWork(); row >= 0 && row < rows.size())
             rows[row].status.clear();
     }
     EnsureFolder(DataFolder());
@@ -650,11 +661,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        const QString text =
-            jobRunning() ? QStringLiteral("任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n"
-                                          "是否要退出软件？")
-                               .arg(m_progress->entriesLeft())
-                         : QStringLiteral("是否要退出软件？");
+        QString text =
+            jobRunning()
+                ? QStringLiteral("任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n")
+                      .arg(m_progress->entriesLeft())
+                : QString();
+        for (const JobTab* tab : std::as_const(m_jobTabs)) {
+            if (const QString folder = tab->watchedFolder(); !folder.isEmpty())
+                text += QStringLiteral("正在监视文件夹 %1%2；下次启动时继续监视。\n")
+                            .arg(QDir::toNativeSeparators(folder),
+                                 tab->runningInBackground()
+                                     ? QStringLiteral("，退出会中止正在处理的视频")
+                                     : QString());
+        }
+        text += QStringLiteral("是否要退出软件？");
         QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,
                              QMessageBox::Yes | QMessageBox::No, this);
         m_exitQuestion = &question;

@@ -54,15 +54,13 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDropIndicatorShown(reorders());
-    if (reorders()) {
-        // A row dragged within the list sets the order of the merge; the marker shows where
-        // it will land.
-        setDragEnabled(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
-        invisibleRootItem()->setFlags(invisibleRootItem()->flags() | Qt::ItemIsDropEnabled);
-    }
+    // A row dragged within the list sets the order of the job (of the merge's pairs); the
+    // marker shows where it will land.
+    setDropIndicatorShown(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    invisibleRootItem()->setFlags(invisibleRootItem()->flags() | Qt::ItemIsDropEnabled);
     // The path column takes what the number, status and duration columns leave.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -95,23 +93,98 @@ bool SourceListView::appendPaths(const QStringList& paths)
 {
     if (refuseChange())
         return false;
+    const int first = topLevelItemCount();
     for (const QString& path : paths) {
         NewRow(this, path);
     }
+    if (!paths.isEmpty())
+        emit rowsAppended(first, static_cast<int>(paths.size()));
     return true;
+}
+
+void SourceListView::renumber()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        topLevelItem(row)->setText(0, QString::number(row + 1));
+}
+
+QList<int> SourceListView::selectedRows() const
+{
+    QList<int> rows;
+    for (QTreeWidgetItem* item : selectedItems())
+        rows << indexOfTopLevelItem(item);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void SourceListView::moveSelected(Move move)
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    for (const int row : rows) {
+        if (!movable(row)) {
+            emit said(QStringLiteral("正在处理和已处理的视频不能移动"));
+            return;
+        }
+    }
+    QList<QTreeWidgetItem*> chosen;
+    for (const int row : rows)
+        chosen << topLevelItem(row);
+    const auto free = [&](int row) {
+        return row >= 0 && row < topLevelItemCount() && movable(row) &&
+               !topLevelItem(row)->isSelected();
+    };
+    switch (move) {
+    case Move::Up:
+        for (const int row : rows) {
+            if (free(row - 1))
+                insertTopLevelItem(row - 1, takeTopLevelItem(row));
+        }
+        break;
+    case Move::Down:
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+            if (free(*row + 1))
+                insertTopLevelItem(*row + 1, takeTopLevelItem(*row));
+        }
+        break;
+    case Move::ToFront: {
+        // Before every row that may move: while the job runs, right after those it has begun.
+        int front = 0;
+        while (front < topLevelItemCount() && !movable(front))
+            ++front;
+        for (QTreeWidgetItem* item : std::as_const(chosen))
+            takeTopLevelItem(indexOfTopLevelItem(item));
+        for (QTreeWidgetItem* item : std::as_const(chosen))
+            insertTopLevelItem(front++, item);
+        break;
+    }
+    }
+    clearSelection();
+    for (QTreeWidgetItem* item : std::as_const(chosen))
+        item->setSelected(true);
+    scrollToItem(chosen.first());
+    renumber();
+    emit rowsMoved();
 }
 
 QList<qint64> SourceListView::rowKeys()
 {
-    static qint64 lastKey = 0;
     QList<qint64> keys;
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        if (!item->data(0, kKeyRole).isValid())
-            item->setData(0, kKeyRole, ++lastKey);
-        keys << item->data(0, kKeyRole).toLongLong();
-    }
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        keys << rowKey(row);
     return keys;
+}
+
+qint64 SourceListView::rowKey(int row)
+{
+    static qint64 lastKey = 0;
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return -1;
+    if (!item->data(0, kKeyRole).isValid())
+        item->setData(0, kKeyRole, ++lastKey);
+    return item->data(0, kKeyRole).toLongLong();
 }
 
 int SourceListView::rowOfKey(qint64 key, int hint) const
@@ -156,6 +229,8 @@ bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
         item->setData(0, kIdRole, ids.value(i));
         item->setData(0, kRootRole, scanRoot);
     }
+    if (const int added = static_cast<int>(paths.size()) - skipped; added > 0)
+        emit rowsAppended(topLevelItemCount() - added, added);
     if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
         scrollToItem(last);
     if (skipped > 0) {
@@ -192,7 +267,7 @@ void SourceListView::setJobGuard(std::function<bool()> jobRunning, QString delet
 
 bool SourceListView::refused(const QString& message)
 {
-    if (!jobRunning())
+    if (!jobRunning() || queueing())
         return false;
     QMessageBox::information(this, QStringLiteral("友情提示"), message);
     return true;
@@ -200,14 +275,39 @@ bool SourceListView::refused(const QString& message)
 
 void SourceListView::deleteSelectedUnlessRunning()
 {
-    if (!refused(m_deleteRefusal))
+    if (queueing())
+        deleteRows(selectedRows());
+    else if (!refused(m_deleteRefusal))
         deleteSelected();
 }
 
 void SourceListView::clearUnlessRunning()
 {
-    if (!refused(m_clearRefusal))
+    if (queueing()) {
+        QList<int> rows;
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            rows << row;
+        deleteRows(rows);
+    } else if (!refused(m_clearRefusal)) {
         clearRows();
+    }
+}
+
+void SourceListView::deleteRows(QList<int> rows)
+{
+    if (rows.isEmpty())
+        return;
+    // Out of the job first: a row whose entry began meanwhile stays.
+    QList<int> going = m_queue.release(rows);
+    std::sort(going.begin(), going.end(), std::greater<int>());
+    for (const int row : std::as_const(going))
+        delete takeTopLevelItem(row);
+    if (going.size() < rows.size())
+        emit said(QStringLiteral("正在处理和已处理的视频不能删除"));
+    if (going.isEmpty())
+        return;
+    renumber();
+    emit rowsChanged();
 }
 
 void SourceListView::selectAllRows()
@@ -234,6 +334,7 @@ void SourceListView::deleteSelected()
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (const int row : std::as_const(rows))
         delete takeTopLevelItem(row);
+    renumber();
     emit rowsChanged();
 }
 
@@ -340,17 +441,24 @@ int SourceListView::durationColumn() const
 
 void SourceListView::startDrag(Qt::DropActions supportedActions)
 {
-    if (!refuseChange())
-        QTreeWidget::startDrag(supportedActions);
+    if (refuseChange())
+        return;
+    for (const int row : selectedRows()) {
+        if (!movable(row)) {
+            emit said(QStringLiteral("正在处理和已处理的视频不能移动"));
+            return;
+        }
+    }
+    QTreeWidget::startDrag(supportedActions);
 }
 
 void SourceListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (jobRunning()) {
+    if (jobRunning() && !queueing()) {
         event->ignore();
         return;
     }
-    if (event->source() == this && reorders()) {
+    if (event->source() == this) {
         QTreeWidget::dragEnterEvent(event);
         return;
     }
@@ -360,7 +468,7 @@ void SourceListView::dragEnterEvent(QDragEnterEvent* event)
 
 void SourceListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->source() == this && reorders()) {
+    if (event->source() == this) {
         QTreeWidget::dragMoveEvent(event);
         return;
     }
@@ -374,8 +482,10 @@ void SourceListView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (event->source() == this && reorders()) {
+    if (event->source() == this) {
         QTreeWidget::dropEvent(event);
+        renumber();
+        emit rowsMoved();
         return;
     }
     QStringList paths;
@@ -486,6 +596,10 @@ void SourceListView::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("删除已选择"), this,
                    &SourceListView::deleteSelectedUnlessRunning);
     menu.addAction(QStringLiteral("清空表格"), this, &SourceListView::clearUnlessRunning);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("上移"), this, [this] { moveSelected(Move::Up); });
+    menu.addAction(QStringLiteral("下移"), this, [this] { moveSelected(Move::Down); });
+    menu.addAction(QStringLiteral("移到最前"), this, [this] { moveSelected(Move::ToFront); });
     menu.addSeparator();
     QAction* log =
         menu.addAction(QStringLiteral("查看日志"), this, [this, row] { showRowLog(row); });

@@ -58,6 +58,20 @@ public:
     // While the job runs: says that the list cannot be changed now, and returns true.
     bool refuseChange() { return refused(m_changeRefusal); }
 
+    // A list whose job takes rows as they come: while it runs, rows can still be added, and
+    // those whose entry has not begun can be deleted and moved; the others stay as they are.
+    struct Queue
+    {
+        std::function<bool(int row)> waiting;
+        // Takes the rows that may go out of the job; those it took.
+        std::function<QList<int>(const QList<int>& rows)> release;
+    };
+    void setQueue(Queue queue) { m_queue = std::move(queue); }
+    bool queueing() const { return m_queue.waiting && jobRunning(); }
+    // "上移", "下移", "移到最前": the selected rows, over rows that may move.
+    enum class Move { Up, Down, ToFront };
+    void moveSelected(Move move);
+
     // The rows as they are kept between starts, and back.
     QList<StoredRow> storedRows() const;
     void restoreRows(const QList<StoredRow>& rows);
@@ -65,6 +79,7 @@ public:
     // A key for each row as it is now, to find the row again wherever later changes (a drag,
     // a deletion) put it: rowOfKey gives its row then, or -1 once it is gone.
     QList<qint64> rowKeys();
+    qint64 rowKey(int row);
     int rowOfKey(qint64 key, int hint) const;
 
 public slots:
@@ -88,6 +103,12 @@ signals:
     void rowsChanged();
     // A folder was dropped: its videos are to be scanned in.
     void folderDropped(const QString& folder);
+    // Rows were added at the end (`count` of them from `first`).
+    void rowsAppended(int first, int count);
+    // Rows changed places (dragged or moved by the menu).
+    void rowsMoved();
+    // A short word for the status line (what could not be done, and why).
+    void said(const QString& text);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -100,11 +121,18 @@ protected:
 
 private:
     bool refused(const QString& message);
-    bool reorders() const { return m_kind == Kind::MergeA || m_kind == Kind::MergeB; }
+    // Rows take the numbers of their places, after deletions and moves.
+    void renumber();
+    // Whether the row may be moved or deleted now.
+    bool movable(int row) const { return !queueing() || m_queue.waiting(row); }
+    // Deletes the rows of the list that may go now; says so when some may not.
+    void deleteRows(QList<int> rows);
+    QList<int> selectedRows() const;
 
     Kind m_kind;
     std::function<bool()> m_jobRunning;
     QString m_deleteRefusal;
     QString m_clearRefusal;
     QString m_changeRefusal;
+    Queue m_queue;
 };

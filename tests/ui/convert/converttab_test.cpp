@@ -3,7 +3,9 @@
 #include "convert/m3u8window.h"
 #include "settings/settingkeys.h"
 #include "shell/mainwindow.h"
+#include "shell/progressarea.h"
 #include "shell/sourcelistview.h"
+#include "support/folderserver.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 #include "tool/toolrunner.h"
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QThread>
 
@@ -213,53 +216,85 @@ TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
     EXPECT_EQ(list->cell(1, 0), "2");
 }
 
-TEST_F(ConvertTabTest, AListUnderARunningJobCannotBeChangedAndResultsStayOnTheirRows)
+// While a batch runs its list is a queue: rows added join the batch, rows not begun can be
+// deleted and moved, the row in work and those done stay, and every result lands on its row.
+TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
 {
     MainWindow window;
     ConvertPage* page = window.convertPage();
     SourceListView* list = page->list();
-    QStringList sources;
-    for (int i = 0; i < 8; ++i) {
-        const QString clip = path(QString("c%1.mp4").arg(i));
-        if (i == 4) {
-            QFile corrupt(clip);
-            ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
-            corrupt.write(QByteArray(4096, '\x01')); // bytes the tool cannot read
-        } else {
-            ASSERT_TRUE(MakeClip(clip, 1));
-        }
-        sources << clip;
-    }
-    list->appendPaths(sources);
+    // The second entry is a stream whose host answers only when the test says: the job stays
+    // on it while the list is changed.
+    const QString served = path("served");
+    QDir().mkpath(served);
+    ASSERT_EQ(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v",
+                         "libx264", "-f", "mpegts", served + "/held.ts"}),
+              0);
+    FolderServer server(served);
+    server.hold("held.ts");
+    for (const char* name : {"c1", "c2", "c3", "c4", "c5"})
+        ASSERT_TRUE(MakeClip(path(QString(name) + ".mp4"), 1));
+    list->appendPaths({path("c1.mp4"), server.address("held.ts"), path("c2.mp4")});
     page->setTargetFormat("mkv");
     page->saveFolderBox()->setText(path("out"));
     page->startButton()->click();
-    ASSERT_TRUE(WaitFor([&] { return !list->cell(1, 2).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return list->cell(0, 2) == "任务完成" && !list->cell(1, 2).isEmpty(); }));
 
-    // The Delete key, a drop and an add are refused while the job runs.
-    list->setCurrentItem(list->topLevelItem(6));
-    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    const auto column = [&](int column) {
+        QStringList cells;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            cells << list->cell(row, column);
+        return cells;
+    };
+    const auto select = [&](QList<int> rows) {
+        list->clearSelection();
+        for (const int row : rows)
+            list->topLevelItem(row)->setSelected(true);
+    };
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮5")->isEnabled()) << "添加视频";
+    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮6")->isEnabled()) << "添加视频文件夹";
+
+    // The row done and the row in work stay, without a message to dismiss.
+    const auto noBox = AnswerNextMessageBox(QMessageBox::Ok);
+    select({0, 1});
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(list, &del);
-    EXPECT_TRUE(answered->contains("请勿删除")) << answered->toStdString();
-    EXPECT_EQ(list->topLevelItemCount(), 8);
-    const auto refusedAdd = AnswerNextMessageBox(QMessageBox::Ok);
-    EXPECT_FALSE(list->appendPaths({sources.first()}));
-    EXPECT_EQ(list->topLevelItemCount(), 8);
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(window.statusBar()->currentMessage(), "正在处理和已处理的视频不能删除");
+    list->moveSelected(SourceListView::Move::Down);
+    EXPECT_EQ(list->cell(1, 1), server.address("held.ts")) << "nor do they move";
 
-    // Even a change that gets past the guard moves no result onto another file.
-    QTreeWidgetItem* moved = list->takeTopLevelItem(7);
-    list->insertTopLevelItem(0, moved);
+    // Added rows join the batch; a waiting row goes; a later one moves before the others.
+    EXPECT_TRUE(list->appendPaths({path("c3.mp4"), path("c4.mp4"), path("c5.mp4")}));
+    EXPECT_EQ(window.progressArea()->entriesLeft(), 5) << "the row in work and 4 waiting";
+    select({2, 4}); // c2, c4
+    list->deleteSelectedUnlessRunning();
+    select({3}); // c5
+    list->moveSelected(SourceListView::Move::ToFront);
+    EXPECT_EQ(column(1), (QStringList{path("c1.mp4"), server.address("held.ts"), path("c5.mp4"),
+                                      path("c3.mp4")}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(window.progressArea()->entriesLeft(), 3);
+    EXPECT_TRUE(noBox->isEmpty()) << noBox->toStdString();
+
+    server.release();
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QString path = list->cell(row, 1);
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(list->cell(row, 2), path.endsWith("c4.mp4") ? "源文件不完整" : "任务完成");
-    }
+    EXPECT_EQ(column(2), (QStringList(4, "任务完成")));
+    for (const char* name : {"c1", "held", "c5", "c3"})
+        EXPECT_TRUE(QFileInfo::exists(path("out/") + name + ".mkv")) << name;
+    EXPECT_FALSE(QFileInfo::exists(path("out/c2.mkv"))) << "deleted before its turn";
+    EXPECT_FALSE(QFileInfo::exists(path("out/c4.mkv")));
+    EXPECT_LE(QFileInfo(path("out/c5.mkv")).lastModified(),
+              QFileInfo(path("out/c3.mkv")).lastModified())
+        << "moved to the front, made first";
+    EXPECT_EQ(window.findChild<QDialog*>("任务总结")->findChild<QLabel*>("总结文字")->text(),
+              "完成 4 个，失败 0 个，跳过 0 个");
 }
 
-// "监视文件夹": a video that lands in the folder joins the list and is converted; one arriving
-// while that runs waits for it; the outputs (in a folder below the watched one) are not taken.
+// "监视文件夹": a video that lands in the folder joins the list and is converted, in the
+// background: the window stays on the tab the user is at, no other tab waits, the progress area
+// stays with the user's jobs; the outputs (in a folder below the watched one) are not taken.
 TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
 {
     MainWindow window;
@@ -269,9 +304,22 @@ TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
     page->setTargetFormat("mkv");
     page->intoFolderButton()->setChecked(true);
     page->saveFolderBox()->setText(in + "/出");
+    window.tabs()->setCurrentIndex(2);
+    QStringList seenAtStart; // what the window was like as each of the watch's batches began
+    QObject::connect(window.convertTab(), &JobTab::runningChanged, &window, [&](bool running) {
+        if (running)
+            seenAtStart << QString("tab %1, edit tab %2, job %3, progress %4")
+                               .arg(window.tabs()->currentIndex())
+                               .arg(window.tabs()->isTabEnabled(2))
+                               .arg(window.jobRunning())
+                               .arg(window.progressArea()->entriesLeft());
+    });
     window.convertTab()->watchFolder(in);
     EXPECT_TRUE(page->watchBox()->isChecked());
-    EXPECT_EQ(page->watchBox()->text(), "正在监视：" + in);
+    EXPECT_EQ(page->watchBox()->text(), "正在监视：" + in + "　已完成 0 个");
+    EXPECT_EQ(
+        window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::WatchedFolder), in)
+        << "watched again at the next start";
     ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
     ASSERT_TRUE(MakeClip(path("b.mp4"), 1));
     ASSERT_TRUE(QFile::copy(path("a.mp4"), in + "/a.mp4"));
@@ -294,13 +342,50 @@ TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }, 30000));
     EXPECT_EQ(list->paths(), (QStringList{in + "/a.mp4", in + "/b.mp4", in + "/c.mp4"}))
         << "outputs are not taken as sources";
+    EXPECT_EQ(page->watchBox()->text(), "正在监视：" + in + "　已完成 3 个");
+    ASSERT_FALSE(seenAtStart.isEmpty());
+    for (const QString& seen : std::as_const(seenAtStart))
+        EXPECT_EQ(seen, "tab 2, edit tab 1, job 0, progress 0");
+    EXPECT_EQ(window.findChild<QDialog*>("任务总结"), nullptr) << "no summary to dismiss";
     window.convertTab()->watchFolder(QString());
     EXPECT_FALSE(page->watchBox()->isChecked());
     EXPECT_EQ(page->watchBox()->text(), "监视文件夹");
+    EXPECT_EQ(
+        window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::WatchedFolder), "");
     // Beside the sources a watch is refused: the outputs would come back.
     page->besideSourceButton()->setChecked(true);
     const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
     window.convertTab()->watchFolder(in);
     EXPECT_TRUE(answered->contains("不能保存在原视频旁边")) << answered->toStdString();
     EXPECT_FALSE(page->watchBox()->isChecked());
+}
+
+// A folder watched when the program closed is watched again at the next start; one that is gone
+// is said to be off where the watch is shown.
+TEST_F(ConvertTabTest, AWatchComesBackAtTheNextStart)
+{
+    const QString in = path("监视");
+    QDir().mkpath(in);
+    for (const QString& folder : {in, path("不在了")}) {
+        SCOPED_TRACE(folder.toStdString());
+        {
+            MainWindow earlier;
+            earlier.convertPage()->saveFolderBox()->setText(path("出"));
+            earlier.convertPage()->intoFolderButton()->setChecked(true);
+            earlier.convertTab()->watchFolder(in);
+            earlier.settings().WriteSetting(SettingKeys::ConvertSection, SettingKeys::WatchedFolder,
+                                            folder);
+            earlier.settings().WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode,
+                                            "b");
+            earlier.settings().WriteSetting(SettingKeys::ConvertSection, SettingKeys::SaveFolder,
+                                            path("出"));
+        }
+        MainWindow window;
+        QCheckBox* box = window.convertPage()->watchBox();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.convertTab()->watchedFolder(), folder == in ? in : QString());
+        EXPECT_EQ(box->isChecked(), folder == in);
+        EXPECT_EQ(box->text(), folder == in ? "正在监视：" + in + "　已完成 0 个"
+                                            : "监视文件夹（已关闭：上次监视的文件夹不存在）");
+    }
 }

@@ -56,17 +56,40 @@ TEST(VideoFiles, VideoExtensionsInAnyCase)
     EXPECT_EQ(MergeOutputCount(3, true, 0, true), 0);
 }
 
-TEST_F(SourceListsTest, RowsAreNumberedByTheCountAfterEachAppend)
+TEST_F(SourceListsTest, RowsAreNumberedByTheirPlacesAfterDeletionsAndMoves)
 {
     SourceListView list(SourceListView::Kind::Edit);
     EXPECT_EQ(list.columnCount(), 4);
     EXPECT_EQ(list.headerItem()->text(3), "状态");
     list.appendPaths({"/v/a b;c.mp4", "/v/2.mp4", "/v/3.mp4", "/v/4.mp4", "/v/5.mp4"});
     EXPECT_EQ(list.cell(0, 1), "/v/a b;c.mp4") << "a path with ';' stays whole";
-    delete list.topLevelItem(1);
+    const auto column = [&](int column) {
+        QStringList cells;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            cells << list.cell(row, column);
+        return cells;
+    };
+    list.topLevelItem(1)->setSelected(true);
+    list.deleteSelected();
     list.appendPaths({"/v/6.mp4"});
-    EXPECT_EQ(list.cell(4, 0), "5") << "numbered by the row count: 5 occurs twice";
-    EXPECT_EQ(list.cell(3, 0), "5");
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5"})) << "no number twice";
+
+    // The menu's moves: the rows go, the numbers stay with the places.
+    list.topLevelItem(3)->setSelected(true); // 5.mp4
+    list.topLevelItem(4)->setSelected(true); // 6.mp4
+    list.moveSelected(SourceListView::Move::Up);
+    EXPECT_EQ(column(1),
+              (QStringList{"/v/a b;c.mp4", "/v/3.mp4", "/v/5.mp4", "/v/6.mp4", "/v/4.mp4"}));
+    list.moveSelected(SourceListView::Move::ToFront);
+    EXPECT_EQ(column(1),
+              (QStringList{"/v/5.mp4", "/v/6.mp4", "/v/a b;c.mp4", "/v/3.mp4", "/v/4.mp4"}));
+    list.moveSelected(SourceListView::Move::Up);
+    EXPECT_EQ(column(1)[0], "/v/5.mp4") << "the first row stays first";
+    list.moveSelected(SourceListView::Move::Down);
+    EXPECT_EQ(column(1),
+              (QStringList{"/v/a b;c.mp4", "/v/5.mp4", "/v/6.mp4", "/v/3.mp4", "/v/4.mp4"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(list.selectedItems().size(), 2) << "the moved rows stay selected";
 }
 
 TEST_F(SourceListsTest, DropAddsOnlyVideosAndUpdatesTheCounts)
@@ -137,7 +160,7 @@ TEST_F(SourceListsTest, SelectDeleteInvertAndTheGuard)
     QStringList numbers;
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         numbers << list->cell(row, 0);
-    EXPECT_EQ(numbers, (QStringList{"1", "3", "5"})) << "the others keep their numbers";
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3"})) << "numbered by their places";
     EXPECT_EQ(window.findChild<QLabel*>("透明标签35")->text(), "共 3 个视频");
 
     list->topLevelItem(0)->setSelected(true);
@@ -146,16 +169,21 @@ TEST_F(SourceListsTest, SelectDeleteInvertAndTheGuard)
     window.findChild<QPushButton*>("超级按钮33")->click();
     EXPECT_EQ(list->selectedItems().size(), 3);
 
-    // While the list's job runs, the menu's clear refuses.
-    window.setJobRunning(2, true);
-    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
-    list->clearUnlessRunning();
-    EXPECT_EQ(*answered, "友情提示|正在剪辑视频，请勿清空！");
-    EXPECT_EQ(list->topLevelItemCount(), 3);
-    window.setJobRunning(2, false);
     list->clearUnlessRunning();
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(window.findChild<QLabel*>("透明标签35")->text(), "共 0 个视频");
+
+    // A merge plans its pairs at its start: while it runs, its lists refuse to change.
+    SourceListView* first = window.mergePage()->listA();
+    first->appendPaths({"/v/1.mp4", "/v/2.mp4"});
+    window.setJobRunning(1, true);
+    const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+    first->clearUnlessRunning();
+    EXPECT_EQ(*answered, "友情提示|正在合并视频，请勿清空！");
+    EXPECT_EQ(first->topLevelItemCount(), 2);
+    window.setJobRunning(1, false);
+    first->clearUnlessRunning();
+    EXPECT_EQ(first->topLevelItemCount(), 0);
 }
 
 TEST_F(SourceListsTest, FolderScanFillsRowsAndDurations)

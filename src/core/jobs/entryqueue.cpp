@@ -1,0 +1,104 @@
+#include "entryqueue.h"
+
+#include <QMutexLocker>
+
+EntryQueue::EntryQueue(const QStringList& sources, const QStringList& scanRoots,
+                       const QList<int>& rows)
+    : m_sources(sources), m_scanRoots(scanRoots), m_waiting(rows)
+{
+    while (m_scanRoots.size() < m_sources.size())
+        m_scanRoots << QString();
+}
+
+int EntryQueue::add(const QString& source, const QString& scanRoot)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sources << source;
+    m_scanRoots << scanRoot;
+    const int entry = static_cast<int>(m_sources.size()) - 1;
+    m_waiting << entry;
+    return entry;
+}
+
+QList<int> EntryQueue::removeWaiting(const QList<int>& entries)
+{
+    QMutexLocker lock(&m_mutex);
+    QList<int> removed;
+    for (const int entry : entries) {
+        if (m_waiting.removeOne(entry))
+            removed << entry;
+    }
+    return removed;
+}
+
+void EntryQueue::orderWaiting(const QList<int>& entries)
+{
+    QMutexLocker lock(&m_mutex);
+    QList<int> ordered;
+    for (const int entry : entries) {
+        if (m_waiting.contains(entry) && !ordered.contains(entry))
+            ordered << entry;
+    }
+    for (const int entry : std::as_const(m_waiting)) {
+        if (!ordered.contains(entry))
+            ordered << entry;
+    }
+    m_waiting = ordered;
+}
+
+bool EntryQueue::isWaiting(int entry) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_waiting.contains(entry);
+}
+
+std::optional<int> EntryQueue::take()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_closed || m_waiting.isEmpty())
+        return std::nullopt;
+    ++m_taken;
+    return m_waiting.takeFirst();
+}
+
+void EntryQueue::close()
+{
+    QMutexLocker lock(&m_mutex);
+    m_closed = true;
+}
+
+QString EntryQueue::source(int entry) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sources.value(entry);
+}
+
+QString EntryQueue::scanRoot(int entry) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_scanRoots.value(entry);
+}
+
+QStringList EntryQueue::sources() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sources;
+}
+
+int EntryQueue::entryCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_sources.size());
+}
+
+int EntryQueue::takenCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_taken;
+}
+
+int EntryQueue::batchSize() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_taken + static_cast<int>(m_waiting.size());
+}
