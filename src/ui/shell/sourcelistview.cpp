@@ -371,7 +371,7 @@ void SourceListView::keyPressEvent(QKeyEvent* event)
         selectAllRows();
         return;
     }
-    if (m_kind == Kind::Convert && event->key() == Qt::Key_Delete) {
+    if (event->key() == Qt::Key_Delete) {
         deleteSelectedUnlessRunning();
         return;
     }
