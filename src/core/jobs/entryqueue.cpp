@@ -13,6 +13,8 @@ EntryQueue::EntryQueue(const QStringList& sources, const QStringList& scanRoots,
 int EntryQueue::add(const QString& source, const QString& scanRoot)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_closed)
+        return -1;
     m_sources << source;
     m_scanRoots << scanRoot;
     const int entry = static_cast<int>(m_sources.size()) - 1;
@@ -55,7 +57,9 @@ bool EntryQueue::isWaiting(int entry) const
 std::optional<int> EntryQueue::take()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_closed || m_waiting.isEmpty())
+    if (m_waiting.isEmpty())
+        m_closed = true; // what comes now would find the job gone
+    if (m_closed)
         return std::nullopt;
     ++m_taken;
     return m_waiting.takeFirst();

@@ -17,7 +17,8 @@ public:
     // Entries 0..n-1 are the sources; those of `rows` wait in that order.
     EntryQueue(const QStringList& sources, const QStringList& scanRoots, const QList<int>& rows);
 
-    // A new entry waiting at the end; its number.
+    // A new entry waiting at the end; its number. -1 once the queue is closed: the job found
+    // nothing waiting (or stopped) and takes no more.
     int add(const QString& source, const QString& scanRoot = {});
     // Takes out the entries of the list that still wait; those it took out.
     QList<int> removeWaiting(const QList<int>& entries);
@@ -25,7 +26,8 @@ public:
     // place after them).
     void orderWaiting(const QList<int>& entries);
     bool isWaiting(int entry) const;
-    // The next waiting entry, now in work; none when no entry waits (or the queue was closed).
+    // The next waiting entry, now in work; none when no entry waits (which closes the queue) or
+    // the queue was closed.
     std::optional<int> take();
     // No entry is taken any more (the job stopped): the waiting ones stay as they are.
     void close();

@@ -288,6 +288,7 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
     for (int entry = 0; entry < m_entryKeys.size(); ++entry)
         m_entryOfKey.insert(m_entryKeys[entry], entry);
     m_queue = std::make_shared<EntryQueue>(list->paths(), list->scanRoots(), m_rowsToRun);
+    m_lateKeys.clear();
     const auto now = [this, list](int entry) {
         return list->rowOfKey(m_entryKeys.value(entry, -1), entry);
     };
@@ -360,6 +361,10 @@ void JobTab::takeRowsAsTheyCome(SourceListView* list)
         for (int row = first; row < first + count; ++row) {
             const qint64 key = list->rowKey(row);
             const int entry = m_queue->add(list->cell(row, 1), roots.value(row));
+            if (entry < 0) {
+                m_lateKeys << key;
+                continue;
+            }
             // Entries are numbered as they join: the next number is the next place.
             Q_ASSERT(entry == m_entryKeys.size());
             m_entryKeys << key;
@@ -635,6 +640,29 @@ void JobTab::takeWatched()
     showWatchLine();
 }
 
+void JobTab::runLateRows(SourceListView* list, bool background)
+{
+    const QList<qint64> late = std::exchange(m_lateKeys, {});
+    if (late.isEmpty() || !list || m_lastBatchStopped)
+        return;
+    QList<int> rows;
+    for (const qint64 key : late) {
+        if (const int row = list->rowOfKey(key, 0); row >= 0)
+            rows << row;
+    }
+    if (rows.isEmpty())
+        return;
+    // Added while the batch ran: they run with its answers, as if they had joined it.
+    m_background = background;
+    m_onlyRows = rows;
+    m_continuing = true;
+    startOrStop();
+    m_continuing = false;
+    m_onlyRows.reset();
+    if (!m_worker)
+        m_background = false;
+}
+
 void JobTab::finished()
 {
     m_lastBatchStopped = m_stop.stopRequested() || m_stop.endRequested();
@@ -654,9 +682,11 @@ void JobTab::finished()
     // The watch's batches come every few files: no summary to dismiss each time.
     if (!background)
         showSummary();
+    SourceListView* list = m_queueList;
     m_queue.reset();
     m_queueList = nullptr;
     emit runningChanged(false);
     showWatchLine();
+    runLateRows(list, background);
     takeWatched();
 }

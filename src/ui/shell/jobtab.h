@@ -128,6 +128,8 @@ private:
     void showSummary();
     // Videos the watch found join the list: the running batch, or a batch of their own.
     void takeWatched();
+    // Rows added as the last batch was ending run in a batch of their own (not after a stop).
+    void runLateRows(SourceListView* list, bool background);
     // "正在监视：… 已完成 N 个".
     void showWatchLine();
     // The batch's place in the progress area: entries begun of all, as rows come and go.
@@ -163,6 +165,8 @@ private:
     QHash<qint64, int> m_entryOfKey;
     bool m_background = false;
     std::optional<QList<int>> m_onlyRows; // the rows a watch's batch runs
+    // Rows added as the job was ending, too late to join it: a batch of their own follows.
+    QList<qint64> m_lateKeys;
     bool m_continuing = false;
     bool m_lastBatchStopped = false; // the user stopped the last batch before its end
     QList<int> m_rowsToRun;
