@@ -1,6 +1,6 @@
 #include "customcommands.h"
 
-#include "editjob.h"
+#include "passcontext.h"
 #include "settings/settingsfile.h"
 #include "tool/textops.h"
 #include "tool/toolcommand.h"
@@ -80,7 +80,7 @@ QString UnbalancedLine(const QString& text)
 
 } // namespace CustomCommands
 
-bool CustomCommandsPass(EditJob& job, EditEntry& entry)
+bool CustomCommandsPass(PassContext& job, EditEntry& entry)
 {
     const QString text = CustomCommands::Read(job.customCommandsFile());
     const QString title = FileNameOf(entry.source, WithExtension::No);

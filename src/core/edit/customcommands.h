@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class EditJob;
+class PassContext;
 struct EditEntry;
 
 // The user's own tool lines, one per line, with "[input]", "[output]" and "[title]" standing for
@@ -35,4 +35,4 @@ QString UnbalancedLine(const QString& text);
 
 // The user's own lines, first or last of the edit order: every usable line in turn, each a pass
 // of its own.
-bool CustomCommandsPass(EditJob& job, EditEntry& entry);
+bool CustomCommandsPass(PassContext& job, EditEntry& entry);

@@ -200,7 +200,7 @@ QSize EditJob::WatermarkSize()
     return *m_watermarkSize;
 }
 
-OutputExpectation EditJob::Keeping(const EditEntry& entry)
+OutputExpectation PassContext::Keeping(const EditEntry& entry)
 {
     OutputExpectation expected;
     expected.video = entry.hasVideo;

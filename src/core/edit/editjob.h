@@ -2,10 +2,12 @@
 
 class EntryQueue;
 
+#include "editentry.h"
 #include "editoptions.h"
 #include "jobs/checkedruns.h"
 #include "jobs/entryloop.h"
 #include "jobs/jobview.h"
+#include "passcontext.h"
 #include "passfilters.h"
 #include "subtitlefiles.h"
 #include "text/fontcatalogue.h"
@@ -41,48 +43,6 @@ inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
 inline const QString SubtitleMissing = QStringLiteral("缺少字幕文件");
 inline const QString SubtitleUnreadable = QStringLiteral("字幕文件无法读取");
 } // namespace EditStatus
-
-// The state of one entry while its passes run: two work files handed back and forth.
-struct EditEntry
-{
-    int number = 1; // counted from 1
-    QString source;
-    QString sourceExtension; // lower case, with its dot
-    qint64 sourceSeconds = 0;
-    QString slotA;
-    QString slotB;
-    int currentSlot = 1;  // 1 = SlotA holds the latest good result, 2 = SlotB
-    int pictureWidth = 0; // as shown (a rotation flag turns the coded size)
-    int pictureHeight = 0;
-    double keptSeconds = 0;
-    double trimStartSeconds = 0;
-    bool turnedLandscape = false; // the portrait change runs only when this did not
-    QString frameRate;            // as a filter takes it; empty when the tool did not say
-    // What the current work file holds.
-    bool hasVideo = true;
-    bool hasSound = false;
-    bool hasCover = false; // a sound file with a cover picture (no video)
-    double currentSeconds = 0;
-    // The current file was copied from the source unchecked: a short pass output then means
-    // the source is short.
-    bool lengthUnchecked = false;
-    // How far apart the source's own picture and sound end; the outputs may keep that.
-    double sourceGapSeconds = 0;
-    // The picture was encoded as the output settings ask (by the single encode); any later
-    // pass clears it.
-    bool encodedForOutput = false;
-    // The sound was encoded (at its bitrate, to its loudness) by the output encode: the final
-    // save keeps it as it is.
-    bool soundEncodedForOutput = false;
-    // The subtitle file the entry takes (its path empty: none), as read.
-    SubtitleFile subtitles;
-    // How the edit moves the source's times, as the options cut and stretch this video.
-    SubtitleTiming subtitleTiming;
-
-    const QString& current() const { return currentSlot == 1 ? slotA : slotB; }
-    const QString& other() const { return currentSlot == 1 ? slotB : slotA; }
-    void switchSlot() { currentSlot = currentSlot == 1 ? 2 : 1; }
-};
 
 struct EditSettings
 {
@@ -180,7 +140,7 @@ const QList<EditStep>& EditSteps();
 PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings);
 
 // Turns every entry into a new video through the ticked options, one entry after the other.
-class EditJob
+class EditJob : public PassContext
 {
 public:
     EditJob(ToolRunner& runner, JobView& view, StopToken stop);
@@ -194,57 +154,44 @@ public:
     QList<EditEntryResult> Run(EntryQueue& queue, const EditSettings& settings,
                                const PlannedOutputs& planned);
 
-    // The hand-off every pass obeys: it reads the current slot and writes the other one, which
-    // becomes current only when its output counts. False, with the failure kept, otherwise.
+    // The passes' side of the job (see PassContext).
     bool GuardedPass(EditEntry& entry, const ToolCommand& command,
-                     const OutputExpectation& expected);
-    bool GuardedPass(EditEntry& entry, const ToolCommand& command);
+                     const OutputExpectation& expected) override;
+    bool GuardedPass(EditEntry& entry, const ToolCommand& command) override;
     bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback,
-                      const OutputExpectation& expected);
-    bool FallbackPass(EditEntry& entry, const ToolCommand& primary, const ToolCommand& fallback);
-    // Runs one command into a path and judges its output; the failure is kept.
+                      const OutputExpectation& expected) override;
+    bool FallbackPass(EditEntry& entry, const ToolCommand& primary,
+                      const ToolCommand& fallback) override;
     bool RunChecked(const ToolCommand& command, const QString& output,
-                    const OutputExpectation& expected, const ProgressCallback& progress = {});
-    // What a pass that keeps the length and the streams must give.
-    static OutputExpectation Keeping(const EditEntry& entry);
+                    const OutputExpectation& expected,
+                    const ProgressCallback& progress = {}) override;
+    ToolCommand Pass(const EditEntry& entry, const QString& pattern) const override;
+    void FailWith(OutputFault fault, const QString& reason) override;
+    void Note(const QString& note) override { m_entryNotes << note; }
+    const EditOptions& options() const override { return m_settings.options; }
+    const QString& workFolder() const override { return m_settings.workFolder; }
+    const FontEntry& subtitleFont() const override { return m_settings.subtitleFont; }
+    const QString& customCommandsFile() const override { return m_settings.customCommandsFile; }
+    double outputOffset() const override { return m_settings.outputOffset; }
+    double wholePictureSeconds() const override { return m_settings.wholePictureSeconds; }
+    bool writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path) override;
+    QString subtitleScriptPath(const EditEntry& entry) const override;
+    QString subtitleFontsFolder() const override;
+    QString fixedTextFile(const EditEntry& entry) const override;
+    bool writeFixedText(const QString& path) override;
+    bool WriteWorkFile(const QString& path, const QString& text, const QString& what) override;
+    QSize PictureSizeOf(const QString& path) override;
+    QSize WatermarkSize() override;
+
     // The current file changes to the output of the last good run.
     void Took(EditEntry& entry, const QString& path);
-    // A command with the entry's input and output and the options put in.
-    ToolCommand Pass(const EditEntry& entry, const QString& pattern) const;
-
-    const EditOptions& options() const { return m_settings.options; }
-    const QString& workFolder() const { return m_settings.workFolder; }
-    const FontEntry& subtitleFont() const { return m_settings.subtitleFont; }
     // Whether the entry's subtitle file is burned into the picture (else kept as a track).
     bool burnsSubtitles(const EditEntry& entry) const;
-    // Writes the entry's subtitle lines, timed to the edited video, as a script for a picture of
-    // this size; false, with the failure kept, when it cannot.
-    bool writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path);
-    QString subtitleScriptPath(const EditEntry& entry) const;
-    QString subtitleFontsFolder() const;
-    // Where the fixed title's text is written for the tool, and the writing (false, with the
-    // failure kept, when it cannot).
-    QString fixedTextFile(const EditEntry& entry) const;
-    bool writeFixedText(const QString& path);
-    double outputOffset() const { return m_settings.outputOffset; }
-    double wholePictureSeconds() const { return m_settings.wholePictureSeconds; }
     // The entry's picture as a step's filter finds it.
     PictureState PictureStateOf(const EditEntry& entry) const;
-    const QString& customCommandsFile() const { return m_settings.customCommandsFile; }
-    // Writes a file of the work folder for the tool (a text, a subtitle script); false, with the
-    // failure kept ("无法写入{what}：{path}"), when it cannot.
-    bool WriteWorkFile(const QString& path, const QString& text, const QString& what);
-    // A pass that fails before any run: its reason.
-    void FailWith(OutputFault fault, const QString& reason);
     // How long the output of the last run is, as the run said; 0 when it did not say.
     double LastRunSeconds() const;
-    // The pixel size of a picture file, as the tool reads it; empty when it cannot.
-    QSize PictureSizeOf(const QString& path);
     ToolRunner& runner() { return m_runner; }
-    // The logo's pixel size, read once per run; empty when it cannot be read.
-    QSize WatermarkSize();
-    // Something the entry's log should say, though the entry goes on.
-    void Note(const QString& note) { m_entryNotes << note; }
 
 private:
     // One entry from its source to its saved output.

@@ -1,8 +1,8 @@
 #include "overlaypasses.h"
 
 #include "editcontrols.h"
-#include "editjob.h"
 #include "filtergraphs.h"
+#include "passcontext.h"
 #include "passfilters.h"
 #include "subtitlefiles.h"
 #include "tool/fileops.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Whether the rectangle lies in the current picture; if not, the entry fails with the
 // rectangle's description and the picture's size.
-bool InsideOrFail(EditJob& job, const EditEntry& entry, const QRectF& rectangle,
+bool InsideOrFail(PassContext& job, const EditEntry& entry, const QRectF& rectangle,
                   const QString& described)
 {
     if (RectangleInside(rectangle, QSize(entry.pictureWidth, entry.pictureHeight)))
@@ -31,7 +31,7 @@ bool InsideOrFail(EditJob& job, const EditEntry& entry, const QRectF& rectangle,
 
 } // namespace
 
-bool FixedTextPass(EditJob& job, EditEntry& entry)
+bool FixedTextPass(PassContext& job, EditEntry& entry)
 {
     const QString textFile = job.fixedTextFile(entry);
     if (!job.writeFixedText(textFile))
@@ -43,7 +43,7 @@ bool FixedTextPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool SubtitlePass(EditJob& job, EditEntry& entry)
+bool SubtitlePass(PassContext& job, EditEntry& entry)
 {
     // The text goes to the tool in a file and is drawn without expansion: every character the
     // user typed shows as typed, none can change the filter.
@@ -61,7 +61,7 @@ bool SubtitlePass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool AudioPass(EditJob& job, EditEntry& entry)
+bool AudioPass(PassContext& job, EditEntry& entry)
 {
     // The sound is made on its own into a container of ours (any file the tool reads goes in,
     // whatever its name), losslessly, and then laid under the picture as it is: mixed in the
@@ -98,12 +98,12 @@ bool AudioPass(EditJob& job, EditEntry& entry)
         QStringLiteral(
             R"({opts} -i "{in}" -i "{sound}" -map 0:v -map 1:a -c:v copy -c:a aac -y "{out}")"));
     join.set(QStringLiteral("sound"), sound);
-    OutputExpectation expected = EditJob::Keeping(entry);
+    OutputExpectation expected = PassContext::Keeping(entry);
     expected.audio = true;
     return job.GuardedPass(entry, join, expected);
 }
 
-bool DelogoPass(EditJob& job, EditEntry& entry)
+bool DelogoPass(PassContext& job, EditEntry& entry)
 {
     const QRectF area = MosaicAreaOf(job.options());
     if (!InsideOrFail(job, entry, area,
@@ -118,7 +118,7 @@ bool DelogoPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool WatermarkPass(EditJob& job, EditEntry& entry)
+bool WatermarkPass(PassContext& job, EditEntry& entry)
 {
     const QString picture = job.options().value(kWatermarkFile);
     const QSize frame(entry.pictureWidth, entry.pictureHeight);
@@ -156,7 +156,7 @@ bool WatermarkPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, still);
 }
 
-bool TopAndBottomPass(EditJob& job, EditEntry& entry)
+bool TopAndBottomPass(PassContext& job, EditEntry& entry)
 {
     ToolCommand command = job.Pass(
         entry,
@@ -168,7 +168,7 @@ bool TopAndBottomPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool BackgroundPass(EditJob& job, EditEntry& entry)
+bool BackgroundPass(PassContext& job, EditEntry& entry)
 {
     const QString picture = job.options().value(kBackgroundPicture);
     const QSize pictureSize =
@@ -225,7 +225,7 @@ bool BackgroundPass(EditJob& job, EditEntry& entry)
     return ok;
 }
 
-bool CropPass(EditJob& job, EditEntry& entry)
+bool CropPass(PassContext& job, EditEntry& entry)
 {
     const QRectF area = CropAreaTyped(job.options());
     if (!InsideOrFail(job, entry, area,
@@ -240,7 +240,7 @@ bool CropPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool BlurredBorderPass(EditJob& job, EditEntry& entry)
+bool BlurredBorderPass(PassContext& job, EditEntry& entry)
 {
     // A video without sound has no sound to pass through.
     const QString pattern =
@@ -257,7 +257,7 @@ bool BlurredBorderPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool RandomTransitionPass(EditJob& job, EditEntry& entry)
+bool RandomTransitionPass(PassContext& job, EditEntry& entry)
 {
     const TransitionPlace place =
         RandomTransitionPlace(entry.source, entry.currentSeconds, job.wholePictureSeconds(),
@@ -281,7 +281,7 @@ bool RandomTransitionPass(EditJob& job, EditEntry& entry)
     return job.GuardedPass(entry, command);
 }
 
-bool SubtitleFilePass(EditJob& job, EditEntry& entry)
+bool SubtitleFilePass(PassContext& job, EditEntry& entry)
 {
     const QString script = job.subtitleScriptPath(entry);
     if (!job.writeSubtitleScript(entry, QSize(entry.pictureWidth, entry.pictureHeight), script))

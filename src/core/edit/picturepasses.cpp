@@ -1,8 +1,8 @@
 #include "picturepasses.h"
 
 #include "editcontrols.h"
-#include "editjob.h"
 #include "filtergraphs.h"
+#include "passcontext.h"
 #include "tool/fileops.h"
 #include "tool/textops.h"
 
@@ -27,19 +27,19 @@ Trim TrimOf(const EditOptions& options, double seconds)
     return trim;
 }
 
-void ComputeTrim(const EditJob& job, EditEntry& entry)
+void ComputeTrim(const PassContext& job, EditEntry& entry)
 {
     const Trim trim = TrimOf(job.options(), entry.currentSeconds);
     entry.trimStartSeconds = trim.start;
     entry.keptSeconds = trim.kept;
 }
 
-bool TrimApplies(const EditJob& job, const EditEntry& entry)
+bool TrimApplies(const PassContext& job, const EditEntry& entry)
 {
     return TrimOf(job.options(), entry.currentSeconds).applies;
 }
 
-bool TrimPass(EditJob& job, EditEntry& entry)
+bool TrimPass(PassContext& job, EditEntry& entry)
 {
     const QString kept = NumberText(entry.keptSeconds);
     ToolCommand primary = job.Pass(
@@ -49,12 +49,12 @@ bool TrimPass(EditJob& job, EditEntry& entry)
     for (ToolCommand* command : {&primary, &fallback})
         command->set(QStringLiteral("start"), NumberText(entry.trimStartSeconds))
             .set(QStringLiteral("kept"), kept);
-    OutputExpectation expected = EditJob::Keeping(entry);
+    OutputExpectation expected = PassContext::Keeping(entry);
     expected.durationSeconds = entry.keptSeconds;
     return job.FallbackPass(entry, primary, fallback, expected);
 }
 
-bool FrameRatePass(EditJob& job, EditEntry& entry)
+bool FrameRatePass(PassContext& job, EditEntry& entry)
 {
     ToolCommand primary =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -r {rate} -vcodec h264 -y "{out}")"));
@@ -65,9 +65,9 @@ bool FrameRatePass(EditJob& job, EditEntry& entry)
     return job.FallbackPass(entry, primary, fallback);
 }
 
-bool MutePass(EditJob& job, EditEntry& entry)
+bool MutePass(PassContext& job, EditEntry& entry)
 {
-    OutputExpectation expected = EditJob::Keeping(entry);
+    OutputExpectation expected = PassContext::Keeping(entry);
     expected.audio = false;
     return job.FallbackPass(
         entry, job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -vcodec h264 -an -y "{out}")")),
@@ -120,7 +120,7 @@ QString PortraitGraph(QSize size, const QString& background, const QString& pict
                .arg(y);
 }
 
-bool LandscapePass(EditJob& job, EditEntry& entry)
+bool LandscapePass(PassContext& job, EditEntry& entry)
 {
     const QString graph = LandscapeGraph(QStringLiteral("0:v"), QStringLiteral("0:v"));
     ToolCommand primary = job.Pass(
@@ -135,7 +135,7 @@ bool LandscapePass(EditJob& job, EditEntry& entry)
     return true;
 }
 
-bool PortraitPass(EditJob& job, EditEntry& entry)
+bool PortraitPass(PassContext& job, EditEntry& entry)
 {
     ToolCommand turned = job.Pass(
         entry,
@@ -175,7 +175,7 @@ QString SpeedSoundFilter(const QString& factorText)
     return stages.join(u',');
 }
 
-bool SpeedPass(EditJob& job, EditEntry& entry)
+bool SpeedPass(PassContext& job, EditEntry& entry)
 {
     // A video without sound has no sound to stretch, and a sound file (a cover picture is no
     // video) no picture.
@@ -194,7 +194,7 @@ bool SpeedPass(EditJob& job, EditEntry& entry)
         .set(QStringLiteral("picture"),
              SpeedPictureFilter(factor, OutputRateOf(job.options(), entry.frameRate)))
         .set(QStringLiteral("sound"), SpeedSoundFilter(factor));
-    OutputExpectation expected = EditJob::Keeping(entry);
+    OutputExpectation expected = PassContext::Keeping(entry);
     expected.durationSeconds = entry.currentSeconds * ParseNumber(factor);
     expected.sourceGapSeconds = entry.sourceGapSeconds * ParseNumber(factor);
     return job.GuardedPass(entry, command, expected);
@@ -208,7 +208,7 @@ QString SampleRateOf(const QString& kilohertzText)
     return NumberText(kilohertz * 1000);
 }
 
-bool SampleRatePass(EditJob& job, EditEntry& entry)
+bool SampleRatePass(PassContext& job, EditEntry& entry)
 {
     ToolCommand command =
         job.Pass(entry, QStringLiteral(R"({opts} -i "{in}" -ac 1 -ar {rate} -y "{out}")"));

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-class EditJob;
+class PassContext;
 class EditOptions;
 struct EditEntry;
 
@@ -21,15 +21,15 @@ struct Trim
 Trim TrimOf(const EditOptions& options, double seconds);
 // The trim values are worked out whenever the trim step is reached, whether or not it runs:
 // later steps use them.
-void ComputeTrim(const EditJob& job, EditEntry& entry);
-bool TrimApplies(const EditJob& job, const EditEntry& entry);
-bool TrimPass(EditJob& job, EditEntry& entry);
-bool FrameRatePass(EditJob& job, EditEntry& entry);
-bool MutePass(EditJob& job, EditEntry& entry);
-bool LandscapePass(EditJob& job, EditEntry& entry);
-bool PortraitPass(EditJob& job, EditEntry& entry);
-bool SpeedPass(EditJob& job, EditEntry& entry);
-bool SampleRatePass(EditJob& job, EditEntry& entry);
+void ComputeTrim(const PassContext& job, EditEntry& entry);
+bool TrimApplies(const PassContext& job, const EditEntry& entry);
+bool TrimPass(PassContext& job, EditEntry& entry);
+bool FrameRatePass(PassContext& job, EditEntry& entry);
+bool MutePass(PassContext& job, EditEntry& entry);
+bool LandscapePass(PassContext& job, EditEntry& entry);
+bool PortraitPass(PassContext& job, EditEntry& entry);
+bool SpeedPass(PassContext& job, EditEntry& entry);
+bool SampleRatePass(PassContext& job, EditEntry& entry);
 // The speed's tempo: 1 ÷ the factor, as the tool reads it.
 QString TempoOf(const QString& factorText);
 // The speed change of the picture and of the sound by a factor ("2" lasts twice as long). The
