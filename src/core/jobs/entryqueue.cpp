@@ -8,6 +8,7 @@ EntryQueue::EntryQueue(const QStringList& sources, const QStringList& scanRoots,
 {
     while (m_scanRoots.size() < m_sources.size())
         m_scanRoots << QString();
+    m_begun.fill(false, m_sources.size());
 }
 
 int EntryQueue::add(const QString& source, const QString& scanRoot)
@@ -17,6 +18,7 @@ int EntryQueue::add(const QString& source, const QString& scanRoot)
         return -1;
     m_sources << source;
     m_scanRoots << scanRoot;
+    m_begun << false;
     const int entry = static_cast<int>(m_sources.size()) - 1;
     m_waiting << entry;
     return entry;
@@ -48,6 +50,25 @@ void EntryQueue::orderWaiting(const QList<int>& entries)
     m_waiting = ordered;
 }
 
+QList<int> EntryQueue::releaseUnbegun(const QList<int>& entries)
+{
+    QMutexLocker lock(&m_mutex);
+    QList<int> released;
+    for (const int entry : entries) {
+        if (entry >= 0 && entry < m_begun.size() && !m_begun[entry]) {
+            m_waiting.removeOne(entry);
+            released << entry;
+        }
+    }
+    return released;
+}
+
+bool EntryQueue::isBegun(int entry) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_begun.value(entry);
+}
+
 bool EntryQueue::isWaiting(int entry) const
 {
     QMutexLocker lock(&m_mutex);
@@ -62,7 +83,9 @@ std::optional<int> EntryQueue::take()
     if (m_closed)
         return std::nullopt;
     ++m_taken;
-    return m_waiting.takeFirst();
+    const int entry = m_waiting.takeFirst();
+    m_begun[entry] = true;
+    return entry;
 }
 
 void EntryQueue::close()

@@ -22,6 +22,9 @@ public:
     int add(const QString& source, const QString& scanRoot = {});
     // Takes out the entries of the list that still wait; those it took out.
     QList<int> removeWaiting(const QList<int>& entries);
+    // The entries of the list that have not begun (waiting ones leave the batch); those it gave.
+    QList<int> releaseUnbegun(const QList<int>& entries);
+    bool isBegun(int entry) const;
     // The waiting entries run in the order they have in `entries` (those not in it keep their
     // place after them).
     void orderWaiting(const QList<int>& entries);
@@ -46,6 +49,7 @@ private:
     QStringList m_sources;
     QStringList m_scanRoots;
     QList<int> m_waiting;
+    QList<bool> m_begun; // by entry
     int m_taken = 0;
     bool m_closed = false;
 };

@@ -24,7 +24,7 @@ ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
              page),
       m_page(page)
 {
-    connect(page->startButton(), &QPushButton::clicked, this, &ConvertTab::startOrStop);
+    connect(page->startButton(), &QPushButton::clicked, this, &JobTab::start);
     connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
             &JobTab::copyCommand);
     takeRowsAsTheyCome(page->list());

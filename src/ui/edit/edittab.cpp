@@ -41,7 +41,7 @@ EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* option
              page),
       m_page(page), m_options(options)
 {
-    connect(page->startButton(), &QPushButton::clicked, this, &EditTab::startOrStop);
+    connect(page->startButton(), &QPushButton::clicked, this, &JobTab::start);
     connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
             &JobTab::copyCommand);
     setUpWatch(page->watchBox(), page->list(), SettingKeys::EditSection,

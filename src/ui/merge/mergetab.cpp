@@ -26,7 +26,7 @@ MergeTab::MergeTab(JobTabHost* host, MergePage* page)
              page),
       m_page(page)
 {
-    connect(page->startButton(), &QPushButton::clicked, this, &MergeTab::startOrStop);
+    connect(page->startButton(), &QPushButton::clicked, this, &JobTab::start);
     connect(page->outputChoices()->copyCommandButton(), &QPushButton::clicked, this,
             &JobTab::copyCommand);
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮27")), &QPushButton::clicked,

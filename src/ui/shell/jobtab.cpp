@@ -107,15 +107,49 @@ bool JobTab::IsFinishedRow(const SourceListView* list, int row)
     return RunStatus::IsDoneWord(word) || word == RunStatus::Skipped;
 }
 
+void JobTab::start()
+{
+    // A start asks its questions in dialogs of their own; what the watch finds meanwhile, or a
+    // second start, waits for the answer instead of running inside it.
+    if (m_starting)
+        return;
+    m_starting = true;
+    startOrStop();
+    m_starting = false;
+    QMetaObject::invokeMethod(this, &JobTab::takeWatched, Qt::QueuedConnection);
+}
+
 void JobTab::continueUnfinished()
 {
     m_continuing = true;
-    startOrStop();
+    start();
     m_continuing = false;
+}
+
+void JobTab::startRows(const QList<int>& rows, bool background, bool late)
+{
+    m_background = background;
+    m_lateRun = late;
+    m_onlyRows = rows;
+    m_continuing = true;
+    start();
+    m_continuing = false;
+    m_onlyRows.reset();
+    m_lateRun = false;
+    if (!m_worker)
+        m_background = false;
+}
+
+int JobTab::rowInWork() const
+{
+    if (m_queueList && m_keyInWork >= 0)
+        return m_queueList->rowOfKey(m_keyInWork, 0);
+    return m_rowInWork;
 }
 
 std::optional<QList<int>> JobTab::rowsToRun(SourceListView* list)
 {
+    m_rowCountAtStart = list->topLevelItemCount();
     if (m_onlyRows) {
         m_rowsToRun = *m_onlyRows;
         return m_rowsToRun;
@@ -155,6 +189,20 @@ std::optional<QList<int>> JobTab::rowsToRun(SourceListView* list)
 
 bool JobTab::confirmReplacing(const PlannedOutputs& planned, const QList<int>& rows,
                               ExistingFiles* existing)
+{
+    // Rows added as the last batch was ending are of that batch: its answer holds for them.
+    if (m_lateRun && m_batchExisting) {
+        *existing = *m_batchExisting;
+        return true;
+    }
+    if (!askReplacing(planned, rows, existing))
+        return false;
+    m_batchExisting = *existing;
+    return true;
+}
+
+bool JobTab::askReplacing(const PlannedOutputs& planned, const QList<int>& rows,
+                          ExistingFiles* existing)
 {
     SettingsFile& settings = m_host->settings();
     // Rows taken up again (a watch's new files, a job the program did not finish) were
@@ -226,7 +274,7 @@ void JobTab::countEntry(EntryOutcome outcome, const QString& note)
     m_host->saveLists(); // always at the end of an entry
 }
 
-void JobTab::showSummary()
+void JobTab::showSummary(const EntryQueue* ended)
 {
     QString text = QStringLiteral("完成 %1 个，失败 %2 个，跳过 %3 个")
                        .arg(m_done)
@@ -235,7 +283,7 @@ void JobTab::showSummary()
     if (m_stopped > 0)
         text += QStringLiteral("，停止 %1 个").arg(m_stopped);
     // A stopped batch says how many it never reached.
-    if (const qsizetype untouched = m_queue ? m_queue->batchSize() - m_queue->takenCount() : 0;
+    if (const qsizetype untouched = ended ? ended->batchSize() - ended->takenCount() : 0;
         m_lastBatchStopped && untouched > 0)
         text += QStringLiteral("，未处理 %1 个").arg(untouched);
     m_host->notify(QStringLiteral("任务结束"), text);
@@ -279,6 +327,12 @@ void JobTab::showSummary()
 void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
                     std::function<void(JobView&, EntryQueue&, const StopToken&)> work)
 {
+    if (m_worker)
+        return; // one job per tab
+    // Rows that came while the start asked its questions (a folder scan ending) join it.
+    for (int row = m_rowCountAtStart; row < list->topLevelItemCount(); ++row)
+        m_rowsToRun << row;
+    m_rowCountAtStart = list->topLevelItemCount();
     auto* view = new QueuedJobView(this);
     // Entries are numbered as the rows were when the job started (and as rows join it); each
     // result goes to its row wherever that is now.
@@ -300,8 +354,8 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list, now](int row, const QString& reason, const QString& text) {
                 list->setRowLog(now(row), reason, text);
             });
-    connect(view, &QueuedJobView::batchChanged, this, [this, now](int entry, int) {
-        m_rowInWork = now(entry - 1);
+    connect(view, &QueuedJobView::batchChanged, this, [this](int entry, int) {
+        m_keyInWork = m_entryKeys.value(entry - 1, -1);
         showBatch();
     });
     connect(view, &QueuedJobView::rowOutcomeChanged, list,
@@ -316,7 +370,7 @@ void JobTab::launch(SourceListView* list, QList<QWidget*> lockedControls,
             [list, now](int row, const QString& duration) {
                 list->setCell(now(row), list->durationColumn(), duration);
             });
-    list->clearRowLogs();
+    list->clearRowLogs(m_rowsToRun);
     // A new run starts from clean rows: no status of an earlier run stands beside those it
     // runs.
     if (list->statusColumn() >= 0) {
@@ -337,23 +391,25 @@ int JobTab::entryOfRow(SourceListView* list, int row)
 void JobTab::takeRowsAsTheyCome(SourceListView* list)
 {
     SourceListView::Queue queue;
-    queue.waiting = [this, list](int row) {
+    queue.free = [this, list](int row) {
         const int entry = entryOfRow(list, row);
-        return entry >= 0 && m_queue->isWaiting(entry);
+        return entry < 0 || !m_queue->isBegun(entry);
     };
     queue.release = [this, list](const QList<int>& rows) {
         QList<int> entries;
         for (const int row : rows)
             entries << entryOfRow(list, row);
-        const QList<int> released = m_queue ? m_queue->removeWaiting(entries) : QList<int>();
+        const QList<int> released = m_queue ? m_queue->releaseUnbegun(entries) : QList<int>();
         QList<int> going;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (entries[i] >= 0 && released.contains(entries[i]))
+            if (entries[i] < 0 || released.contains(entries[i]))
                 going << rows[i];
         }
         return going;
     };
     list->setQueue(std::move(queue));
+    // Never refused while the job runs: the queue says which rows may change.
+    list->setJobGuard([this] { return running(); }, {}, {}, {});
     connect(list, &SourceListView::rowsAppended, this, [this, list](int first, int count) {
         if (!m_worker || !m_queue || list != m_queueList)
             return;
@@ -404,14 +460,22 @@ void JobTab::showBatch()
 void JobTab::launchWith(QueuedProgress* view, int entryCount, QList<QWidget*> lockedControls,
                         std::function<void(const StopToken&)> work)
 {
+    if (m_worker)
+        return; // one job per tab
     m_stop = m_host->closingToken().child();
     m_rowInWork = -1;
-    // The summary of an earlier run does not stand over the rows of this one.
-    for (QDialog* earlier :
-         m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结")))
-        earlier->close();
-    m_done = m_failed = m_skipped = m_stopped = 0;
-    m_notes.clear();
+    m_keyInWork = -1;
+    // The summary of an earlier run does not stand over the rows of this one (a watch's batch
+    // leaves the user's summary alone); rows added as a batch ended count with it.
+    if (!m_background) {
+        for (QDialog* earlier :
+             m_host->dialogParent()->findChildren<QDialog*>(QStringLiteral("任务总结")))
+            earlier->close();
+    }
+    if (!m_lateRun) {
+        m_done = m_failed = m_skipped = m_stopped = 0;
+        m_notes.clear();
+    }
     m_startButton->setText(m_words.stop);
     m_startButton->setToolTip(QString());
     m_locked = std::move(lockedControls);
@@ -541,6 +605,9 @@ void JobTab::watchFolder(const QString& folder)
     }
     FolderWatch::Settings settings;
     settings.folders = {QDir::cleanPath(folder)};
+    // What the watch handed over is remembered across starts: a watch that comes back does
+    // not redo the folder's videos that left the list meanwhile.
+    settings.journalFolder = RunDirectory() + QStringLiteral("/data/watch-window");
     settings.skipFolders = {saveFolder->isEmpty() ? QString() : QDir::cleanPath(*saveFolder)};
     m_watchEnd = StopToken();
     settings.opens = [end = m_watchEnd](const QString& path) {
@@ -594,8 +661,8 @@ void JobTab::takeWatched()
         QMutexLocker lock(&m_watchedMutex);
         watched = m_watched;
     }
-    if (watched.isEmpty() || !m_watchList)
-        return;
+    if (watched.isEmpty() || !m_watchList || m_starting)
+        return; // taken once the start in question has been answered
     if (m_watchSaveFolder && !m_watchSaveFolder()) {
         // The save place was changed to beside the sources meanwhile.
         watchFolder(watchedFolder()); // says why, and stops
@@ -629,38 +696,25 @@ void JobTab::takeWatched()
         return;
     }
     // A batch of their own, beside whatever the user does.
-    m_background = true;
-    m_onlyRows = rows;
-    m_continuing = true;
-    startOrStop();
-    m_continuing = false;
-    m_onlyRows.reset();
-    if (!m_worker)
-        m_background = false;
+    startRows(rows, true, false);
     showWatchLine();
 }
 
-void JobTab::runLateRows(SourceListView* list, bool background)
+bool JobTab::runLateRows(SourceListView* list, bool background)
 {
     const QList<qint64> late = std::exchange(m_lateKeys, {});
     if (late.isEmpty() || !list || m_lastBatchStopped)
-        return;
+        return false;
     QList<int> rows;
     for (const qint64 key : late) {
         if (const int row = list->rowOfKey(key, 0); row >= 0)
             rows << row;
     }
     if (rows.isEmpty())
-        return;
+        return false;
     // Added while the batch ran: they run with its answers, as if they had joined it.
-    m_background = background;
-    m_onlyRows = rows;
-    m_continuing = true;
-    startOrStop();
-    m_continuing = false;
-    m_onlyRows.reset();
-    if (!m_worker)
-        m_background = false;
+    startRows(rows, background, true);
+    return m_worker != nullptr;
 }
 
 void JobTab::finished()
@@ -678,15 +732,18 @@ void JobTab::finished()
     m_worker->deleteLater();
     m_worker = nullptr;
     m_background = false;
+    m_keyInWork = -1;
     afterJob();
-    // The watch's batches come every few files: no summary to dismiss each time.
-    if (!background)
-        showSummary();
     SourceListView* list = m_queueList;
-    m_queue.reset();
+    const std::shared_ptr<EntryQueue> ended = std::exchange(m_queue, nullptr);
     m_queueList = nullptr;
     emit runningChanged(false);
     showWatchLine();
-    runLateRows(list, background);
+    // Rows added as the batch ended go on in a batch that sums up with this one.
+    if (runLateRows(list, background))
+        return;
+    // The watch's batches come every few files: no summary to dismiss each time.
+    if (!background)
+        showSummary(ended.get());
     takeWatched();
 }

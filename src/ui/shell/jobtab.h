@@ -38,6 +38,9 @@ public:
 
     JobTab(JobTabHost* host, int tabIndex, QPushButton* startButton, Words words, QObject* parent);
 
+    // The start button's click (and every other start): the tab's startOrStop, never inside a
+    // start that is still asking its questions.
+    void start();
     // Takes up a job that did not end (the program was killed or closed during it): only the
     // entries not yet done run, those done stay as they are.
     void continueUnfinished();
@@ -113,7 +116,7 @@ protected:
 
 public:
     // The list row whose entry is in work, -1 between entries.
-    int rowInWork() const { return m_rowInWork; }
+    int rowInWork() const;
 
 protected:
     JobTabHost* m_host;
@@ -125,11 +128,18 @@ private:
     void stopWatching();
 
     void finished();
-    void showSummary();
+    // ended: the batch's queue, for what it never reached.
+    void showSummary(const EntryQueue* ended);
+    bool askReplacing(const PlannedOutputs& planned, const QList<int>& rows,
+                      ExistingFiles* existing);
+    // Starts the rows given, without the questions of a user's start: a watch's batch in the
+    // background, or rows added as a batch ended (late: with that batch's answers and counts).
+    void startRows(const QList<int>& rows, bool background, bool late);
     // Videos the watch found join the list: the running batch, or a batch of their own.
     void takeWatched();
-    // Rows added as the last batch was ending run in a batch of their own (not after a stop).
-    void runLateRows(SourceListView* list, bool background);
+    // Rows added as the last batch was ending run in a batch of their own (not after a stop);
+    // whether it began.
+    bool runLateRows(SourceListView* list, bool background);
     // "正在监视：… 已完成 N 个".
     void showWatchLine();
     // The batch's place in the progress area: entries begun of all, as rows come and go.
@@ -168,6 +178,12 @@ private:
     // Rows added as the job was ending, too late to join it: a batch of their own follows.
     QList<qint64> m_lateKeys;
     bool m_continuing = false;
+    bool m_starting = false;
+    bool m_lateRun = false;
+    int m_rowCountAtStart = 0;
+    qint64 m_keyInWork = -1;
+    // What to do with earlier files, as the user's last start settled it.
+    std::optional<ExistingFiles> m_batchExisting;
     bool m_lastBatchStopped = false; // the user stopped the last batch before its end
     QList<int> m_rowsToRun;
     int m_done = 0;

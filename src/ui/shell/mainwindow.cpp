@@ -26,6 +26,8 @@
 #include "tool/toolrunner.h"
 #include "widgetnames.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -186,8 +188,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     showOutput();
     wireSourceLists();
     restoreLists();
-    // The watches of the last session come back (after a question about an unfinished job).
+    // Once the window is up: the question about a job that did not end, then the watches of
+    // the last session (which must not start a batch while that question waits).
     QTimer::singleShot(0, this, [this] {
+        if (m_unfinishedTab >= 0)
+            askToContinue(std::exchange(m_unfinishedTab, -1));
         for (JobTab* tab : std::as_const(m_jobTabs))
             tab->resumeWatch();
     });
@@ -375,16 +380,17 @@ void MainWindow::wireSourceLists()
             });
             connect(list, &SourceListView::rowsDropped, this, counted);
         }
-        // The job of the list's own tab (not a disabled button: the add button is also disabled
-        // while its own file dialog is open).
-        const int tab = list == m_convertPage->list() ? 0 : list == m_editPage->list() ? 2 : 1;
-        list->setJobGuard(
-            [this, tab] {
-                return m_runningTab == tab || (m_jobTabs.value(tab) && m_jobTabs[tab]->running());
-            },
-            QStringLiteral("正在%1视频，请勿删除！").arg(controls.job),
-            QStringLiteral("正在%1视频，请勿清空！").arg(controls.job),
-            QStringLiteral("正在%1视频，请等任务结束后再修改列表！").arg(controls.job));
+        // A merge plans its pairs at its start: while it runs its lists refuse changes (the
+        // convert and edit tabs keep theirs open as a queue). By the job of the list's own tab,
+        // not a disabled button: the add button is also disabled while its dialog is open.
+        if (list->kind() == SourceListView::Kind::MergeA ||
+            list->kind() == SourceListView::Kind::MergeB) {
+            list->setJobGuard(
+                [this] { return m_runningTab == 1 || m_jobTabs.value(1)->running(); },
+                QStringLiteral("正在%1视频，请勿删除！").arg(controls.job),
+                QStringLiteral("正在%1视频，请勿清空！").arg(controls.job),
+                QStringLiteral("正在%1视频，请等任务结束后再修改列表！").arg(controls.job));
+        }
         connect(list, &SourceListView::rowsChanged, this, controls.counted);
         connect(buttons.remove, &QPushButton::clicked, list,
                 &SourceListView::deleteSelectedUnlessRunning);
@@ -561,8 +567,7 @@ void MainWindow::restoreLists()
         });
     } else if (loaded == ListLoad::Loaded && stored.runningTab >= 0 &&
                stored.runningTab < m_jobTabs.size()) {
-        const int tab = stored.runningTab;
-        QTimer::singleShot(0, this, [this, tab] { askToContinue(tab); });
+        m_unfinishedTab = stored.runningTab;
     }
 }
 
@@ -644,8 +649,9 @@ void MainWindow::quitWithoutAsking()
         m_exitQuestion->done(QMessageBox::Yes);
         return;
     }
-    // Ending a batch half-way is asked about, from the tray too.
-    if (jobRunning()) {
+    // Ending a batch half-way is asked about, from the tray too (a watch's batch as well).
+    if (jobRunning() || std::any_of(m_jobTabs.cbegin(), m_jobTabs.cend(),
+                                    [](const JobTab* tab) { return tab->running(); })) {
         close();
         return;
     }
@@ -668,11 +674,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
                 : QString();
         for (const JobTab* tab : std::as_const(m_jobTabs)) {
             if (const QString folder = tab->watchedFolder(); !folder.isEmpty())
-                text += QStringLiteral("正在监视文件夹 %1%2；下次启动时继续监视。\n")
-                            .arg(QDir::toNativeSeparators(folder),
-                                 tab->runningInBackground()
-                                     ? QStringLiteral("，退出会中止正在处理的视频")
-                                     : QString());
+                text += QStringLiteral("正在监视文件夹 %1；下次启动时继续监视。\n")
+                            .arg(QDir::toNativeSeparators(folder));
+            if (tab->runningInBackground())
+                text += QStringLiteral("监视文件夹的视频正在处理，退出会中止它。\n");
         }
         text += QStringLiteral("是否要退出软件？");
         QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,

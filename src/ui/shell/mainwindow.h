@@ -94,6 +94,7 @@ private:
     void restoreChoices();
     void restoreLists();
     void askToContinue(int tab);
+    int m_unfinishedTab = -1; // a job the last session did not finish, asked about once up
     QList<SourceListView*> sourceLists() const;
 
     SettingsFile m_settings;

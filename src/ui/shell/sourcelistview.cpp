@@ -119,6 +119,10 @@ QList<int> SourceListView::selectedRows() const
 
 void SourceListView::moveSelected(Move move)
 {
+    if (jobRunning() && !queueing()) {
+        refuseChange();
+        return;
+    }
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
@@ -571,8 +575,18 @@ QString SourceListView::rowLog(int row) const
 
 void SourceListView::clearRowLogs()
 {
-    for (int row = 0; row < topLevelItemCount(); ++row) {
+    QList<int> rows;
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        rows << row;
+    clearRowLogs(rows);
+}
+
+void SourceListView::clearRowLogs(const QList<int>& rows)
+{
+    for (const int row : rows) {
         QTreeWidgetItem* item = topLevelItem(row);
+        if (!item)
+            continue;
         item->setData(0, kLogRole, QVariant());
         for (int column = 0; column < columnCount(); ++column)
             item->setToolTip(column, QString());

@@ -38,6 +38,7 @@ public:
     // Why a row's entry failed: the reason as the row's tooltip, the whole log for "查看日志".
     void setRowLog(int row, const QString& reason, const QString& text);
     QString rowLog(int row) const;
+    void clearRowLogs(const QList<int>& rows);
     void clearRowLogs();
     // Shows the log of a row in a read-only window.
     void showRowLog(int row);
@@ -62,12 +63,13 @@ public:
     // those whose entry has not begun can be deleted and moved; the others stay as they are.
     struct Queue
     {
-        std::function<bool(int row)> waiting;
+        // The row's entry has not begun (it waits, or is not of the running batch).
+        std::function<bool(int row)> free;
         // Takes the rows that may go out of the job; those it took.
         std::function<QList<int>(const QList<int>& rows)> release;
     };
     void setQueue(Queue queue) { m_queue = std::move(queue); }
-    bool queueing() const { return m_queue.waiting && jobRunning(); }
+    bool queueing() const { return m_queue.free && jobRunning(); }
     // "上移", "下移", "移到最前": the selected rows, over rows that may move.
     enum class Move { Up, Down, ToFront };
     void moveSelected(Move move);
@@ -124,7 +126,7 @@ private:
     // Rows take the numbers of their places, after deletions and moves.
     void renumber();
     // Whether the row may be moved or deleted now.
-    bool movable(int row) const { return !queueing() || m_queue.waiting(row); }
+    bool movable(int row) const { return !queueing() || m_queue.free(row); }
     // Deletes the rows of the list that may go now; says so when some may not.
     void deleteRows(QList<int> rows);
     QList<int> selectedRows() const;

@@ -6,6 +6,7 @@
 #include "shell/progressarea.h"
 #include "shell/sourcelistview.h"
 #include "support/folderserver.h"
+#include "support/smallhost.h"
 #include "support/testsupport.h"
 #include "support/widgetsupport.h"
 #include "tool/toolrunner.h"
@@ -32,6 +33,16 @@
 #include <QThread>
 
 using ConvertTabTest = RunDirectoryFixture;
+
+namespace {
+// The convert tab in a small host: what the tab does on its own, with no main window about.
+struct ConvertTabAlone
+{
+    SmallHost host;
+    ConvertPage page{host.dialogParent()};
+    ConvertTab tab{&host, &page};
+};
+} // namespace
 
 TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
 {
@@ -79,8 +90,8 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
 
 TEST_F(ConvertTabTest, ARelativeSaveFolderIsRefusedAndAnEmptyOneIsTheDefault)
 {
-    MainWindow window;
-    ConvertPage* page = window.convertPage();
+    ConvertTabAlone alone;
+    ConvertPage* page = &alone.page;
     const QString clip = path("a.mp4");
     ASSERT_TRUE(MakeClip(clip, 1));
     page->list()->appendPaths({clip});
@@ -100,8 +111,8 @@ TEST_F(ConvertTabTest, ARelativeSaveFolderIsRefusedAndAnEmptyOneIsTheDefault)
 
 TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
 {
-    MainWindow window;
-    ConvertPage* page = window.convertPage();
+    ConvertTabAlone alone;
+    ConvertPage* page = &alone.page;
     const QString clip = path("a.mp4");
     ASSERT_TRUE(MakeClip(clip));
     page->list()->appendPaths({clip, clip, clip, clip});
@@ -114,10 +125,10 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
     ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }));
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(3, 2), "");
-    EXPECT_EQ(window.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
+    EXPECT_EQ(alone.host.settings().ReadSetting(SettingKeys::ConvertSection, SettingKeys::SaveMode),
               "a");
     // The batch ends with its summary.
-    auto* summary = window.findChild<QDialog*>("任务总结");
+    auto* summary = alone.host.dialogParent()->findChild<QDialog*>("任务总结");
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->findChild<QLabel*>("总结文字")->text(),
               "完成 1 个，失败 0 个，跳过 0 个，未处理 3 个");
@@ -140,8 +151,8 @@ TEST_F(ConvertTabTest, StopClickShowsStoppingAndEndsAfterTheCurrentEntry)
 
 TEST_F(ConvertTabTest, AStartThatWouldReplaceEarlierFilesAsksFirst)
 {
-    MainWindow window;
-    ConvertPage* page = window.convertPage();
+    ConvertTabAlone alone;
+    ConvertPage* page = &alone.page;
     ASSERT_TRUE(MakeClip(path("a.mp4")));
     ASSERT_TRUE(MakeClip(path("b.mp4")));
     page->list()->appendPaths({path("a.mp4"), path("b.mp4")});
@@ -175,8 +186,8 @@ TEST_F(ConvertTabTest, AStartThatWouldReplaceEarlierFilesAsksFirst)
 TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
 {
     InstallToolWrapper(runDirectory(), ToolMisbehaviour::Slow);
-    MainWindow window;
-    ConvertPage* page = window.convertPage();
+    ConvertTabAlone alone;
+    ConvertPage* page = &alone.page;
     const QString clip = path("a.mp4");
     ASSERT_TRUE(MakeClip(clip));
     page->list()->appendPaths({clip, clip});
@@ -191,7 +202,7 @@ TEST_F(ConvertTabTest, ASecondStopClickEndsTheRunningToolAtOnce)
     EXPECT_EQ(page->list()->cell(0, 2), "已停止");
     EXPECT_EQ(page->list()->cell(1, 2), "");
     EXPECT_TRUE(FilesIn(path("out")).isEmpty()) << "no partial file";
-    EXPECT_FALSE(window.closingToken().endRequested()) << "the next job runs its tools";
+    EXPECT_FALSE(alone.host.closingToken().endRequested()) << "the next job runs its tools";
 }
 
 TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
@@ -220,8 +231,8 @@ TEST_F(ConvertTabTest, M3u8WindowTakesAddressesFromTheClipboardIntoTheList)
 // deleted and moved, the row in work and those done stay, and every result lands on its row.
 TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
 {
-    MainWindow window;
-    ConvertPage* page = window.convertPage();
+    ConvertTabAlone alone;
+    ConvertPage* page = &alone.page;
     SourceListView* list = page->list();
     // The second entry is a stream whose host answers only when the test says: the job stays
     // on it while the list is changed.
@@ -252,8 +263,8 @@ TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
         for (const int row : rows)
             list->topLevelItem(row)->setSelected(true);
     };
-    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮5")->isEnabled()) << "添加视频";
-    EXPECT_TRUE(window.findChild<QPushButton*>("超级按钮6")->isEnabled()) << "添加视频文件夹";
+    EXPECT_TRUE(page->findChild<QPushButton*>("超级按钮5")->isEnabled()) << "添加视频";
+    EXPECT_TRUE(page->findChild<QPushButton*>("超级按钮6")->isEnabled()) << "添加视频文件夹";
 
     // The row done and the row in work stay, without a message to dismiss.
     const auto noBox = AnswerNextMessageBox(QMessageBox::Ok);
@@ -261,13 +272,14 @@ TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(list, &del);
     EXPECT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(window.statusBar()->currentMessage(), "正在处理和已处理的视频不能删除");
+    EXPECT_EQ(alone.host.notices.value(alone.host.notices.size() - 1),
+              "正在处理和已处理的视频不能删除");
     list->moveSelected(SourceListView::Move::Down);
     EXPECT_EQ(list->cell(1, 1), server.address("held.ts")) << "nor do they move";
 
     // Added rows join the batch; a waiting row goes; a later one moves before the others.
     EXPECT_TRUE(list->appendPaths({path("c3.mp4"), path("c4.mp4"), path("c5.mp4")}));
-    EXPECT_EQ(window.progressArea()->entriesLeft(), 5) << "the row in work and 4 waiting";
+    EXPECT_EQ(alone.host.progressArea()->entriesLeft(), 5) << "the row in work and 4 waiting";
     select({2, 4}); // c2, c4
     list->deleteSelectedUnlessRunning();
     select({3}); // c5
@@ -275,7 +287,7 @@ TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
     EXPECT_EQ(column(1), (QStringList{path("c1.mp4"), server.address("held.ts"), path("c5.mp4"),
                                       path("c3.mp4")}));
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(window.progressArea()->entriesLeft(), 3);
+    EXPECT_EQ(alone.host.progressArea()->entriesLeft(), 3);
     EXPECT_TRUE(noBox->isEmpty()) << noBox->toStdString();
 
     server.release();
@@ -288,7 +300,10 @@ TEST_F(ConvertTabTest, AListUnderARunningJobIsAQueue)
     EXPECT_LE(QFileInfo(path("out/c5.mkv")).lastModified(),
               QFileInfo(path("out/c3.mkv")).lastModified())
         << "moved to the front, made first";
-    EXPECT_EQ(window.findChild<QDialog*>("任务总结")->findChild<QLabel*>("总结文字")->text(),
+    EXPECT_EQ(alone.host.dialogParent()
+                  ->findChild<QDialog*>("任务总结")
+                  ->findChild<QLabel*>("总结文字")
+                  ->text(),
               "完成 4 个，失败 0 个，跳过 0 个");
 }
 
