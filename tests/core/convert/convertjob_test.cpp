@@ -75,32 +75,44 @@ protected:
     StopToken m_stop;
 };
 
-TEST_F(ConvertJobTest, EveryTargetFromEveryCommonSourceGivesItsContainer)
+// Each target from every common source: a whole file in the target's container.
+struct TargetCase
 {
+    const char* format;
+    const char* container; // as the reader names it
+};
+
+class ConvertTargetTest : public ConvertJobTest, public ::testing::WithParamInterface<TargetCase>
+{
+};
+
+TEST_P(ConvertTargetTest, EveryCommonSourceGivesItsContainer)
+{
+    const QString format = GetParam().format;
     const QStringList sources{source("甲 clip.mp4"), source("乙 clip.mkv"), source("丙 clip.ts"),
                               source("丁 clip.avi"), source("戊 clip.mp3")};
-    const QMap<QString, QString> containers{{"mp4", "mov,mp4,m4a,3gp,3g2,mj2"},
-                                            {"flv", "flv"},
-                                            {"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
-                                            {"mkv", "matroska,webm"},
-                                            {"ts", "mpegts"},
-                                            {"wmv", "asf"},
-                                            {"mp3", "mp3"}};
-    for (const QString& format : containers.keys()) {
-        const QList<ConvertEntryResult> results = run(sources, options(format));
-        ASSERT_EQ(results.size(), sources.size());
-        for (const ConvertEntryResult& result : results) {
-            SCOPED_TRACE((result.source + " -> " + format).toStdString());
-            EXPECT_TRUE(result.succeeded);
-            EXPECT_EQ(result.status, RunStatus::Done);
-            EXPECT_EQ(QFileInfo(result.output).fileName(),
-                      QFileInfo(result.source).completeBaseName() + "." + format);
-            EXPECT_EQ(ContainerOf(result.output), containers[format]);
-            EXPECT_EQ(RunFfmpeg({"-v", "error", "-i", result.output, "-f", "null", "-"}), 0);
-        }
+    const QList<ConvertEntryResult> results = run(sources, options(format));
+    ASSERT_EQ(results.size(), sources.size());
+    for (const ConvertEntryResult& result : results) {
+        SCOPED_TRACE(result.source.toStdString());
+        EXPECT_TRUE(result.succeeded);
+        EXPECT_EQ(result.status, RunStatus::Done);
+        EXPECT_EQ(QFileInfo(result.output).fileName(),
+                  QFileInfo(result.source).completeBaseName() + "." + format);
+        EXPECT_EQ(ContainerOf(result.output), GetParam().container);
+        EXPECT_EQ(RunFfmpeg({"-v", "error", "-i", result.output, "-f", "null", "-"}), 0);
     }
     EXPECT_EQ(m_view.percents.last(), 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ConvertTargetTest,
+                         ::testing::Values(TargetCase{"mp4", "mov,mp4,m4a,3gp,3g2,mj2"},
+                                           TargetCase{"flv", "flv"},
+                                           TargetCase{"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
+                                           TargetCase{"mkv", "matroska,webm"},
+                                           TargetCase{"ts", "mpegts"}, TargetCase{"wmv", "asf"},
+                                           TargetCase{"mp3", "mp3"}),
+                         [](const auto& info) { return std::string(info.param.format); });
 
 TEST_F(ConvertJobTest, BesideSourceNamesTheOutputNew)
 {

@@ -142,29 +142,78 @@ protected:
     QStringList m_lastStatuses; // every status the last entry showed
 };
 
-TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
+// What one option makes of the 4 s, 320×240 clip, as the reader reports it.
+struct ProbedCase
 {
-    EXPECT_NEAR(Probe(edit({kTrimHeadBox, kTrimTailBox},
-                           {{kTrimHeadSeconds, "1"}, {kTrimTailSeconds, "1"}}),
-                      "format=duration"),
-                2.0, 0.3);
-    EXPECT_NEAR(Probe(edit({kSpeedBox}, {{kSpeedFactor, "0.5"}}), "format=duration"), 2.0, 0.3);
-    EXPECT_EQ(ProbeText(edit({kFrameRateBox}, {{kFrameRate, "15"}}), "stream=r_frame_rate"),
-              "15/1");
+    const char* name;
+    QStringList ticked;
+    QList<std::pair<QString, QString>> values;
+    std::function<void(const QString& output)> check;
+};
 
-    const QString mute = edit({kMuteBox});
-    EXPECT_FALSE(ProbeWithFfprobe(mute, "stream=codec_type").contains("audio"));
-    const QString resampled = edit({kSampleRateBox}, {{kSampleRateKilohertz, "22.05"}});
-    EXPECT_EQ(ProbeText(resampled, "stream=sample_rate"), "22050");
-    EXPECT_EQ(ProbeText(resampled, "stream=channels"), "1");
+class ProbedEditTest : public EditPassesTest, public ::testing::WithParamInterface<ProbedCase>
+{
+};
 
-    const QString resized = edit({kResizeBox}, {{kResizeWidth, "160"}, {kResizeHeight, "90"}});
-    EXPECT_EQ(ProbeWithFfprobe(resized, "stream=width,height").simplified(), "width=160 height=90");
-    for (const QString& rotation : {kTurnRightBox, kTurnLeftBox, kToPortraitBox}) {
-        SCOPED_TRACE(rotation.toStdString());
-        EXPECT_EQ(ProbeWithFfprobe(edit({rotation}), "stream=width,height").simplified(),
-                  "width=240 height=320");
-    }
+TEST_P(ProbedEditTest, GivesWhatTheOptionSays)
+{
+    GetParam().check(edit(GetParam().ticked, GetParam().values));
+}
+
+namespace {
+std::function<void(const QString&)> SizeIs(const char* size)
+{
+    return [size](const QString& output) {
+        EXPECT_EQ(ProbeWithFfprobe(output, "stream=width,height").simplified(), size);
+    };
+}
+std::function<void(const QString&)> LastsSeconds(double seconds)
+{
+    return [seconds](const QString& output) {
+        EXPECT_NEAR(Probe(output, "format=duration"), seconds, 0.3);
+    };
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ProbedEditTest,
+    ::testing::Values(
+        ProbedCase{"Trim",
+                   {kTrimHeadBox, kTrimTailBox},
+                   {{kTrimHeadSeconds, "1"}, {kTrimTailSeconds, "1"}},
+                   LastsSeconds(2.0)},
+        ProbedCase{"Speed", {kSpeedBox}, {{kSpeedFactor, "0.5"}}, LastsSeconds(2.0)},
+        ProbedCase{"FrameRate",
+                   {kFrameRateBox},
+                   {{kFrameRate, "15"}},
+                   [](const QString& output) {
+                       EXPECT_EQ(ProbeText(output, "stream=r_frame_rate"), "15/1");
+                   }},
+        ProbedCase{"Mute",
+                   {kMuteBox},
+                   {},
+                   [](const QString& output) {
+                       EXPECT_FALSE(
+                           ProbeWithFfprobe(output, "stream=codec_type").contains("audio"));
+                   }},
+        ProbedCase{"SampleRate",
+                   {kSampleRateBox},
+                   {{kSampleRateKilohertz, "22.05"}},
+                   [](const QString& output) {
+                       EXPECT_EQ(ProbeText(output, "stream=sample_rate"), "22050");
+                       EXPECT_EQ(ProbeText(output, "stream=channels"), "1");
+                   }},
+        ProbedCase{"Resize",
+                   {kResizeBox},
+                   {{kResizeWidth, "160"}, {kResizeHeight, "90"}},
+                   SizeIs("width=160 height=90")},
+        ProbedCase{"TurnRight", {kTurnRightBox}, {}, SizeIs("width=240 height=320")},
+        ProbedCase{"TurnLeft", {kTurnLeftBox}, {}, SizeIs("width=240 height=320")},
+        ProbedCase{"ToPortrait", {kToPortraitBox}, {}, SizeIs("width=240 height=320")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditPassesTest, ATallVideoTurnsWide)
+{
     const QString tall = path("竖 屏.mp4");
     ASSERT_TRUE(MakeClip(tall, 2, {"-vf", "transpose=1", "-c:v", "libx264", "-c:a", "aac"}));
     EXPECT_EQ(
@@ -172,45 +221,81 @@ TEST_F(EditPassesTest, DurationsFrameRateSoundAndSizes)
         "width=320 height=240");
 }
 
-TEST_F(EditPassesTest, PictureEffects)
+// What one picture option makes of the clip's pictures, compared with the source's.
+struct PictureCase
 {
-    const QByteArray source = FirstFrame(m_clip, "rgb24");
-    const QByteArray flipped = FirstFrame(edit({kFlipLeftRightBox}), "rgb24");
-    EXPECT_LT(Difference(flipped, source, 320, 240, Mirror::LeftRight), 12);
-    EXPECT_GT(Difference(flipped, source, 320, 240, Mirror::None), 30);
-    const QByteArray upsideDown = FirstFrame(edit({kFlipUpDownBox}), "rgb24");
-    EXPECT_LT(Difference(upsideDown, source, 320, 240, Mirror::UpDown), 12);
-    EXPECT_GT(Difference(upsideDown, source, 320, 240, Mirror::None), 15);
+    const char* name;
+    QString box;
+    std::function<void(const QString& output, const QString& source)> check;
+};
 
-    const QByteArray grey = FirstFrame(edit({kGreyBox}), "yuv420p");
-    const qsizetype luma = 320 * 240;
-    ASSERT_EQ(grey.size(), luma * 3 / 2);
-    EXPECT_LT(Mean(grey, luma, luma / 2, 128), 2.0) << "no colour left in the chroma planes";
-    const QByteArray coloured = FirstFrame(m_clip, "yuv420p");
-    EXPECT_GT(Mean(coloured, luma, luma / 2, 128), 10.0);
+class PictureEffectTest : public EditPassesTest, public ::testing::WithParamInterface<PictureCase>
+{
+};
 
-    const QByteArray faded = FirstFrame(edit({kFadeInBox}), "yuv420p");
-    EXPECT_LT(Mean(faded, 0, luma), 25) << "the fade-in starts from black";
-    EXPECT_GT(Mean(coloured, 0, luma), 60);
+TEST_P(PictureEffectTest, ChangesThePictureAsItSays)
+{
+    GetParam().check(edit({GetParam().box}), m_clip);
+}
 
-    const QByteArray halo = FirstFrame(edit({kVignetteBox}), "yuv420p");
-    EXPECT_LT(Mean(halo, 0, 320 * 10), Mean(coloured, 0, 320 * 10)) << "darker corners";
-    // Each of these changes the whole picture. A pass that changed nothing would give the plain
-    // re-encode's picture exactly (the same encoder and settings); each must differ from it by
-    // twice what the re-encode itself differs from the source (sharpening, the mildest, by
-    // four times). The colour change leaves the very first picture alone; a quarter second in
-    // it has moved.
-    const QString plain = path("plain.mkv");
-    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-i", m_clip, "-vcodec", "h264", plain}), 0);
+namespace {
+constexpr qsizetype kLuma = 320 * 240;
+
+std::function<void(const QString&, const QString&)> Mirrored(Mirror mirror, double apart)
+{
+    return [mirror, apart](const QString& output, const QString& source) {
+        const QByteArray before = FirstFrame(source, "rgb24");
+        const QByteArray after = FirstFrame(output, "rgb24");
+        EXPECT_LT(Difference(after, before, 320, 240, mirror), 12);
+        EXPECT_GT(Difference(after, before, 320, 240, Mirror::None), apart);
+    };
+}
+
+// Changes the whole picture. A pass that changed nothing would give the plain re-encode's
+// picture exactly (the same encoder and settings); each must differ from it by twice what the
+// re-encode itself differs from the source (sharpening, the mildest, by four times). The colour
+// change leaves the very first picture alone; a quarter second in it has moved.
+void ChangesTheWholePicture(const QString& output, const QString& source)
+{
+    const QString plain = QFileInfo(output).absolutePath() + "/../plain.mkv";
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-i", source, "-vcodec", "h264", plain}), 0);
     const QByteArray reencoded = FirstFrame(plain, "rgb24", "0.25");
     const double encoding =
-        Difference(reencoded, FirstFrame(m_clip, "rgb24", "0.25"), 320, 240, Mirror::None);
-    for (const QString& effect : {kSharpenBox, kFlickerBox, kHueCycleBox}) {
-        SCOPED_TRACE(effect.toStdString());
-        const QByteArray changed = FirstFrame(edit({effect}), "rgb24", "0.25");
-        EXPECT_GT(Difference(changed, reencoded, 320, 240, Mirror::None), 2 * encoding);
-    }
+        Difference(reencoded, FirstFrame(source, "rgb24", "0.25"), 320, 240, Mirror::None);
+    EXPECT_GT(Difference(FirstFrame(output, "rgb24", "0.25"), reencoded, 320, 240, Mirror::None),
+              2 * encoding);
 }
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, PictureEffectTest,
+    ::testing::Values(
+        PictureCase{"FlipLeftRight", kFlipLeftRightBox, Mirrored(Mirror::LeftRight, 30)},
+        PictureCase{"FlipUpDown", kFlipUpDownBox, Mirrored(Mirror::UpDown, 15)},
+        PictureCase{"Grey", kGreyBox,
+                    [](const QString& output, const QString& source) {
+                        const QByteArray grey = FirstFrame(output, "yuv420p");
+                        ASSERT_EQ(grey.size(), kLuma * 3 / 2);
+                        EXPECT_LT(Mean(grey, kLuma, kLuma / 2, 128), 2.0)
+                            << "no colour left in the chroma planes";
+                        EXPECT_GT(Mean(FirstFrame(source, "yuv420p"), kLuma, kLuma / 2, 128), 10.0);
+                    }},
+        PictureCase{"FadeIn", kFadeInBox,
+                    [](const QString& output, const QString& source) {
+                        EXPECT_LT(Mean(FirstFrame(output, "yuv420p"), 0, kLuma), 25)
+                            << "the fade-in starts from black";
+                        EXPECT_GT(Mean(FirstFrame(source, "yuv420p"), 0, kLuma), 60);
+                    }},
+        PictureCase{"Vignette", kVignetteBox,
+                    [](const QString& output, const QString& source) {
+                        EXPECT_LT(Mean(FirstFrame(output, "yuv420p"), 0, 320 * 10),
+                                  Mean(FirstFrame(source, "yuv420p"), 0, 320 * 10))
+                            << "darker corners";
+                    }},
+        PictureCase{"Sharpen", kSharpenBox, ChangesTheWholePicture},
+        PictureCase{"Flicker", kFlickerBox, ChangesTheWholePicture},
+        PictureCase{"HueCycle", kHueCycleBox, ChangesTheWholePicture}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Ticked together, the two orientation changes turn a wide video tall and a tall one wide, each
 // once; a square one stays as it is. In the chain and in the single encode alike.
