@@ -1,12 +1,12 @@
 #include "settings/rundirectory.h"
+#include "settings/settingkeys.h"
+#include "settings/settingsfile.h"
 #include "shell/mainwindow.h"
+#include "text/language.h"
 #include "tool/fileops.h"
 #include "tool/workspace.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -14,12 +14,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("lanying"));
     // Hidden to the tray is still running: only the close question or the tray menu ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs and buttons speak the program's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
     EnsureFolder(DataFolder());
+    // The language chosen in the window (else the system's), for the program's texts and for
+    // Qt's own dialogs and buttons.
+    const SettingsFile settings(SettingsPath());
+    InstallLanguage(LanguageOf(
+        settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::InterfaceLanguage)));
     WorkFolder::RemoveLeftovers(RunDirectory());
     const TemporaryRecord temporaries(RunDirectory());
     MainWindow window;

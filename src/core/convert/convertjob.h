@@ -19,13 +19,14 @@ class EntryQueue;
 class EditOptions;
 
 namespace ConvertStatus {
-inline const QString Converting = QStringLiteral("正在转换");
-inline const QString Failed = QStringLiteral("转换失败");
-inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Converting = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "正在转换"));
+inline const QString Failed = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "转换失败"));
+inline const QString SourceIncomplete =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "源文件不完整"));
 inline const QString Skipped = RunStatus::Skipped;
-inline const QString OutputEncoding = QStringLiteral("输出编码中");
+inline const QString OutputEncoding = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出编码中"));
 // The output is whole but not what the output settings asked (its size, its loudness).
-inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
+inline const QString NotAsAsked = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出不符合设置"));
 } // namespace ConvertStatus
 
 // An address of one stream host is rewritten to another host before it is fetched. Off unless

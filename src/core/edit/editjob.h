@@ -25,23 +25,27 @@ class EntryQueue;
 #include <optional>
 
 namespace EditStatus {
-inline const QString Transcoding = QStringLiteral("正在转码");
-inline const QString Transcoded = QStringLiteral("转码成功");
-inline const QString TranscodeFailed = QStringLiteral("转码失败");
-inline const QString Saving = QStringLiteral("正在保存");
-inline const QString CompressingAndSaving = QStringLiteral("压缩并保存中");
-inline const QString Done = QStringLiteral(">任务完成<");
-inline const QString SaveFailed = QStringLiteral("保存失败");
-inline const QString SourceIncomplete = QStringLiteral("源文件不完整");
+inline const QString Transcoding = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "正在转码"));
+inline const QString Transcoded = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "转码成功"));
+inline const QString TranscodeFailed = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "转码失败"));
+inline const QString Saving = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "正在保存"));
+inline const QString CompressingAndSaving =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "压缩并保存中"));
+inline const QString Done = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", ">任务完成<"));
+inline const QString SaveFailed = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "保存失败"));
+inline const QString SourceIncomplete =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "源文件不完整"));
 inline const QString Skipped = RunStatus::Skipped;
-inline const QString SinglePass = QStringLiteral("一次编码中");
-inline const QString OutputEncoding = QStringLiteral("输出编码中");
+inline const QString SinglePass = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "一次编码中"));
+inline const QString OutputEncoding = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出编码中"));
 // The output is whole but not what the output settings asked (its size, its loudness).
-inline const QString NotAsAsked = QStringLiteral("输出不符合设置");
+inline const QString NotAsAsked = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出不符合设置"));
 // A video with no subtitle file beside it (when such a video is to be skipped), and a subtitle
 // file that cannot be used.
-inline const QString SubtitleMissing = QStringLiteral("缺少字幕文件");
-inline const QString SubtitleUnreadable = QStringLiteral("字幕文件无法读取");
+inline const QString SubtitleMissing =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "缺少字幕文件"));
+inline const QString SubtitleUnreadable =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "字幕文件无法读取"));
 } // namespace EditStatus
 
 struct EditSettings

@@ -8,6 +8,7 @@
 #include "tool/textops.h"
 #include "watermarkplace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -835,19 +836,27 @@ QStringList EditOptions::ChoiceItems(const QString& control)
     if (control == kSubtitleSize)
         return numbers(20, 60, 5, {});
     if (control == kSubtitleDirection)
-        return {"向左", "向右"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "向左"), QT_TRANSLATE_NOOP("EditOptions", "向右")};
     if (control == kSubtitleShadow)
         return numbers(-5, 5, 1, {});
     if (control == kSubtitleSpeed)
         return numbers(1, 10, 1, {});
     if (control == kFixedTextPlace)
-        return {"顶部居中", "左上角", "右上角", "居中", "底部居中", "左下角", "右下角"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "顶部居中"),
+                QT_TRANSLATE_NOOP("EditOptions", "左上角"),
+                QT_TRANSLATE_NOOP("EditOptions", "右上角"),
+                QT_TRANSLATE_NOOP("EditOptions", "居中"),
+                QT_TRANSLATE_NOOP("EditOptions", "底部居中"),
+                QT_TRANSLATE_NOOP("EditOptions", "左下角"),
+                QT_TRANSLATE_NOOP("EditOptions", "右下角")};
     if (control == kFixedTextSize)
         return numbers(24, 96, 8, {});
     if (control == kSubtitleFileMode)
-        return {"烧录到画面", "保留为字幕轨"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "烧录到画面"),
+                QT_TRANSLATE_NOOP("EditOptions", "保留为字幕轨")};
     if (control == kSubtitleFileMissing)
-        return {"跳过该视频", "不加字幕继续"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "跳过该视频"),
+                QT_TRANSLATE_NOOP("EditOptions", "不加字幕继续")};
     if (control == kSubtitleFileSize)
         return numbers(36, 90, 6, {});
     if (control == kSubtitleFileOutline)
@@ -855,30 +864,49 @@ QStringList EditOptions::ChoiceItems(const QString& control)
     if (control == kBlurredBorderPercent)
         return numbers(95, 50, -5, "%");
     if (control == kBackgroundCanvas)
-        return {"背景图", "原视频"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "背景图"),
+                QT_TRANSLATE_NOOP("EditOptions", "原视频")};
     if (control == kBackgroundPercent)
         return numbers(100, 50, -5, "%");
     if (control == kBackgroundPlace)
-        return {"居中", "自定义"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "居中"),
+                QT_TRANSLATE_NOOP("EditOptions", "自定义")};
     if (control == kWatermarkAnchor)
         return WatermarkAnchors();
     if (control == kWatermarkMarginUnit)
         return WatermarkMarginUnits();
     if (control == kWatermarkScale)
-        return {"原图大小", "5%", "10%", "15%", "20%", "25%", "30%", "40%", "50%"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "原图大小"),
+                "5%",
+                "10%",
+                "15%",
+                "20%",
+                "25%",
+                "30%",
+                "40%",
+                "50%"};
     if (control == kCompressMode)
-        return {"模式一", "模式二"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "模式一"),
+                QT_TRANSLATE_NOOP("EditOptions", "模式二")};
     if (control == kOutputCodec)
-        return {"自动", "复制（不重新编码）", "H.264", "H.265", "H.264（硬件）", "H.265（硬件）"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "自动"),
+                QT_TRANSLATE_NOOP("EditOptions", "复制（不重新编码）"),
+                "H.264",
+                "H.265",
+                QT_TRANSLATE_NOOP("EditOptions", "H.264（硬件）"),
+                QT_TRANSLATE_NOOP("EditOptions", "H.265（硬件）")};
     if (control == kOutputQuality)
-        return {"恒定质量", "目标码率", "目标大小"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "恒定质量"),
+                QT_TRANSLATE_NOOP("EditOptions", "目标码率"),
+                QT_TRANSLATE_NOOP("EditOptions", "目标大小")};
     if (control == kOutputSpeed)
-        return {"快", "均衡", "高质量"};
+        return {QT_TRANSLATE_NOOP("EditOptions", "快"), QT_TRANSLATE_NOOP("EditOptions", "均衡"),
+                QT_TRANSLATE_NOOP("EditOptions", "高质量")};
     if (control == kOutputAudioBitrate)
         return {"96", "128", "160", "192", "256", "320"};
     if (control == kMergeTransition) {
         // Item 0 draws a transition for every pair; item k is the table's entry k.
-        QStringList names{QStringLiteral("随机特效")};
+        QStringList names{QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "随机特效"))};
         for (const Transition& transition : TransitionTable())
             names << transition.displayName;
         return names;

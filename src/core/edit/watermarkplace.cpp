@@ -93,15 +93,19 @@ double AxisValue(Side side, double current, int at, bool percent, int main, int 
 
 const QStringList& WatermarkAnchors()
 {
-    static const QStringList anchors{QStringLiteral("按左距顶距"), QStringLiteral("左上角"),
-                                     QStringLiteral("右上角"),     QStringLiteral("左下角"),
-                                     QStringLiteral("右下角"),     QStringLiteral("居中")};
+    static const QStringList anchors{QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "按左距顶距")),
+                                     QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "左上角")),
+                                     QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "右上角")),
+                                     QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "左下角")),
+                                     QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "右下角")),
+                                     QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "居中"))};
     return anchors;
 }
 
 const QStringList& WatermarkMarginUnits()
 {
-    static const QStringList units{QStringLiteral("像素"), QStringLiteral("画面%")};
+    static const QStringList units{QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "像素")),
+                                   QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "画面%"))};
     return units;
 }
 

@@ -5,8 +5,10 @@
 
 const QStringList& OrientationItems()
 {
-    static const QStringList items{QStringLiteral("跟随第一个视频"), QStringLiteral("横屏"),
-                                   QStringLiteral("竖屏")};
+    static const QStringList items{
+        QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "跟随第一个视频")),
+        QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "横屏")),
+        QStringLiteral(QT_TRANSLATE_NOOP("EditOptions", "竖屏"))};
     return items;
 }
 

@@ -16,7 +16,7 @@
 class EditOptions;
 
 namespace MergeStatus {
-inline const QString Failed = QStringLiteral("合并失败");
+inline const QString Failed = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "合并失败"));
 inline const QString Skipped = RunStatus::Skipped;
 } // namespace MergeStatus
 

@@ -5,6 +5,7 @@
 #include "tool/textops.h"
 #include "tool/toolrunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -317,24 +318,31 @@ QString LoudnessProblem(const OutputSettings& settings, const Loudness& loudness
 
 QString OutputSummary(const OutputSettings& settings)
 {
+    // Shown in the window, in its language.
+    const auto shown = [](const QString& word) {
+        return QCoreApplication::translate("EditOptions", word.toUtf8().constData());
+    };
     QStringList parts;
     const QStringList codecs = EditOptions::ChoiceItems(kOutputCodec);
-    parts << codecs.value(static_cast<int>(settings.codec));
+    parts << shown(codecs.value(static_cast<int>(settings.codec)));
     if (settings.reencodesVideo()) {
         switch (settings.quality) {
         case OutputSettings::Quality::ConstantQuality:
-            parts << QStringLiteral("恒定质量 %1").arg(settings.crf);
+            parts << QCoreApplication::translate("OutputSummary", "恒定质量 %1").arg(settings.crf);
             break;
         case OutputSettings::Quality::Bitrate:
             parts << QStringLiteral("%1 kbit/s").arg(settings.videoKbps);
             break;
         case OutputSettings::Quality::TargetSize:
-            parts << QStringLiteral("不超过 %1 MB").arg(NumberText(settings.targetMegabytes));
+            parts << QCoreApplication::translate("OutputSummary", "不超过 %1 MB")
+                         .arg(NumberText(settings.targetMegabytes));
             break;
         }
-        parts << EditOptions::ChoiceItems(kOutputSpeed).value(static_cast<int>(settings.speed));
+        parts << shown(
+            EditOptions::ChoiceItems(kOutputSpeed).value(static_cast<int>(settings.speed)));
     }
     if (settings.loudness)
-        parts << QStringLiteral("响度 %1 LUFS").arg(NumberText(settings.lufs));
-    return parts.join(QStringLiteral("，"));
+        parts << QCoreApplication::translate("OutputSummary", "响度 %1 LUFS")
+                     .arg(NumberText(settings.lufs));
+    return parts.join(QCoreApplication::translate("OutputSummary", "，"));
 }

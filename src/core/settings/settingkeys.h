@@ -38,6 +38,8 @@ inline const QString SinglePass = QStringLiteral("一次编码");
 inline const QString ConvertFormat = QStringLiteral("转换格式");
 // Per job section: the folder under watch when the program closed (empty: none).
 inline const QString WatchedFolder = QStringLiteral("监视文件夹");
+// Section "原视频": the interface's language ("zh", "en"; empty: the system's).
+inline const QString InterfaceLanguage = QStringLiteral("语言");
 // Section "原视频": the tab last open (0, 1, 2).
 inline const QString LastTab = QStringLiteral("上次的页面");
 // Section "原视频": "n" when a start that would replace earlier files no longer asks.

@@ -6,14 +6,16 @@
 
 // Status words of a tool run, in the order they are tested against each piece of output.
 namespace RunStatus {
-inline const QString Done = QStringLiteral("任务完成");
-inline const QString InputOutputError = QStringLiteral("输入输出错误");
-inline const QString FileMissing = QStringLiteral("文件不存在");
-inline const QString Running = QStringLiteral("正常运行");
-inline const QString Stopped = QStringLiteral("已停止");
+inline const QString Done = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "任务完成"));
+inline const QString InputOutputError =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输入输出错误"));
+inline const QString FileMissing = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "文件不存在"));
+inline const QString Running = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "正常运行"));
+inline const QString Stopped = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "已停止"));
 // A complete output of a source the tool found damaged: the damage is in the output too.
-inline const QString DoneWithDamage = QStringLiteral("完成（源文件有损坏）");
-inline const QString Skipped = QStringLiteral("已跳过");
+inline const QString DoneWithDamage =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "完成（源文件有损坏）"));
+inline const QString Skipped = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "已跳过"));
 // Whether an entry's word says it ended with a complete output (convert's and edit's own words
 // and the damaged source's).
 bool IsDoneWord(const QString& status);

@@ -13,6 +13,7 @@
 #include "tool/fileops.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,7 +21,9 @@
 #include <QRadioButton>
 
 ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
-    : JobTab(host, 0, page->startButton(), {QStringLiteral("开始转换"), QStringLiteral("停止转换")},
+    : JobTab(host, 0, page->startButton(),
+             {QCoreApplication::translate("ConvertTab", "开始转换"),
+              QCoreApplication::translate("ConvertTab", "停止转换")},
              page),
       m_page(page)
 {
@@ -48,7 +51,8 @@ ConvertTab::ConvertTab(JobTabHost* host, ConvertPage* page)
 void ConvertTab::chooseSaveFolder()
 {
     m_page->intoFolderButton()->setChecked(true);
-    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新媒体保存位置"),
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(),
+                             QCoreApplication::translate("ConvertTab", "新媒体保存位置"),
                              SettingKeys::ConvertSection);
 }
 
@@ -66,8 +70,9 @@ void ConvertTab::startOrStop()
     SettingsFile& settings = m_host->settings();
     // The output settings are kept on the edit tab: a value there that cannot be used says so.
     if (const QString problem = m_host->toolChoices().OutputProblem(); !problem.isEmpty()) {
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                 problem + QStringLiteral("（在“剪辑视频”页的输出设置中）"));
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("ConvertTab", "友情提示："),
+            problem + QCoreApplication::translate("ConvertTab", "（在“剪辑视频”页的输出设置中）"));
         return;
     }
     ConvertOptions options = pageOptions();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,22 +19,27 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
     : QDialog(parent), m_list(convertList)
 {
     setObjectName(QStringLiteral("M3u8Window"));
-    setWindowTitle(QStringLiteral("m3u8视频地址批量复制"));
+    setWindowTitle(QCoreApplication::translate("M3u8Window", "m3u8视频地址批量复制"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        Named(new QLabel(QStringLiteral("m3u8地址：（一行一个m3u8网络视频地址）"), this),
-              QStringLiteral("透明标签1")));
+    layout->addWidget(Named(new QLabel(QCoreApplication::translate(
+                                           "M3u8Window", "m3u8地址：（一行一个m3u8网络视频地址）"),
+                                       this),
+                            QStringLiteral("透明标签1")));
     m_addresses = Named(new QPlainTextEdit(this), QStringLiteral("编辑框1"));
     m_addresses->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(m_addresses, 1);
     auto* row = new QHBoxLayout;
-    m_watch = Named(new QCheckBox(QStringLiteral("自动粘贴网址"), this), QStringLiteral("选择框1"));
+    m_watch = Named(new QCheckBox(QCoreApplication::translate("M3u8Window", "自动粘贴网址"), this),
+                    QStringLiteral("选择框1"));
     auto* clear =
-        Named(new QPushButton(QStringLiteral("清空所有网址"), this), QStringLiteral("超级按钮2"));
+        Named(new QPushButton(QCoreApplication::translate("M3u8Window", "清空所有网址"), this),
+              QStringLiteral("超级按钮2"));
     m_dropDuplicates =
-        Named(new QCheckBox(QStringLiteral("确定时过滤重复地址"), this), QStringLiteral("选择框2"));
-    auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("超级按钮1"));
+        Named(new QCheckBox(QCoreApplication::translate("M3u8Window", "确定时过滤重复地址"), this),
+              QStringLiteral("选择框2"));
+    auto* ok = Named(new QPushButton(QCoreApplication::translate("M3u8Window", "确定"), this),
+                     QStringLiteral("超级按钮1"));
     row->addWidget(m_watch);
     row->addWidget(clear);
     row->addStretch(1);
@@ -63,14 +69,18 @@ M3u8Window::M3u8Window(SourceListView* convertList, QWidget* parent)
         if (found == 0)
             m_found->setText(QString());
         else if (fresh == found)
-            m_found->setText(QStringLiteral("找到 %1 个地址").arg(found));
-        else if (m_dropDuplicates->isChecked())
             m_found->setText(
-                QStringLiteral("找到 %1 个地址，加入 %2 个（其余是重复的）").arg(found).arg(fresh));
-        else
-            m_found->setText(QStringLiteral("找到 %1 个地址（其中 %2 个是重复的）")
+                QCoreApplication::translate("M3u8Window", "找到 %1 个地址").arg(found));
+        else if (m_dropDuplicates->isChecked())
+            m_found->setText(QCoreApplication::translate(
+                                 "M3u8Window", "找到 %1 个地址，加入 %2 个（其余是重复的）")
                                  .arg(found)
-                                 .arg(found - fresh));
+                                 .arg(fresh));
+        else
+            m_found->setText(
+                QCoreApplication::translate("M3u8Window", "找到 %1 个地址（其中 %2 个是重复的）")
+                    .arg(found)
+                    .arg(found - fresh));
     };
     connect(m_addresses, &QPlainTextEdit::textChanged, this, count);
     connect(m_dropDuplicates, &QCheckBox::toggled, this, count);
@@ -100,7 +110,7 @@ void M3u8Window::transfer()
     const QString text = m_addresses->toPlainText();
     const QStringList found = TransferAddresses({}, text, false);
     if (found.isEmpty()) {
-        m_found->setText(QStringLiteral("没有找到 m3u8 地址"));
+        m_found->setText(QCoreApplication::translate("M3u8Window", "没有找到 m3u8 地址"));
         return;
     }
     if (m_list->refuseChange()) // the list is the running job's: it says so and stays

@@ -3,6 +3,7 @@
 #include "edit/customcommands.h"
 #include "shell/openplace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,14 +33,17 @@ CustomCommandWindow::CustomCommandWindow(const QString& commandsFile, QWidget* p
     : QDialog(parent), m_commandsFile(commandsFile)
 {
     setObjectName(QStringLiteral("CustomCommandWindow"));
-    setWindowTitle(QStringLiteral("自定义ffmpeg命令"));
+    setWindowTitle(QCoreApplication::translate("CustomCommandWindow", "自定义ffmpeg命令"));
     setModal(true);
     m_instructions = Named(new QPlainTextEdit(this), QStringLiteral("编辑框2"));
     m_instructions->setReadOnly(true);
     m_instructions->setPlainText(QString(CustomCommands::Instructions()).replace("\r\n", "\n"));
     m_instructions->setGeometry(15, 10, 920, 150);
-    auto* label = Named(new QLabel(QStringLiteral("一行一个命令：（按从上往下顺序执行）"), this),
-                        QStringLiteral("透明标签2"));
+    auto* label =
+        Named(new QLabel(QCoreApplication::translate("CustomCommandWindow",
+                                                     "一行一个命令：（按从上往下顺序执行）"),
+                         this),
+              QStringLiteral("透明标签2"));
     label->setGeometry(15, 172, 300, 24);
     int x = 330;
     const auto button = [&](const QString& name, const QString& caption) {
@@ -48,14 +52,18 @@ CustomCommandWindow::CustomCommandWindow(const QString& commandsFile, QWidget* p
         x += 120;
         return made;
     };
-    connect(button(QStringLiteral("超级按钮1"), QStringLiteral("示例一")), &QPushButton::clicked,
-            this, [this] { addExample(CustomCommands::ExampleOne); });
-    connect(button(QStringLiteral("超级按钮2"), QStringLiteral("示例二")), &QPushButton::clicked,
-            this, [this] { addExample(CustomCommands::ExampleTwo); });
-    connect(button(QStringLiteral("超级按钮3"), QStringLiteral("查阅更多命令")),
+    connect(button(QStringLiteral("超级按钮1"),
+                   QCoreApplication::translate("CustomCommandWindow", "示例一")),
+            &QPushButton::clicked, this, [this] { addExample(CustomCommands::ExampleOne); });
+    connect(button(QStringLiteral("超级按钮2"),
+                   QCoreApplication::translate("CustomCommandWindow", "示例二")),
+            &QPushButton::clicked, this, [this] { addExample(CustomCommands::ExampleTwo); });
+    connect(button(QStringLiteral("超级按钮3"),
+                   QCoreApplication::translate("CustomCommandWindow", "查阅更多命令")),
             &QPushButton::clicked, this, [this] { OpenOrSay(ToolDocumentationAddress(), this); });
-    connect(button(QStringLiteral("超级按钮4"), QStringLiteral("保存设置")), &QPushButton::clicked,
-            this, &CustomCommandWindow::saveAndClose);
+    connect(button(QStringLiteral("超级按钮4"),
+                   QCoreApplication::translate("CustomCommandWindow", "保存设置")),
+            &QPushButton::clicked, this, &CustomCommandWindow::saveAndClose);
     m_commands = Named(new QPlainTextEdit(this), QStringLiteral("编辑框1"));
     m_commands->setPlainText(CustomCommands::Read(m_commandsFile));
     m_commands->installEventFilter(this);
@@ -81,8 +89,9 @@ bool CustomCommandWindow::save()
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
     if (!CustomCommands::Write(m_commandsFile, text)) {
-        QMessageBox::warning(this, QStringLiteral("友情提示："),
-                             QStringLiteral("无法保存到 ") + m_commandsFile);
+        QMessageBox::warning(this, QCoreApplication::translate("CustomCommandWindow", "友情提示："),
+                             QCoreApplication::translate("CustomCommandWindow", "无法保存到 ") +
+                                 m_commandsFile);
         return false;
     }
     m_saved = true;
@@ -100,10 +109,11 @@ void CustomCommandWindow::done(int result)
 {
     if (!m_saved && !m_closing) {
         m_closing = true;
-        const auto answer =
-            QMessageBox::question(this, QStringLiteral("友情提示："),
-                                  QStringLiteral("您还没保存当前设置，是否现在保存？"),
-                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            this, QCoreApplication::translate("CustomCommandWindow", "友情提示："),
+            QCoreApplication::translate("CustomCommandWindow",
+                                        "您还没保存当前设置，是否现在保存？"),
+            QMessageBox::Yes | QMessageBox::No);
         const bool kept = answer != QMessageBox::Yes || save();
         m_closing = false;
         if (!kept)

@@ -5,6 +5,7 @@
 #include "picturesize.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
+#include "shell/choices.h"
 #include "shell/colourbutton.h"
 #include "shell/sourcelistview.h"
 #include "text/textreverse.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
@@ -29,7 +31,7 @@
 using namespace EditControl;
 
 namespace {
-const QString kHint = QStringLiteral("温馨提示：");
+const QString kHint = QCoreApplication::translate("EditOptionsController", "温馨提示：");
 
 void ShowTipAtMouse(const QString& tip)
 {
@@ -46,6 +48,18 @@ template <typename T> T* EditOptionsController::control(const QString& name) con
     }
     return nullptr;
 }
+
+namespace {
+// The subtitle file box's "自动匹配" as the interface shows it.
+QString AutoMatchShown()
+{
+    return QCoreApplication::translate("EditOptionsPanel", "自动匹配");
+}
+bool IsAutoMatch(const QString& text)
+{
+    return text == kSubtitleFileAuto || text == AutoMatchShown();
+}
+} // namespace
 
 EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidget*> roots,
                                              EditPage* page, SettingsFile& settings,
@@ -108,15 +122,17 @@ EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidge
     connect(control<QPushButton>(kSubtitleFileButton), &QPushButton::clicked, this, [this] {
         auto* box = control<QLineEdit>(kSubtitleFileSource);
         const QString start =
-            box->text() == kSubtitleFileAuto ? m_pictureFolder : FolderOf(box->text());
+            IsAutoMatch(box->text()) ? m_pictureFolder : FolderOf(box->text());
         const QString chosen = QFileDialog::getOpenFileName(
-            m_root, QString(), start, QStringLiteral("字幕文件 (*.srt *.ass *.ssa *.vtt)"));
+            m_root, QString(), start,
+            QCoreApplication::translate("EditOptionsController",
+                                        "字幕文件 (*.srt *.ass *.ssa *.vtt)"));
         if (!chosen.isEmpty())
             box->setText(chosen);
         ApplyEditOptionRules(); // the rows say which file they take
     });
     connect(control<QPushButton>(kSubtitleFileAutoButton), &QPushButton::clicked, this, [this] {
-        control<QLineEdit>(kSubtitleFileSource)->setText(kSubtitleFileAuto);
+        control<QLineEdit>(kSubtitleFileSource)->setText(AutoMatchShown());
         ApplyEditOptionRules();
     });
     connect(control<QLineEdit>(kSubtitleFileSource), &QLineEdit::editingFinished, this,
@@ -169,13 +185,16 @@ void EditOptionsController::readControls()
                                                                                           : "n");
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            m_options.setValue(name, edit->text());
+            // "自动匹配" is stored as such, whatever language the box shows it in.
+            m_options.setValue(name, name == kSubtitleFileSource && IsAutoMatch(edit->text())
+                                         ? kSubtitleFileAuto
+                                         : edit->text());
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             if (saved.kind == EditOptions::Kind::Index)
                 m_options.setValue(name, QString::number(combo->currentIndex()));
             else if (combo->count() > 0 || combo->isEditable())
-                m_options.setValue(
-                    name, combo->currentText()); // an unloaded font list keeps the saved font
+                m_options.setValue(name,
+                                   ChosenWord(combo)); // an unloaded font list keeps the saved font
         } else if (auto* colour = qobject_cast<ColourButton*>(widget)) {
             m_options.setValue(name, QString::number(colour->colourValue()));
         } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -198,14 +217,16 @@ void EditOptionsController::writeControls()
                 control<QRadioButton>(saved.otherControl)
                     ->setChecked(m_options.isTicked(saved.otherControl));
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            edit->setText(value);
+            edit->setText(name == kSubtitleFileSource && value == kSubtitleFileAuto
+                              ? AutoMatchShown()
+                              : value);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             if (saved.kind == EditOptions::Kind::Index)
                 combo->setCurrentIndex(value.toInt());
             else if (combo->isEditable())
                 combo->setCurrentText(value);
-            else if (const int index = combo->findText(value); index >= 0)
-                combo->setCurrentIndex(index);
+            else
+                ChooseWord(combo, value);
         } else if (auto* colour = qobject_cast<ColourButton*>(widget)) {
             colour->setColourValue(value.toLongLong());
         } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -243,7 +264,8 @@ void EditOptionsController::SaveEditOptions()
 void EditOptionsController::UpdateEditCount()
 {
     m_page->countLabel()->setText(
-        QStringLiteral("共 %1 个视频").arg(m_page->list()->topLevelItemCount()));
+        QCoreApplication::translate("EditOptionsController", "共 %1 个视频")
+            .arg(m_page->list()->topLevelItemCount()));
     ApplyEditOptionRules();
 }
 
@@ -265,9 +287,12 @@ void EditOptionsController::chooseFile(const QString& pathBox, bool audio)
     QString& folder = audio ? m_audioFolder : m_pictureFolder;
     if (!box->text().isEmpty())
         folder = FolderOf(box->text());
-    const QString filter = audio ? QStringLiteral("音频文件 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg "
-                                                  "*.opus *.wma *.ape *.ac3 *.amr *.mka)")
-                                 : QStringLiteral("图片文件 (*.jpg *.gif *.png *.jpeg)");
+    const QString filter =
+        audio ? QCoreApplication::translate("EditOptionsController",
+                                            "音频文件 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg "
+                                            "*.opus *.wma *.ape *.ac3 *.amr *.mka)")
+              : QCoreApplication::translate("EditOptionsController",
+                                            "图片文件 (*.jpg *.gif *.png *.jpeg)");
     const QString chosen = QFileDialog::getOpenFileName(m_root, QString(), folder, filter);
     if (!chosen.isEmpty()) {
         box->setText(chosen);
@@ -287,18 +312,23 @@ void EditOptionsController::setHardwareEncoders(const QList<HardwareEncoder>& en
         for (const HardwareEncoder& encoder : encoders) {
             if (encoder.name.startsWith(h265 ? QStringLiteral("hevc") : QStringLiteral("h264"))) {
                 works = works || encoder.works;
-                reasons << encoder.label + QStringLiteral("：") + encoder.reason;
+                reasons << encoder.label +
+                               QCoreApplication::translate("EditOptionsController", "：") +
+                               encoder.reason;
             }
         }
-        const int index = static_cast<int>(items.indexOf(h265 ? QStringLiteral("H.265（硬件）")
-                                                              : QStringLiteral("H.264（硬件）")));
+        const int index = static_cast<int>(items.indexOf(
+            h265 ? QCoreApplication::translate("EditOptionsController", "H.265（硬件）")
+                 : QCoreApplication::translate("EditOptionsController", "H.264（硬件）")));
         QStandardItem* item = model ? model->item(index) : nullptr;
         if (!item)
             continue;
         item->setEnabled(works);
-        item->setToolTip(works ? QString()
-                               : QStringLiteral("本机没有可用的硬件编码器：") +
-                                     reasons.join(QStringLiteral("；")));
+        item->setToolTip(
+            works ? QString()
+                  : QCoreApplication::translate("EditOptionsController",
+                                                "本机没有可用的硬件编码器：") +
+                        reasons.join(QCoreApplication::translate("EditOptionsController", "；")));
     }
 }
 
@@ -306,13 +336,17 @@ bool EditOptionsController::checkWatermarkPicture()
 {
     const QString path = control<QLineEdit>(kWatermarkFile)->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        QMessageBox::information(m_root, kHint, QStringLiteral("请先选择一张水印图片！"));
+        QMessageBox::information(
+            m_root, kHint,
+            QCoreApplication::translate("EditOptionsController", "请先选择一张水印图片！"));
         return false;
     }
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (PictureWidthOf(bytes) <= 0 || PictureHeightOf(bytes) <= 0) {
-        QMessageBox::information(m_root, kHint, QStringLiteral("请重新选择一张有效的图片。"));
+        QMessageBox::information(
+            m_root, kHint,
+            QCoreApplication::translate("EditOptionsController", "请重新选择一张有效的图片。"));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "shell/widgetnames.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,19 +27,22 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    auto* sources = new QGroupBox(QStringLiteral("第一步：添加原视频"), this);
+    auto* sources =
+        new QGroupBox(QCoreApplication::translate("EditPage", "第一步：添加原视频"), this);
     auto* sourcesLayout = new QHBoxLayout(sources);
     m_list = Named(new SourceListView(SourceListView::Kind::Edit, sources),
                    QStringLiteral("超级列表框4"));
     m_list->setMinimumHeight(90);
     sourcesLayout->addWidget(m_list, 1);
     auto* listButtons = new QVBoxLayout;
-    for (const auto& [name, caption] :
-         QList<std::pair<QString, QString>>{{"超级按钮29", "添加视频"},
-                                            {"超级按钮30", "添加视频文件夹"},
-                                            {"超级按钮31", "删除已选择的原视频地址"},
-                                            {"超级按钮32", "清空表格"}}) {
-        auto* button = Named(new QPushButton(caption, sources), name);
+    for (const auto& [name, caption] : QList<std::pair<QString, QString>>{
+             {"超级按钮29", QT_TRANSLATE_NOOP("ListButtons", "添加视频")},
+             {"超级按钮30", QT_TRANSLATE_NOOP("ListButtons", "添加视频文件夹")},
+             {"超级按钮31", QT_TRANSLATE_NOOP("ListButtons", "删除已选择的原视频地址")},
+             {"超级按钮32", QT_TRANSLATE_NOOP("ListButtons", "清空表格")}}) {
+        auto* button = Named(
+            new QPushButton(QCoreApplication::translate("ListButtons", caption.toUtf8()), sources),
+            name);
         listButtons->addWidget(button);
         m_listButtons << button;
     }
@@ -46,18 +50,22 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
         static_cast<QPushButton*>(m_listButtons[0]), static_cast<QPushButton*>(m_listButtons[1]),
         static_cast<QPushButton*>(m_listButtons[2]), static_cast<QPushButton*>(m_listButtons[3])};
     auto* selection = new QHBoxLayout;
-    for (const auto& [name, caption] :
-         QList<std::pair<QString, QString>>{{"超级按钮33", "全选"}, {"超级按钮34", "反选"}}) {
-        auto* button = Named(new QPushButton(caption, sources), name);
+    for (const auto& [name, caption] : QList<std::pair<QString, QString>>{
+             {"超级按钮33", QT_TRANSLATE_NOOP("ListButtons", "全选")},
+             {"超级按钮34", QT_TRANSLATE_NOOP("ListButtons", "反选")}}) {
+        auto* button = Named(
+            new QPushButton(QCoreApplication::translate("ListButtons", caption.toUtf8()), sources),
+            name);
         (m_buttons.selectAll ? m_buttons.invert : m_buttons.selectAll) = button;
         selection->addWidget(button);
     }
     listButtons->addLayout(selection);
-    m_count =
-        Named(new QLabel(QStringLiteral("共 0 个视频"), sources), QStringLiteral("透明标签35"));
+    m_count = Named(new QLabel(QCoreApplication::translate("EditPage", "共 0 个视频"), sources),
+                    QStringLiteral("透明标签35"));
     listButtons->addWidget(m_count);
     m_watchBox =
-        Named(new QCheckBox(QStringLiteral("监视文件夹"), sources), QStringLiteral("监视文件夹"));
+        Named(new QCheckBox(QCoreApplication::translate("EditPage", "监视文件夹"), sources),
+              QStringLiteral("监视文件夹"));
     listButtons->addWidget(m_watchBox);
     listButtons->addStretch(1);
     sourcesLayout->addLayout(listButtons);
@@ -74,34 +82,40 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     auto* heading = new QWidget(this);
     auto* headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);
-    headingLayout->addWidget(new QLabel(QStringLiteral("第二步：设置新视频选项"), heading));
+    headingLayout->addWidget(
+        new QLabel(QCoreApplication::translate("EditPage", "第二步：设置新视频选项"), heading));
     headingLayout->addSpacing(30);
     headingLayout->addLayout(BuildCustomCommandRow(heading));
     headingLayout->addSpacing(30);
-    m_singlePass = Named(new QCheckBox(QStringLiteral("一次编码（更快、画质更好）"), heading),
-                         QStringLiteral("一次编码"));
-    m_singlePass->setToolTip(QStringLiteral(
+    m_singlePass =
+        Named(new QCheckBox(QCoreApplication::translate("EditPage", "一次编码（更快、画质更好）"),
+                            heading),
+              QStringLiteral("一次编码"));
+    m_singlePass->setToolTip(QCoreApplication::translate(
+        "EditPage",
         "所有滤镜类选项合在一次编码中完成；需要单独处理的选项（自定义命令、合并音频、图片水印、"
         "背景图片等）仍逐项处理。"));
     headingLayout->addWidget(m_singlePass);
     headingLayout->addSpacing(30);
     // Named sets of all the options below; the menu is filled when it opens.
-    m_presets = Named(new QPushButton(QStringLiteral("方案"), heading), QStringLiteral("方案"));
+    m_presets = Named(new QPushButton(QCoreApplication::translate("EditPage", "方案"), heading),
+                      QStringLiteral("方案"));
     m_presets->setMenu(new QMenu(m_presets));
     headingLayout->addWidget(m_presets);
     headingLayout->addSpacing(20);
     // A few seconds of the selected video with the options below, before the batch.
-    m_preview =
-        Named(new QPushButton(QStringLiteral("预览效果"), heading), QStringLiteral("预览效果"));
-    m_preview->setToolTip(
-        QStringLiteral("用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；"
-                       "不保存新视频，也不改变表格。"));
+    m_preview = Named(new QPushButton(QCoreApplication::translate("EditPage", "预览效果"), heading),
+                      QStringLiteral("预览效果"));
+    m_preview->setToolTip(QCoreApplication::translate(
+        "EditPage", "用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；"
+                    "不保存新视频，也不改变表格。"));
     headingLayout->addWidget(m_preview);
     m_previewPlace = Named(new QSlider(Qt::Horizontal, heading), QStringLiteral("预览位置"));
     m_previewPlace->setRange(0, 100);
     m_previewPlace->setValue(33);
     m_previewPlace->setFixedWidth(90);
-    m_previewPlace->setToolTip(QStringLiteral("预览位置：从新视频的百分之几处开始预览"));
+    m_previewPlace->setToolTip(
+        QCoreApplication::translate("EditPage", "预览位置：从新视频的百分之几处开始预览"));
     headingLayout->addWidget(m_previewPlace);
     headingLayout->addStretch(1);
     lowerLayout->addWidget(heading);
@@ -118,7 +132,8 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     // Enough of the list to see six rows and more on a 768-pixel screen.
     m_splitter->setSizes({230, 300});
 
-    auto* save = new QGroupBox(QStringLiteral("第三步：选择新视频格式和保存位置"), this);
+    auto* save = new QGroupBox(
+        QCoreApplication::translate("EditPage", "第三步：选择新视频格式和保存位置"), this);
     auto* saveLayout = new QHBoxLayout(save);
     const QStringList captions{"MP4", "FLV", "MOV", "MKV", "TS", "WMV"};
     auto* formatBox = new QWidget(save);
@@ -135,11 +150,13 @@ EditPage::EditPage(QWidget* parent) : QWidget(parent)
     m_saveFolder = Named(new QLineEdit(save), QStringLiteral("编辑框3"));
     saveLayout->addWidget(m_saveFolder, 1);
     saveLayout->addWidget(
-        Named(new QPushButton(QStringLiteral("浏览"), save), QStringLiteral("超级按钮35")));
+        Named(new QPushButton(QCoreApplication::translate("EditPage", "浏览"), save),
+              QStringLiteral("超级按钮35")));
     saveLayout->addWidget(
-        Named(new QPushButton(QStringLiteral("打开文件夹"), save), QStringLiteral("超级按钮36")));
-    m_start =
-        Named(new QPushButton(QStringLiteral("开始剪辑"), save), QStringLiteral("超级按钮37"));
+        Named(new QPushButton(QCoreApplication::translate("EditPage", "打开文件夹"), save),
+              QStringLiteral("超级按钮36")));
+    m_start = Named(new QPushButton(QCoreApplication::translate("EditPage", "开始剪辑"), save),
+                    QStringLiteral("超级按钮37"));
     m_start->setEnabled(false);
     m_start->setMinimumSize(140, 34);
     saveLayout->addWidget(m_start);

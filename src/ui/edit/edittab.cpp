@@ -15,6 +15,7 @@
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
+#include "shell/choices.h"
 #include "shell/jobtabhost.h"
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -37,7 +39,9 @@
 using namespace EditControl;
 
 EditTab::EditTab(JobTabHost* host, EditPage* page, EditOptionsController* options)
-    : JobTab(host, 2, page->startButton(), {QStringLiteral("开始剪辑"), QStringLiteral("停止剪辑")},
+    : JobTab(host, 2, page->startButton(),
+             {QCoreApplication::translate("EditTab", "开始剪辑"),
+              QCoreApplication::translate("EditTab", "停止剪辑")},
              page),
       m_page(page), m_options(options)
 {
@@ -85,15 +89,17 @@ void EditTab::showSubtitleFiles()
         const QString path = item->text(1);
         QString tip = path;
         if (ticked && chosen != kSubtitleFileAuto) {
-            tip += QStringLiteral("\n字幕：") + FileNameOf(chosen, WithExtension::Yes);
+            tip += QCoreApplication::translate("EditTab", "\n字幕：") +
+                   FileNameOf(chosen, WithExtension::Yes);
         } else if (ticked) {
             const QString folder = FolderOf(path);
             if (!folders.contains(folder))
                 folders[folder] = FolderNamesOf(folder);
             const QString match = MatchingSubtitleFile(path, folders[folder]);
             tip += match.isEmpty()
-                       ? QStringLiteral("\n字幕：没有同名的字幕文件")
-                       : QStringLiteral("\n字幕：") + FileNameOf(match, WithExtension::Yes);
+                       ? QCoreApplication::translate("EditTab", "\n字幕：没有同名的字幕文件")
+                       : QCoreApplication::translate("EditTab", "\n字幕：") +
+                             FileNameOf(match, WithExtension::Yes);
         }
         item->setToolTip(1, tip);
     }
@@ -109,52 +115,61 @@ void EditTab::fillPresetMenu()
         menu->addAction(name, this, [this, name] { applyPreset(name); });
     if (!names.isEmpty())
         menu->addSeparator();
-    menu->addAction(QStringLiteral("保存方案…"), this, &EditTab::savePreset);
-    menu->addAction(QStringLiteral("复制为命令"), this, &JobTab::copyCommand);
-    QAction* remove = menu->addAction(QStringLiteral("删除方案"), this, [this, names, run] {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getItem(m_host->dialogParent(), QStringLiteral("删除方案"),
-                                  QStringLiteral("要删除的方案："), names, 0, false, &ok);
-        if (ok && !Presets::Remove(run, name))
-            QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                     QStringLiteral("无法删除方案“%1”。").arg(name));
-    });
+    menu->addAction(QCoreApplication::translate("EditTab", "保存方案…"), this,
+                    &EditTab::savePreset);
+    menu->addAction(QCoreApplication::translate("EditTab", "复制为命令"), this,
+                    &JobTab::copyCommand);
+    QAction* remove = menu->addAction(
+        QCoreApplication::translate("EditTab", "删除方案"), this, [this, names, run] {
+            bool ok = false;
+            const QString name = QInputDialog::getItem(
+                m_host->dialogParent(), QCoreApplication::translate("EditTab", "删除方案"),
+                QCoreApplication::translate("EditTab", "要删除的方案："), names, 0, false, &ok);
+            if (ok && !Presets::Remove(run, name))
+                QMessageBox::information(
+                    m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+                    QCoreApplication::translate("EditTab", "无法删除方案“%1”。").arg(name));
+        });
     remove->setEnabled(!names.isEmpty());
-    menu->addAction(QStringLiteral("导入方案…"), this, [this, run] {
-        const QString path =
-            QFileDialog::getOpenFileName(m_host->dialogParent(), QStringLiteral("导入方案"),
-                                         QString(), QStringLiteral("方案 (*.ini)"));
+    menu->addAction(QCoreApplication::translate("EditTab", "导入方案…"), this, [this, run] {
+        const QString path = QFileDialog::getOpenFileName(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "导入方案"), QString(),
+            QCoreApplication::translate("EditTab", "方案 (*.ini)"));
         if (path.isEmpty())
             return;
         const QString name = Presets::Import(run, path);
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                 name.isEmpty()
-                                     ? QStringLiteral("这个文件里没有剪辑选项，没有导入。")
-                                     : QStringLiteral("已导入方案“%1”。").arg(name));
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+            name.isEmpty()
+                ? QCoreApplication::translate("EditTab", "这个文件里没有剪辑选项，没有导入。")
+                : QCoreApplication::translate("EditTab", "已导入方案“%1”。").arg(name));
     });
-    QAction* exported = menu->addAction(QStringLiteral("导出方案…"), this, [this, names, run] {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getItem(m_host->dialogParent(), QStringLiteral("导出方案"),
-                                  QStringLiteral("要导出的方案："), names, 0, false, &ok);
-        if (!ok)
-            return;
-        const QString path = QFileDialog::getSaveFileName(
-            m_host->dialogParent(), QStringLiteral("导出方案"), name + QStringLiteral(".ini"),
-            QStringLiteral("方案 (*.ini)"));
-        if (!path.isEmpty() && !Presets::Export(run, name, path))
-            QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                     QStringLiteral("无法写入 ") + path);
-    });
+    QAction* exported = menu->addAction(
+        QCoreApplication::translate("EditTab", "导出方案…"), this, [this, names, run] {
+            bool ok = false;
+            const QString name = QInputDialog::getItem(
+                m_host->dialogParent(), QCoreApplication::translate("EditTab", "导出方案"),
+                QCoreApplication::translate("EditTab", "要导出的方案："), names, 0, false, &ok);
+            if (!ok)
+                return;
+            const QString path = QFileDialog::getSaveFileName(
+                m_host->dialogParent(), QCoreApplication::translate("EditTab", "导出方案"),
+                name + QStringLiteral(".ini"),
+                QCoreApplication::translate("EditTab", "方案 (*.ini)"));
+            if (!path.isEmpty() && !Presets::Export(run, name, path))
+                QMessageBox::information(
+                    m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+                    QCoreApplication::translate("EditTab", "无法写入 ") + path);
+        });
     exported->setEnabled(!names.isEmpty());
 }
 
 void EditTab::applyPreset(const QString& name)
 {
     if (m_host->jobRunning()) {
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                 QStringLiteral("正在剪辑视频，请等任务结束后再换方案！"));
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+            QCoreApplication::translate("EditTab", "正在剪辑视频，请等任务结束后再换方案！"));
         return;
     }
     SettingsFile& settings = m_host->settings();
@@ -170,21 +185,24 @@ void EditTab::savePreset()
 {
     bool ok = false;
     const QString name =
-        QInputDialog::getText(m_host->dialogParent(), QStringLiteral("保存方案"),
-                              QStringLiteral("方案名称（保存现在的所有剪辑选项）："),
-                              QLineEdit::Normal, QString(), &ok)
+        QInputDialog::getText(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "保存方案"),
+            QCoreApplication::translate("EditTab", "方案名称（保存现在的所有剪辑选项）："),
+            QLineEdit::Normal, QString(), &ok)
             .trimmed();
     if (!ok || name.isEmpty())
         return;
     m_options->SaveEditOptions(); // what was typed since the last click
     if (!Presets::SaveFrom(m_host->settings(), RunDirectory(), name))
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                 QStringLiteral("无法保存方案“%1”。").arg(name));
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+            QCoreApplication::translate("EditTab", "无法保存方案“%1”。").arg(name));
 }
 
 void EditTab::chooseSaveFolder()
 {
-    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新视频保存位置"),
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(),
+                             QCoreApplication::translate("EditTab", "新视频保存位置"),
                              SettingKeys::EditSection);
 }
 
@@ -258,13 +276,16 @@ bool EditTab::takeOptions(EditSettings* taken)
             CustomCommands::UnbalancedLine(CustomCommands::Read(CustomCommandsPath()));
         if (!unbalanced.isEmpty()) {
             QMessageBox::information(
-                m_host->dialogParent(), QStringLiteral("友情提示："),
-                QStringLiteral("自定义命令中这一行的引号不成对，请修改后再开始：\n") + unbalanced);
+                m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+                QCoreApplication::translate("EditTab",
+                                            "自定义命令中这一行的引号不成对，请修改后再开始：\n") +
+                    unbalanced);
             return false;
         }
     }
     if (!problem.isEmpty()) {
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："), problem);
+        QMessageBox::information(m_host->dialogParent(),
+                                 QCoreApplication::translate("EditTab", "友情提示："), problem);
         if (QWidget* control = m_page->findChild<QWidget*>(focus))
             control->setFocus();
         return false;
@@ -272,7 +293,8 @@ bool EditTab::takeOptions(EditSettings* taken)
     settings.targetFormat = m_page->targetFormat();
     if (const QString track = SubtitleTrackProblem(settings.options, settings.targetFormat);
         !track.isEmpty()) {
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："), track);
+        QMessageBox::information(m_host->dialogParent(),
+                                 QCoreApplication::translate("EditTab", "友情提示："), track);
         return false;
     }
     settings.subtitleFont = m_options->selectedFont();
@@ -286,8 +308,9 @@ void EditTab::openPreview()
 {
     SourceListView* list = m_page->list();
     if (list->topLevelItemCount() == 0) {
-        QMessageBox::information(m_host->dialogParent(), QStringLiteral("友情提示："),
-                                 QStringLiteral("请先添加视频，再预览效果。"));
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("EditTab", "友情提示："),
+            QCoreApplication::translate("EditTab", "请先添加视频，再预览效果。"));
         return;
     }
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
@@ -346,14 +369,14 @@ void EditTab::openWatermarkEditor()
     if (!m_options->checkWatermarkPicture())
         return;
     WatermarkPlacement anchoring;
-    anchoring.anchor = m_page->findChild<QComboBox*>(kWatermarkAnchor)->currentText();
-    anchoring.percent = m_page->findChild<QComboBox*>(kWatermarkMarginUnit)->currentText() ==
+    anchoring.anchor = ChosenWord(m_page->findChild<QComboBox*>(kWatermarkAnchor));
+    anchoring.percent = ChosenWord(m_page->findChild<QComboBox*>(kWatermarkMarginUnit)) ==
                         WatermarkMarginUnits().value(1);
     auto* editor = new WatermarkEditor(
         boxes({kWatermarkLeft, kWatermarkTop}), m_page->findChild<QLineEdit*>(kWatermarkFile),
         [this] { m_options->SaveEditOptions(); }, firstVideo(), m_host->settings(), anchoring,
         m_host->dialogParent(), m_page->findChild<QComboBox*>(kWatermarkAnchor));
-    const double share = LogoShareOf(m_page->findChild<QComboBox*>(kWatermarkScale)->currentText());
+    const double share = LogoShareOf(ChosenWord(m_page->findChild<QComboBox*>(kWatermarkScale)));
     if (share > 0)
         editor->setLogoShare(share);
     // The logo lands on the picture as the turn steps before it leave it: show that picture.

@@ -9,6 +9,7 @@
 #include "tool/toolrunner.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,25 +73,29 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(m_words.firstHeading, this));
     auto* videoRow = new QHBoxLayout;
-    videoRow->addWidget(new QLabel(QStringLiteral("视频地址："), this));
+    videoRow->addWidget(
+        new QLabel(QCoreApplication::translate("FramePreview", "视频地址："), this));
     m_video = Named(new QLineEdit(this), QStringLiteral("编辑框1"));
     videoRow->addWidget(m_video, 1);
-    auto* choose =
-        Named(new QPushButton(QStringLiteral("选择"), this), QStringLiteral("超级按钮1"));
+    auto* choose = Named(new QPushButton(QCoreApplication::translate("FramePreview", "选择"), this),
+                         QStringLiteral("超级按钮1"));
     auto* openFolder =
-        Named(new QPushButton(QStringLiteral("打开文件夹"), this), QStringLiteral("超级按钮2"));
+        Named(new QPushButton(QCoreApplication::translate("FramePreview", "打开文件夹"), this),
+              QStringLiteral("超级按钮2"));
     videoRow->addWidget(choose);
     videoRow->addWidget(openFolder);
     layout->addLayout(videoRow);
 
     auto* placeRow = new QHBoxLayout;
-    placeRow->addWidget(new QLabel(QStringLiteral("视频位置："), this));
+    placeRow->addWidget(
+        new QLabel(QCoreApplication::translate("FramePreview", "视频位置："), this));
     m_slider = Named(new QSlider(Qt::Horizontal, this), QStringLiteral("滑块条1"));
     m_slider->setRange(0, 0);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(3);
     placeRow->addWidget(m_slider, 1);
-    placeRow->addWidget(new QLabel(QStringLiteral("显示比例："), this));
+    placeRow->addWidget(
+        new QLabel(QCoreApplication::translate("FramePreview", "显示比例："), this));
     m_scale = Named(new QComboBox(this), QStringLiteral("组合框1"));
     m_scale->addItems({"30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"});
     m_scale->setCurrentText(QStringLiteral("100%"));
@@ -120,8 +125,9 @@ FramePreview::FramePreview(Words words, SettingsFile& settings, const QString& f
     m_placeholder->setWordWrap(true);
     m_placeholder->setMinimumHeight(160);
     layout->addWidget(m_placeholder, 1);
-    showPlaceholder(QStringLiteral("还没有选择视频：请先点击上面的“选择”按钮选一个视频，"
-                                   "这里会显示它的画面。"));
+    showPlaceholder(QCoreApplication::translate(
+        "FramePreview", "还没有选择视频：请先点击上面的“选择”按钮选一个视频，"
+                        "这里会显示它的画面。"));
 
     connect(choose, &QPushButton::clicked, this, &FramePreview::chooseVideo);
     connect(openFolder, &QPushButton::clicked, this, [this] {
@@ -195,8 +201,9 @@ void FramePreview::chooseVideo()
     if (folder.isEmpty())
         folder = m_settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::OpenFolder(4));
     const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("选择一个视频文件"), folder,
-        QStringLiteral("视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi)"));
+        this, QCoreApplication::translate("FramePreview", "选择一个视频文件"), folder,
+        QCoreApplication::translate("FramePreview",
+                                    "视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi)"));
     if (chosen.isEmpty())
         return;
     m_video->setText(chosen);
@@ -297,7 +304,8 @@ void FramePreview::afterProbe(QSize pictureSize, int seconds)
         m_displaySize = QSize(0, 0);
         m_surface->setFixedSize(m_displaySize);
         m_slider->setRange(0, 0);
-        showPlaceholder(QStringLiteral("读不出这个视频的画面：请选择另一个视频。"));
+        showPlaceholder(QCoreApplication::translate("FramePreview",
+                                                    "读不出这个视频的画面：请选择另一个视频。"));
         emit frameShown();
         return;
     }

@@ -8,6 +8,7 @@
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ PreviewWindow::PreviewWindow(QString source, SettingsNow settings, double startS
       m_closing(closing), m_render(closing.child())
 {
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(QStringLiteral("预览效果"));
+    setWindowTitle(QCoreApplication::translate("PreviewWindow", "预览效果"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
@@ -70,12 +71,15 @@ PreviewWindow::PreviewWindow(QString source, SettingsNow settings, double startS
         box->addWidget(*caption);
         pictures->addLayout(box, 1);
     };
-    column(&m_sourcePicture, &m_sourceCaption, QStringLiteral("原视频画面"));
-    column(&m_editedPicture, &m_editedCaption, QStringLiteral("新视频画面"));
+    column(&m_sourcePicture, &m_sourceCaption,
+           QCoreApplication::translate("PreviewWindow", "原视频画面"));
+    column(&m_editedPicture, &m_editedCaption,
+           QCoreApplication::translate("PreviewWindow", "新视频画面"));
     layout->addLayout(pictures, 1);
 
     auto* momentRow = new QHBoxLayout;
-    momentRow->addWidget(new QLabel(QStringLiteral("片段位置："), this));
+    momentRow->addWidget(
+        new QLabel(QCoreApplication::translate("PreviewWindow", "片段位置："), this));
     m_moment = new QSlider(Qt::Horizontal, this);
     m_moment->setObjectName(QStringLiteral("片段位置"));
     m_moment->setRange(0, 0);
@@ -89,13 +93,14 @@ PreviewWindow::PreviewWindow(QString source, SettingsNow settings, double startS
     layout->addWidget(m_message);
 
     auto* buttons = new QHBoxLayout;
-    m_refresh = new QPushButton(QStringLiteral("刷新"), this);
+    m_refresh = new QPushButton(QCoreApplication::translate("PreviewWindow", "刷新"), this);
     m_refresh->setObjectName(QStringLiteral("刷新"));
-    m_refresh->setToolTip(QStringLiteral("改了选项以后，按这里用新的选项再剪一次"));
-    m_play = new QPushButton(QStringLiteral("播放预览"), this);
+    m_refresh->setToolTip(
+        QCoreApplication::translate("PreviewWindow", "改了选项以后，按这里用新的选项再剪一次"));
+    m_play = new QPushButton(QCoreApplication::translate("PreviewWindow", "播放预览"), this);
     m_play->setObjectName(QStringLiteral("播放预览"));
     m_play->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("PreviewWindow", "关闭"), this);
     buttons->addStretch(1);
     buttons->addWidget(m_refresh);
     buttons->addWidget(m_play);
@@ -137,15 +142,17 @@ void PreviewWindow::refresh()
     if (!m_settings || !m_settings(&settings))
         return;
     if (!m_scratch->isValid()) {
-        m_message->setText(QStringLiteral("无法在程序目录里建立预览用的文件夹。"));
+        m_message->setText(
+            QCoreApplication::translate("PreviewWindow", "无法在程序目录里建立预览用的文件夹。"));
         return;
     }
     // The render before is ended: its piece is no longer wanted.
     m_render.requestEnd();
     m_render = m_closing.child();
     const int serial = ++m_serial;
-    m_title->setText(QStringLiteral("预览：%1").arg(QFileInfo(m_source).fileName()));
-    m_message->setText(QStringLiteral("正在剪辑预览片段……"));
+    m_title->setText(QCoreApplication::translate("PreviewWindow", "预览：%1")
+                         .arg(QFileInfo(m_source).fileName()));
+    m_message->setText(QCoreApplication::translate("PreviewWindow", "正在剪辑预览片段……"));
     m_play->setEnabled(false);
 
     PreviewRequest request;
@@ -182,25 +189,29 @@ void PreviewWindow::rendered(int serial, const PreviewPiece& piece)
         RemoveFolderTree(folderOf(m_shownSerial));
     m_shownSerial = serial;
     m_piece = piece;
-    m_sourceCaption->setText(QStringLiteral("原视频 ") + SizeText(piece.sourceSize));
+    m_sourceCaption->setText(QCoreApplication::translate("PreviewWindow", "原视频 ") +
+                             SizeText(piece.sourceSize));
     if (!piece.ok) {
-        m_editedCaption->setText(QStringLiteral("新视频"));
+        m_editedCaption->setText(QCoreApplication::translate("PreviewWindow", "新视频"));
         m_editedPicture->clear();
         // A source that cannot be previewed at all has its reason and no run to show.
-        m_message->setText(piece.status.isEmpty()
-                               ? piece.log.reason
-                               : QStringLiteral("预览失败（%1）：%2\n命令：%3")
-                                     .arg(piece.status, piece.log.reason, piece.log.command));
+        m_message->setText(
+            piece.status.isEmpty()
+                ? piece.log.reason
+                : QCoreApplication::translate("PreviewWindow", "预览失败（%1）：%2\n命令：%3")
+                      .arg(piece.status, piece.log.reason, piece.log.command));
         emit shown();
         return;
     }
     const auto tenths = [](double seconds) { return NumberText(std::round(seconds * 10) / 10); };
     // The whole new video's length says what the trim and the speed do (1.2 makes it longer).
     m_title->setText(
-        QStringLiteral("预览：%1，新视频第 %2 秒起的 %3 秒（新视频共 %4 秒，原视频 %5 秒）")
+        QCoreApplication::translate(
+            "PreviewWindow", "预览：%1，新视频第 %2 秒起的 %3 秒（新视频共 %4 秒，原视频 %5 秒）")
             .arg(QFileInfo(m_source).fileName(), tenths(piece.outputStart), tenths(piece.seconds),
                  tenths(piece.wholeSeconds), tenths(piece.wholeSourceSeconds)));
-    m_editedCaption->setText(QStringLiteral("新视频 ") + SizeText(piece.outputSize));
+    m_editedCaption->setText(QCoreApplication::translate("PreviewWindow", "新视频 ") +
+                             SizeText(piece.outputSize));
     m_message->setText(piece.notes.join(u'\n'));
     m_play->setEnabled(true);
     {
@@ -251,7 +262,7 @@ void PreviewWindow::showPictures(int serial, const QByteArray& source, const QBy
         QPixmap picture;
         picture.loadFromData(bytes);
         if (picture.isNull()) {
-            label->setText(QStringLiteral("没有画面"));
+            label->setText(QCoreApplication::translate("PreviewWindow", "没有画面"));
             return;
         }
         label->setPixmap(

@@ -2,10 +2,12 @@
 
 #include "edit/regioncoordinates.h"
 #include "picturesize.h"
+#include "shell/choices.h"
 #include "shell/widgetnames.h"
 #include "tool/textops.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +25,7 @@
 
 namespace {
 
-const QString kHint = QStringLiteral("温馨提示：");
+const QString kHint = QCoreApplication::translate("RegionEditors", "温馨提示：");
 
 double NumberIn(const QLineEdit* box)
 {
@@ -34,7 +36,8 @@ QPushButton* AddSaveButton(FramePreview* editor, QHBoxLayout* row)
 {
     row->addStretch(1);
     auto* save =
-        Named(new QPushButton(QStringLiteral("保存设置"), editor), QStringLiteral("超级按钮3"));
+        Named(new QPushButton(QCoreApplication::translate("RegionEditors", "保存设置"), editor),
+              QStringLiteral("超级按钮3"));
     row->addWidget(save);
     return save;
 }
@@ -104,23 +107,27 @@ QPoint ArrowStep(int key)
 
 DelogoEditor::DelogoEditor(QList<QLineEdit*> targets, const QString& firstVideo,
                            SettingsFile& settings, QWidget* parent)
-    : FramePreview({QStringLiteral("智能编辑水印位置"),
-                    QStringLiteral("第一步：选择一个待去水印的视频"),
-                    QStringLiteral("第二步：设置水印的位置及大小"), QStringLiteral("智能编辑水印")},
+    : FramePreview({QCoreApplication::translate("RegionEditors", "智能编辑水印位置"),
+                    QCoreApplication::translate("RegionEditors", "第一步：选择一个待去水印的视频"),
+                    QCoreApplication::translate("RegionEditors", "第二步：设置水印的位置及大小"),
+                    QStringLiteral("智能编辑水印")},
                    settings, firstVideo, parent),
       m_targets(std::move(targets))
 {
     setObjectName(QStringLiteral("DelogoEditor"));
-    const QStringList labels{QStringLiteral("水印左距："), QStringLiteral("顶距："),
-                             QStringLiteral("宽度："), QStringLiteral("高度：")};
+    const QStringList labels{QCoreApplication::translate("RegionEditors", "水印左距："),
+                             QCoreApplication::translate("RegionEditors", "顶距："),
+                             QCoreApplication::translate("RegionEditors", "宽度："),
+                             QCoreApplication::translate("RegionEditors", "高度：")};
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = addValueBox(labels[i], QStringLiteral("编辑框%1").arg(13 + i),
                                      m_targets.value(i) ? m_targets[i]->text() : QString());
         connect(box, &QLineEdit::textChanged, this, &DelogoEditor::placeOverlay);
     }
     connect(AddSaveButton(this, valueRow()), &QPushButton::clicked, this, &DelogoEditor::save);
-    m_overlay =
-        Named(new DraggableBox(QStringLiteral("马赛克位置"), surface()), QStringLiteral("图片框2"));
+    m_overlay = Named(
+        new DraggableBox(QCoreApplication::translate("RegionEditors", "马赛克位置"), surface()),
+        QStringLiteral("图片框2"));
     m_overlay->setAlignment(Qt::AlignCenter);
     // A click on the area takes the keys from the value boxes: the arrows move it then.
     m_overlay->setFocusPolicy(Qt::ClickFocus);
@@ -201,7 +208,9 @@ void DelogoEditor::save()
                      NumberIn(valueBox(QStringLiteral("编辑框14"))),
                      NumberIn(valueBox(QStringLiteral("编辑框15"))),
                      NumberIn(valueBox(QStringLiteral("编辑框16"))), pictureSize())) {
-        QMessageBox::information(this, kHint, QStringLiteral("马赛克的位置不能超过视频的区域"));
+        QMessageBox::information(
+            this, kHint,
+            QCoreApplication::translate("RegionEditors", "马赛克的位置不能超过视频的区域"));
         return;
     }
     for (int i = 0; i < m_targets.size(); ++i)
@@ -248,16 +257,19 @@ constexpr int kHandleHalf = kHandleSize / 2;
 
 CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, SettingsFile& settings,
                        QWidget* parent)
-    : FramePreview(
-          {QStringLiteral("智能编辑裁切区域"), QStringLiteral("第一步：选择一个待裁切的视频"),
-           QStringLiteral("第二步：设置裁切区域位置及大小"), QStringLiteral("智能编辑裁切")},
-          settings, firstVideo, parent),
+    : FramePreview({QCoreApplication::translate("RegionEditors", "智能编辑裁切区域"),
+                    QCoreApplication::translate("RegionEditors", "第一步：选择一个待裁切的视频"),
+                    QCoreApplication::translate("RegionEditors", "第二步：设置裁切区域位置及大小"),
+                    QStringLiteral("智能编辑裁切")},
+                   settings, firstVideo, parent),
       m_targets(std::move(targets))
 {
     setObjectName(QStringLiteral("CropEditor"));
     setModal(true);
-    const QStringList labels{QStringLiteral("裁切左距："), QStringLiteral("顶距："),
-                             QStringLiteral("宽度："), QStringLiteral("高度：")};
+    const QStringList labels{QCoreApplication::translate("RegionEditors", "裁切左距："),
+                             QCoreApplication::translate("RegionEditors", "顶距："),
+                             QCoreApplication::translate("RegionEditors", "宽度："),
+                             QCoreApplication::translate("RegionEditors", "高度：")};
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = addValueBox(labels[i], QStringLiteral("编辑框%1").arg(13 + i),
                                      m_targets.value(i) ? m_targets[i]->text() : QString());
@@ -267,13 +279,15 @@ CropEditor::CropEditor(QList<QLineEdit*> targets, const QString& firstVideo, Set
         });
     }
     auto* shapes = Named(new QComboBox(this), QStringLiteral("裁切比例"));
-    shapes->addItems({QStringLiteral("比例"), QStringLiteral("9:16"), QStringLiteral("16:9"),
-                      QStringLiteral("1:1"), QStringLiteral("4:3")});
-    shapes->setToolTip(QStringLiteral("选一个比例：画面中间放上该比例最大的裁切区域"));
+    shapes->addItems({QCoreApplication::translate("RegionEditors", "比例"), QStringLiteral("9:16"),
+                      QStringLiteral("16:9"), QStringLiteral("1:1"), QStringLiteral("4:3")});
+    shapes->setToolTip(QCoreApplication::translate("RegionEditors",
+                                                   "选一个比例：画面中间放上该比例最大的裁切区域"));
     headingRow()->insertWidget(1, shapes);
     connect(shapes, &QComboBox::textActivated, this, &CropEditor::takeShape);
     m_outside =
-        Named(new QLabel(QStringLiteral("裁切区域超出画面"), this), QStringLiteral("超出画面提示"));
+        Named(new QLabel(QCoreApplication::translate("RegionEditors", "裁切区域超出画面"), this),
+              QStringLiteral("超出画面提示"));
     m_outside->setStyleSheet(QStringLiteral("color: #c00000;"));
     m_outside->hide();
     headingRow()->insertWidget(2, m_outside);
@@ -376,15 +390,17 @@ void CropEditor::placeRectangle()
                              ToScreen(NumberIn(valueBox(QStringLiteral("编辑框16"))), percent));
     const QSize shown = frameDisplaySize();
     m_rectangle->setText(
-        QStringLiteral("原视频宽度：%1，原视频高度：%2\n\n裁切区域宽度：%3，裁切区域高度：%4\n\n"
-                       "裁切区域左距：%5，裁切区域顶距：%6\n\n（裁切的区域保留，区域外的删除）")
+        QCoreApplication::translate(
+            "RegionEditors",
+            "原视频宽度：%1，原视频高度：%2\n\n裁切区域宽度：%3，裁切区域高度：%4\n\n"
+            "裁切区域左距：%5，裁切区域顶距：%6\n\n（裁切的区域保留，区域外的删除）")
             .arg(QString::number(ToWholeVideo(shown.width(), percent)),
                  QString::number(ToWholeVideo(shown.height(), percent)),
                  valueBox(QStringLiteral("编辑框15"))->text(),
                  valueBox(QStringLiteral("编辑框16"))->text(),
                  valueBox(QStringLiteral("编辑框13"))->text(),
                  valueBox(QStringLiteral("编辑框14"))->text()));
-    if (m_selected && handle(QStringLiteral("左上"))->isVisible())
+    if (m_selected && handle(QCoreApplication::translate("RegionEditors", "左上"))->isVisible())
         placeHandles();
 }
 
@@ -416,24 +432,24 @@ void CropEditor::placeHandles()
     const int right = r.x() + r.width();
     const int top = r.y();
     const int bottom = r.y() + r.height();
-    place(QStringLiteral("左上"), left, top);
-    place(QStringLiteral("右上"), right, top);
-    place(QStringLiteral("左下"), left, bottom);
-    place(QStringLiteral("右下"), right, bottom);
+    place(QCoreApplication::translate("RegionEditors", "左上"), left, top);
+    place(QCoreApplication::translate("RegionEditors", "右上"), right, top);
+    place(QCoreApplication::translate("RegionEditors", "左下"), left, bottom);
+    place(QCoreApplication::translate("RegionEditors", "右下"), right, bottom);
     // The middle handles only where there is room between the corners.
     const bool tall = r.height() >= 3 * kHandleSize;
     const bool wide = r.width() >= 3 * kHandleSize;
-    handle(QStringLiteral("左中"))->setVisible(tall);
-    handle(QStringLiteral("右中"))->setVisible(tall);
-    handle(QStringLiteral("中中"))->setVisible(wide);
-    handle(QStringLiteral("中下"))->setVisible(wide);
+    handle(QCoreApplication::translate("RegionEditors", "左中"))->setVisible(tall);
+    handle(QCoreApplication::translate("RegionEditors", "右中"))->setVisible(tall);
+    handle(QCoreApplication::translate("RegionEditors", "中中"))->setVisible(wide);
+    handle(QCoreApplication::translate("RegionEditors", "中下"))->setVisible(wide);
     if (tall) {
-        place(QStringLiteral("左中"), left, top + r.height() / 2);
-        place(QStringLiteral("右中"), right, top + r.height() / 2);
+        place(QCoreApplication::translate("RegionEditors", "左中"), left, top + r.height() / 2);
+        place(QCoreApplication::translate("RegionEditors", "右中"), right, top + r.height() / 2);
     }
     if (wide) {
-        place(QStringLiteral("中中"), left + r.width() / 2, top);
-        place(QStringLiteral("中下"), left + r.width() / 2, bottom);
+        place(QCoreApplication::translate("RegionEditors", "中中"), left + r.width() / 2, top);
+        place(QCoreApplication::translate("RegionEditors", "中下"), left + r.width() / 2, bottom);
     }
 }
 
@@ -463,7 +479,7 @@ bool CropEditor::moveByKey(QKeyEvent* event)
 {
     // The keys act only on a selected rectangle whose handles show; one press is one video
     // pixel (Shift sizes instead of moving).
-    if (!m_selected || !handle(QStringLiteral("左上"))->isVisible())
+    if (!m_selected || !handle(QCoreApplication::translate("RegionEditors", "左上"))->isVisible())
         return false;
     QRect area = videoArea();
     const bool sizing = event->modifiers() & Qt::ShiftModifier;
@@ -497,7 +513,9 @@ void CropEditor::save()
 {
     const QRect area = videoArea();
     if (!InsideFrame(area.x(), area.y(), area.width(), area.height(), pictureSize())) {
-        QMessageBox::information(this, kHint, QStringLiteral("裁切的区域不能超过视频的区域"));
+        QMessageBox::information(
+            this, kHint,
+            QCoreApplication::translate("RegionEditors", "裁切的区域不能超过视频的区域"));
         return;
     }
     for (int i = 0; i < m_targets.size(); ++i)
@@ -511,32 +529,38 @@ WatermarkEditor::WatermarkEditor(QList<QLineEdit*> targets, QLineEdit* pictureBo
                                  std::function<void()> saved, const QString& firstVideo,
                                  SettingsFile& settings, WatermarkPlacement anchoring,
                                  QWidget* parent, QComboBox* anchorBox)
-    : FramePreview({QStringLiteral("智能编辑水印位置"),
-                    QStringLiteral("第一步：选择一个待添加水印的视频"),
-                    QStringLiteral("第二步：设置水印的位置"), QStringLiteral("智能编辑图片")},
-                   settings, firstVideo, parent),
+    : FramePreview(
+          {QCoreApplication::translate("RegionEditors", "智能编辑水印位置"),
+           QCoreApplication::translate("RegionEditors", "第一步：选择一个待添加水印的视频"),
+           QCoreApplication::translate("RegionEditors", "第二步：设置水印的位置"),
+           QStringLiteral("智能编辑图片")},
+          settings, firstVideo, parent),
       m_targets(std::move(targets)), m_pictureBox(pictureBox), m_saved(std::move(saved)),
       m_anchoring(std::move(anchoring)), m_anchorBox(anchorBox)
 {
     setObjectName(QStringLiteral("WatermarkEditor"));
     const bool fromCorner = WatermarkAnchors().indexOf(m_anchoring.anchor) > 0;
-    const QString unit = m_anchoring.percent ? QStringLiteral("（%）") : QString();
+    const QString unit =
+        m_anchoring.percent ? QCoreApplication::translate("RegionEditors", "（%）") : QString();
     const QStringList labels =
-        fromCorner ? QStringList{QStringLiteral("横向边距%1：").arg(unit),
-                                 QStringLiteral("纵向边距%1：").arg(unit)}
-                   : QStringList{QStringLiteral("水印左距："), QStringLiteral("顶距：")};
+        fromCorner
+            ? QStringList{QCoreApplication::translate("RegionEditors", "横向边距%1：").arg(unit),
+                          QCoreApplication::translate("RegionEditors", "纵向边距%1：").arg(unit)}
+            : QStringList{QCoreApplication::translate("RegionEditors", "水印左距："),
+                          QCoreApplication::translate("RegionEditors", "顶距：")};
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = addValueBox(labels[i], QStringLiteral("编辑框%1").arg(13 + i),
                                      m_targets.value(i) ? m_targets[i]->text() : QString());
         connect(box, &QLineEdit::textChanged, this, &WatermarkEditor::movePicture);
     }
     auto* change =
-        Named(new QPushButton(QStringLiteral("换一张水印图片"), this), QStringLiteral("超级按钮4"));
+        Named(new QPushButton(QCoreApplication::translate("RegionEditors", "换一张水印图片"), this),
+              QStringLiteral("超级按钮4"));
     valueRow()->addWidget(change);
     connect(change, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
             this, QString(), QFileInfo(m_pictureBox->text()).absolutePath(),
-            QStringLiteral("图片文件 (*.jpg *.gif *.png *.jpeg)"));
+            QCoreApplication::translate("RegionEditors", "图片文件 (*.jpg *.gif *.png *.jpeg)"));
         if (!chosen.isEmpty())
             changePicture(chosen);
     });
@@ -630,7 +654,9 @@ bool WatermarkEditor::changePicture(const QString& path)
 {
     const QSize size = PictureSizeOf(path.toUtf8());
     if (size.width() <= 0 || size.height() <= 0) {
-        QMessageBox::information(this, kHint, QStringLiteral("请重新选择一张有效的图片。"));
+        QMessageBox::information(
+            this, kHint,
+            QCoreApplication::translate("RegionEditors", "请重新选择一张有效的图片。"));
         return false;
     }
     m_pictureSize = size;
@@ -662,7 +688,7 @@ void WatermarkEditor::save()
                 return m_anchoring.percent ? NumberText(std::round(pixels * 1000.0 / side) / 10)
                                            : QString::number(pixels);
             };
-            m_anchorBox->setCurrentText(WatermarkAnchors().value(corner));
+            ChooseWord(m_anchorBox, WatermarkAnchors().value(corner));
             m_targets.value(0)->setText(
                 margin(rightSide && !left ? right : at.x(), picture.width()));
             m_targets.value(1)->setText(

@@ -1,5 +1,6 @@
 #include "mergeresultsview.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -10,7 +11,9 @@ enum Column { Number, Output, Status };
 MergeResultsView::MergeResultsView(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("mergeResults"));
-    setHeaderLabels({QStringLiteral("序号"), QStringLiteral("新视频"), QStringLiteral("状态")});
+    setHeaderLabels({QCoreApplication::translate("MergeResultsView", "序号"),
+                     QCoreApplication::translate("MergeResultsView", "新视频"),
+                     QCoreApplication::translate("MergeResultsView", "状态")});
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     header()->setStretchLastSection(false);
@@ -47,14 +50,15 @@ void MergeResultsView::showStarted(int index, const QString& output)
 {
     m_running = index;
     QTreeWidgetItem* line = lineOf(index, output);
-    line->setText(Status, QStringLiteral("正在合并"));
+    line->setText(Status, QCoreApplication::translate("MergeResultsView", "正在合并"));
     scrollToItem(line);
 }
 
 void MergeResultsView::showPercent(int percent)
 {
     if (QTreeWidgetItem* line = topLevelItem(m_running); line && percent > 0)
-        line->setText(Status, QStringLiteral("正在合并 %1%").arg(percent));
+        line->setText(Status,
+                      QCoreApplication::translate("MergeResultsView", "正在合并 %1%").arg(percent));
 }
 
 void MergeResultsView::showFinished(int index, const QString& output, const QString& status,

@@ -7,6 +7,7 @@
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
+#include "shell/choices.h"
 #include "shell/jobtabhost.h"
 #include "shell/openplace.h"
 #include "shell/outputchoices.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +24,9 @@
 using namespace EditControl;
 
 MergeTab::MergeTab(JobTabHost* host, MergePage* page)
-    : JobTab(host, 1, page->startButton(), {QStringLiteral("开始合并"), QStringLiteral("停止合并")},
+    : JobTab(host, 1, page->startButton(),
+             {QCoreApplication::translate("MergeTab", "开始合并"),
+              QCoreApplication::translate("MergeTab", "停止合并")},
              page),
       m_page(page)
 {
@@ -34,19 +38,18 @@ MergeTab::MergeTab(JobTabHost* host, MergePage* page)
     connect(page->findChild<QPushButton*>(QStringLiteral("超级按钮28")), &QPushButton::clicked,
             this, &MergeTab::openSaveFolder);
     QComboBox* orientation = page->orientationBox();
-    if (const int saved = orientation->findText(
-            host->settings().ReadSetting(SettingKeys::MergeSection, SettingKeys::MergeOrientation));
-        saved >= 0)
-        orientation->setCurrentIndex(saved);
+    ChooseWord(orientation, host->settings().ReadSetting(SettingKeys::MergeSection,
+                                                         SettingKeys::MergeOrientation));
     connect(orientation, &QComboBox::activated, this, [this, orientation] {
         m_host->settings().WriteSetting(SettingKeys::MergeSection, SettingKeys::MergeOrientation,
-                                        orientation->currentText());
+                                        ChosenWord(orientation));
     });
 }
 
 void MergeTab::chooseSaveFolder()
 {
-    JobTab::chooseSaveFolder(m_page->saveFolderBox(), QStringLiteral("新视频保存位置"),
+    JobTab::chooseSaveFolder(m_page->saveFolderBox(),
+                             QCoreApplication::translate("MergeTab", "新视频保存位置"),
                              SettingKeys::MergeSection);
 }
 
@@ -128,7 +131,7 @@ MergeSettings MergeTab::pageSettings() const
     settings.runDirectory = RunDirectory();
     settings.logsFolder = LogsFolder();
     settings.existing = m_page->outputChoices()->existing();
-    OrientationFromWord(m_page->orientationBox()->currentText(), &settings.orientation);
+    OrientationFromWord(ChosenWord(m_page->orientationBox()), &settings.orientation);
     return settings;
 }
 

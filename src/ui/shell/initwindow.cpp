@@ -3,6 +3,7 @@
 #include "settings/rundirectory.h"
 #include "widgetnames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,19 +14,23 @@
 InitWindow::InitWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("InitWindow"));
-    setWindowTitle(QStringLiteral("正在初始化程序"));
+    setWindowTitle(QCoreApplication::translate("InitWindow", "正在初始化程序"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     // Nothing is being set up: what the program lacks is said plainly, with what to do.
     auto* missing =
-        Named(new QLabel(QStringLiteral("没有找到 ffmpeg，转换、合并和剪辑都需要它。"), this),
+        Named(new QLabel(QCoreApplication::translate("InitWindow",
+                                                     "没有找到 ffmpeg，转换、合并和剪辑都需要它。"),
+                         this),
               QStringLiteral("透明标签1"));
     layout->addWidget(missing);
-    auto* how = Named(new QLabel(QStringLiteral("本程序需要 ffmpeg。请在终端中运行：sudo apt-get "
-                                                "install ffmpeg\n（或把 ffmpeg 放到 %1 中）")
-                                     .arg(ToolFolder()),
-                                 this),
-                      QStringLiteral("透明标签2"));
+    auto* how =
+        Named(new QLabel(QCoreApplication::translate(
+                             "InitWindow", "本程序需要 ffmpeg。请在终端中运行：sudo apt-get "
+                                           "install ffmpeg\n（或把 ffmpeg 放到 %1 中）")
+                             .arg(ToolFolder()),
+                         this),
+              QStringLiteral("透明标签2"));
     how->setTextInteractionFlags(Qt::TextSelectableByMouse);
     how->setWordWrap(true);
     layout->addWidget(how);
@@ -40,9 +45,9 @@ InitWindow::InitWindow(QWidget* parent) : QDialog(parent)
     m_poll->start();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* again = new QPushButton(QStringLiteral("重新检测"), this);
+    auto* again = new QPushButton(QCoreApplication::translate("InitWindow", "重新检测"), this);
     again->setObjectName(QStringLiteral("重新检测"));
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("InitWindow", "关闭"), this);
     close->setObjectName(QStringLiteral("关闭"));
     buttons->addWidget(again);
     buttons->addWidget(close);
@@ -51,7 +56,8 @@ InitWindow::InitWindow(QWidget* parent) : QDialog(parent)
         if (ToolFound())
             accept();
         else
-            missing->setText(QStringLiteral("仍然没有找到 ffmpeg，请按下面的方法安装后再检测。"));
+            missing->setText(QCoreApplication::translate(
+                "InitWindow", "仍然没有找到 ffmpeg，请按下面的方法安装后再检测。"));
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(645, 250);

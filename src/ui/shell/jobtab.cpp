@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -58,8 +59,9 @@ bool JobTab::takeSaveFolder(QLineEdit* box, QString* folder)
     }
     if (QDir::isRelativePath(chosen)) {
         QMessageBox::information(
-            m_host->dialogParent(), QStringLiteral("友情提示："),
-            QStringLiteral("保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
+            m_host->dialogParent(), QCoreApplication::translate("JobTab", "友情提示："),
+            QCoreApplication::translate(
+                "JobTab", "保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。")
                 .arg(chosen));
         box->setFocus();
         return false;
@@ -74,7 +76,7 @@ void JobTab::copyCommand()
     if (words.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(OptionLine::ShellQuoted(words));
-    m_host->showStatus(QStringLiteral("命令已复制到剪贴板"));
+    m_host->showStatus(QCoreApplication::translate("JobTab", "命令已复制到剪贴板"));
 }
 
 bool JobTab::stopIfRunning()
@@ -85,11 +87,12 @@ bool JobTab::stopIfRunning()
         // The entry in work is finished first, as a stop has always done; a second click
         // does not wait for it.
         m_stop.requestStop();
-        m_startButton->setText(QStringLiteral("立即停止"));
-        m_startButton->setToolTip(QStringLiteral("正在处理的视频完成后停止；再点一次立即停止"));
+        m_startButton->setText(QCoreApplication::translate("JobTab", "立即停止"));
+        m_startButton->setToolTip(
+            QCoreApplication::translate("JobTab", "正在处理的视频完成后停止；再点一次立即停止"));
         return true;
     }
-    m_startButton->setText(QStringLiteral("正在停止"));
+    m_startButton->setText(QCoreApplication::translate("JobTab", "正在停止"));
     m_startButton->setEnabled(false);
     m_stop.requestEnd();
     return true;
@@ -163,13 +166,16 @@ std::optional<QList<int>> JobTab::rowsToRun(SourceListView* list)
         // replace them): asked, not assumed.
         if (unfinished > 0 && unfinished < list->topLevelItemCount()) {
             QMessageBox box(
-                QMessageBox::Question, QStringLiteral("继续任务"),
-                QStringLiteral("上次的任务停止时还有 %1 个视频未完成。").arg(unfinished),
+                QMessageBox::Question, QCoreApplication::translate("JobTab", "继续任务"),
+                QCoreApplication::translate("JobTab", "上次的任务停止时还有 %1 个视频未完成。")
+                    .arg(unfinished),
                 QMessageBox::NoButton, m_host->dialogParent());
             QAbstractButton* carryOn = box.addButton(
-                QStringLiteral("继续未完成的 %1 个").arg(unfinished), QMessageBox::AcceptRole);
+                QCoreApplication::translate("JobTab", "继续未完成的 %1 个").arg(unfinished),
+                QMessageBox::AcceptRole);
             QAbstractButton* again =
-                box.addButton(QStringLiteral("全部重新开始"), QMessageBox::DestructiveRole);
+                box.addButton(QCoreApplication::translate("JobTab", "全部重新开始"),
+                              QMessageBox::DestructiveRole);
             box.addButton(QMessageBox::Cancel);
             box.setDefaultButton(qobject_cast<QPushButton*>(carryOn));
             box.exec();
@@ -223,18 +229,23 @@ bool JobTab::askReplacing(const PlannedOutputs& planned, const QList<int>& rows,
         names << QFileInfo(path).fileName();
     if (replaced.size() > names.size())
         names << QStringLiteral("……");
-    QMessageBox box(QMessageBox::Question, QStringLiteral("已存在的文件"),
-                    QStringLiteral("保存位置已有 %1 个同名文件：").arg(replaced.size()),
-                    QMessageBox::NoButton, m_host->dialogParent());
+    QMessageBox box(
+        QMessageBox::Question, QCoreApplication::translate("JobTab", "已存在的文件"),
+        QCoreApplication::translate("JobTab", "保存位置已有 %1 个同名文件：").arg(replaced.size()),
+        QMessageBox::NoButton, m_host->dialogParent());
     box.setInformativeText(names.join(u'\n'));
     box.setDetailedText(replaced.join(u'\n'));
-    QAbstractButton* replace = box.addButton(QStringLiteral("替换"), QMessageBox::DestructiveRole);
-    QAbstractButton* rename = box.addButton(QStringLiteral("自动改名"), QMessageBox::AcceptRole);
-    QAbstractButton* skip = box.addButton(QStringLiteral("跳过"), QMessageBox::AcceptRole);
+    QAbstractButton* replace =
+        box.addButton(QCoreApplication::translate("JobTab", "替换"), QMessageBox::DestructiveRole);
+    QAbstractButton* rename =
+        box.addButton(QCoreApplication::translate("JobTab", "自动改名"), QMessageBox::AcceptRole);
+    QAbstractButton* skip =
+        box.addButton(QCoreApplication::translate("JobTab", "跳过"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(qobject_cast<QPushButton*>(rename));
-    auto* never = new QCheckBox(QStringLiteral("以后不再询问"), &box);
-    never->setToolTip(QStringLiteral("以后按“已存在的文件”的选择处理，不再询问"));
+    auto* never = new QCheckBox(QCoreApplication::translate("JobTab", "以后不再询问"), &box);
+    never->setToolTip(
+        QCoreApplication::translate("JobTab", "以后按“已存在的文件”的选择处理，不再询问"));
     box.setCheckBox(never);
     box.exec();
     if (box.clickedButton() == replace)
@@ -276,21 +287,21 @@ void JobTab::countEntry(EntryOutcome outcome, const QString& note)
 
 void JobTab::showSummary(const EntryQueue* ended)
 {
-    QString text = QStringLiteral("完成 %1 个，失败 %2 个，跳过 %3 个")
+    QString text = QCoreApplication::translate("JobTab", "完成 %1 个，失败 %2 个，跳过 %3 个")
                        .arg(m_done)
                        .arg(m_failed)
                        .arg(m_skipped);
     if (m_stopped > 0)
-        text += QStringLiteral("，停止 %1 个").arg(m_stopped);
+        text += QCoreApplication::translate("JobTab", "，停止 %1 个").arg(m_stopped);
     // A stopped batch says how many it never reached.
     if (const qsizetype untouched = ended ? ended->batchSize() - ended->takenCount() : 0;
         m_lastBatchStopped && untouched > 0)
-        text += QStringLiteral("，未处理 %1 个").arg(untouched);
-    m_host->notify(QStringLiteral("任务结束"), text);
+        text += QCoreApplication::translate("JobTab", "，未处理 %1 个").arg(untouched);
+    m_host->notify(QCoreApplication::translate("JobTab", "任务结束"), text);
     auto* summary = new QDialog(m_host->dialogParent());
     summary->setObjectName(QStringLiteral("任务总结"));
     summary->setAttribute(Qt::WA_DeleteOnClose);
-    summary->setWindowTitle(QStringLiteral("任务结束"));
+    summary->setWindowTitle(QCoreApplication::translate("JobTab", "任务结束"));
     auto* layout = new QVBoxLayout(summary);
     auto* words = new QLabel(text, summary);
     words->setObjectName(QStringLiteral("总结文字"));
@@ -301,7 +312,7 @@ void JobTab::showSummary(const EntryQueue* ended)
         layout->addWidget(notes);
     }
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("打开输出文件夹"), summary);
+    auto* open = new QPushButton(QCoreApplication::translate("JobTab", "打开输出文件夹"), summary);
     open->setObjectName(QStringLiteral("打开输出文件夹"));
     open->setEnabled(!m_outputFolder.isEmpty());
     const QString folder = m_outputFolder;
@@ -309,7 +320,7 @@ void JobTab::showSummary(const EntryQueue* ended)
         OpenOrSay(folder, summary->parentWidget());
         summary->close();
     });
-    auto* close = new QPushButton(QStringLiteral("关闭"), summary);
+    auto* close = new QPushButton(QCoreApplication::translate("JobTab", "关闭"), summary);
     connect(close, &QPushButton::clicked, summary, &QDialog::close);
     buttons->addStretch(1);
     buttons->addWidget(open);
@@ -521,7 +532,8 @@ void JobTab::setUpWatch(QCheckBox* box, SourceListView* list, const QString& sec
     m_watchList = list;
     m_watchSection = section;
     m_watchSaveFolder = std::move(saveFolder);
-    box->setToolTip(QStringLiteral(
+    box->setToolTip(QCoreApplication::translate(
+        "JobTab",
         "勾选后选择一个文件夹：之后放进这个文件夹（含子文件夹）的视频，一旦完整（不再变化、"
         "能够打开），就自动加入表格并在后台处理，不影响其他页面的使用。取消勾选后，正在处理的"
         "视频照常完成。下次启动时自动继续监视。"));
@@ -531,7 +543,8 @@ void JobTab::setUpWatch(QCheckBox* box, SourceListView* list, const QString& sec
             return;
         }
         const QString folder = QFileDialog::getExistingDirectory(
-            m_host->dialogParent(), QStringLiteral("选择要监视的文件夹"), QDir::homePath());
+            m_host->dialogParent(), QCoreApplication::translate("JobTab", "选择要监视的文件夹"),
+            QDir::homePath());
         watchFolder(folder);
     });
 }
@@ -568,9 +581,11 @@ void JobTab::resumeWatch()
     if (!QFileInfo(folder).isDir()) {
         m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, QString());
         // Said where the watch is shown, until the user ticks it again.
-        m_watchBox->setText(QStringLiteral("监视文件夹（已关闭：上次监视的文件夹不存在）"));
-        m_watchBox->setToolTip(QStringLiteral("上次监视的文件夹“%1”已不存在，监视已关闭。")
-                                   .arg(QDir::toNativeSeparators(folder)));
+        m_watchBox->setText(
+            QCoreApplication::translate("JobTab", "监视文件夹（已关闭：上次监视的文件夹不存在）"));
+        m_watchBox->setToolTip(
+            QCoreApplication::translate("JobTab", "上次监视的文件夹“%1”已不存在，监视已关闭。")
+                .arg(QDir::toNativeSeparators(folder)));
         return;
     }
     watchFolder(folder);
@@ -587,7 +602,7 @@ void JobTab::watchFolder(const QString& folder)
     if (m_watchBox) {
         m_watchBox->setChecked(!folder.isEmpty());
         if (folder.isEmpty())
-            m_watchBox->setText(QStringLiteral("监视文件夹"));
+            m_watchBox->setText(QCoreApplication::translate("JobTab", "监视文件夹"));
     }
     if (!m_watchSection.isEmpty())
         m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, folder);
@@ -597,9 +612,10 @@ void JobTab::watchFolder(const QString& folder)
         m_watchSaveFolder ? m_watchSaveFolder() : std::optional<QString>(QString());
     if (!saveFolder) {
         QMessageBox::information(
-            m_host->dialogParent(), QStringLiteral("友情提示"),
-            QStringLiteral("监视文件夹时，新视频要保存到指定的文件夹，"
-                           "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
+            m_host->dialogParent(), QCoreApplication::translate("JobTab", "友情提示"),
+            QCoreApplication::translate("JobTab",
+                                        "监视文件夹时，新视频要保存到指定的文件夹，"
+                                        "不能保存在原视频旁边（否则新视频会被当成新的原视频）。"));
         watchFolder(QString());
         return;
     }
@@ -641,15 +657,16 @@ void JobTab::showWatchLine()
     if (!m_watchBox || !m_watch)
         return;
     const QString folder = watchedFolder();
-    QString line = QStringLiteral("正在监视：") + QDir::toNativeSeparators(folder) +
-                   QStringLiteral("　已完成 %1 个").arg(m_watchDone);
+    QString line = QCoreApplication::translate("JobTab", "正在监视：") +
+                   QDir::toNativeSeparators(folder) +
+                   QCoreApplication::translate("JobTab", "　已完成 %1 个").arg(m_watchDone);
     if (m_watchFailed > 0)
-        line += QStringLiteral("，失败 %1 个").arg(m_watchFailed);
+        line += QCoreApplication::translate("JobTab", "，失败 %1 个").arg(m_watchFailed);
     if (m_background && m_queue && m_worker) {
         const int left = m_queue->batchSize() - m_queue->takenCount();
-        line += QStringLiteral("，正在处理（%1 %）").arg(m_watchPercent);
+        line += QCoreApplication::translate("JobTab", "，正在处理（%1 %）").arg(m_watchPercent);
         if (left > 0)
-            line += QStringLiteral("，还有 %1 个").arg(left);
+            line += QCoreApplication::translate("JobTab", "，还有 %1 个").arg(left);
     }
     m_watchBox->setText(line);
 }

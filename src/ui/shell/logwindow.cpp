@@ -1,5 +1,6 @@
 #include "logwindow.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@ void ShowLogWindow(QWidget* parent, const QString& source, const QString& log)
     auto* window = new QDialog(parent);
     window->setObjectName(QStringLiteral("日志窗口"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("日志 - ") + source);
+    window->setWindowTitle(QCoreApplication::translate("LogWindow", "日志 - ") + source);
     auto* text = new QPlainTextEdit(window);
     text->setReadOnly(true);
     text->setPlainText(log);

@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -66,7 +68,8 @@ QIcon ProgramIcon()
     QFont font = painter.font();
     font.setPixelSize(40);
     painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("澜"));
+    painter.drawText(picture.rect(), Qt::AlignCenter,
+                     QCoreApplication::translate("MainWindow", "澜"));
     return QIcon(picture);
 }
 
@@ -100,8 +103,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
         [window = QPointer<MainWindow>(this)](const QString& path) {
             QMetaObject::invokeMethod(qApp, [window, path] {
                 if (window)
-                    window->reportSaveFailure(QStringLiteral("无法保存设置到 ") + path +
-                                              QStringLiteral("，下次启动时会丢失这次的选择"));
+                    window->reportSaveFailure(
+                        QCoreApplication::translate("MainWindow", "无法保存设置到 ") + path +
+                        QCoreApplication::translate("MainWindow", "，下次启动时会丢失这次的选择"));
             });
         });
     setWindowIcon(ProgramIcon());
@@ -112,10 +116,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
 
     auto* top = new QHBoxLayout;
     m_tabs = Named(new QTabWidget(central), QStringLiteral("选择夹1"));
-    const QStringList tabButtons{"批量转换视频", "批量合并视频", "批量剪辑视频"};
+    const QStringList tabButtons{QT_TRANSLATE_NOOP("MainWindow", "批量转换视频"),
+                                 QT_TRANSLATE_NOOP("MainWindow", "批量合并视频"),
+                                 QT_TRANSLATE_NOOP("MainWindow", "批量剪辑视频")};
     for (int i = 0; i < tabButtons.size(); ++i) {
-        auto* button = Named(new QPushButton(tabButtons[i], central),
-                             QStringLiteral("超级按钮") + QString::number(i + 1));
+        auto* button =
+            Named(new QPushButton(QCoreApplication::translate("MainWindow", tabButtons[i].toUtf8()),
+                                  central),
+                  QStringLiteral("超级按钮") + QString::number(i + 1));
         button->setMinimumSize(130, 36);
         connect(button, &QPushButton::clicked, m_tabs, [this, i] { m_tabs->setCurrentIndex(i); });
         m_tabButtons << button;
@@ -127,41 +135,48 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
     auto* tool = new QHBoxLayout(m_toolChoices);
     tool->setContentsMargins(0, 0, 0, 0);
     auto* multiThread =
-        Named(new QCheckBox(QStringLiteral("多线程"), m_toolChoices), QStringLiteral("选择框31"));
+        Named(new QCheckBox(QCoreApplication::translate("MainWindow", "多线程"), m_toolChoices),
+              QStringLiteral("选择框31"));
     auto* threadCount =
         Named(new QLineEdit(QStringLiteral("2"), m_toolChoices), QStringLiteral("编辑框34"));
     threadCount->setFixedWidth(40);
     auto* hardwareDecoding =
-        Named(new QCheckBox(QStringLiteral("GPU加速（用显卡解码）"), m_toolChoices),
+        Named(new QCheckBox(QCoreApplication::translate("MainWindow", "GPU加速（用显卡解码）"),
+                            m_toolChoices),
               QStringLiteral("选择框32"));
     tool->addWidget(multiThread);
     tool->addWidget(threadCount);
     tool->addWidget(
-        Named(new QLabel(QStringLiteral("个线程"), m_toolChoices), QStringLiteral("透明标签99")));
+        Named(new QLabel(QCoreApplication::translate("MainWindow", "个线程"), m_toolChoices),
+              QStringLiteral("透明标签99")));
     tool->addSpacing(12);
     tool->addWidget(hardwareDecoding);
     top->addWidget(m_toolChoices);
+    top->addSpacing(12);
+    top->addWidget(languageChoice(central));
     layout->addLayout(top);
 
     m_convertPage = new ConvertPage(m_tabs);
     m_mergePage = new MergePage(m_tabs);
     m_editPage = new EditPage(m_tabs);
-    m_tabs->addTab(m_convertPage, QStringLiteral("视频转换"));
-    m_tabs->addTab(m_mergePage, QStringLiteral("合并视频"));
-    m_tabs->addTab(m_editPage, QStringLiteral("剪辑视频"));
+    m_tabs->addTab(m_convertPage, QCoreApplication::translate("MainWindow", "视频转换"));
+    m_tabs->addTab(m_mergePage, QCoreApplication::translate("MainWindow", "合并视频"));
+    m_tabs->addTab(m_editPage, QCoreApplication::translate("MainWindow", "剪辑视频"));
     layout->addWidget(m_tabs, 1);
 
     m_progress = new ProgressArea(central);
     layout->addWidget(m_progress);
 
     auto* links = new QHBoxLayout;
-    links->addWidget(TutorialLink(QStringLiteral("超级链接框1"),
-                                  QStringLiteral("怎么给MV去掉原声换上新的背景音乐"),
-                                  QStringLiteral("mv-music"), central));
+    links->addWidget(
+        TutorialLink(QStringLiteral("超级链接框1"),
+                     QCoreApplication::translate("MainWindow", "怎么给MV去掉原声换上新的背景音乐"),
+                     QStringLiteral("mv-music"), central));
     links->addSpacing(30);
-    links->addWidget(TutorialLink(QStringLiteral("超级链接框2"),
-                                  QStringLiteral("手把手教你把低于720p的视频剪辑成720p的"),
-                                  QStringLiteral("to-720p"), central));
+    links->addWidget(TutorialLink(
+        QStringLiteral("超级链接框2"),
+        QCoreApplication::translate("MainWindow", "手把手教你把低于720p的视频剪辑成720p的"),
+        QStringLiteral("to-720p"), central));
     links->addStretch(1);
     layout->addLayout(links);
     setCentralWidget(central);
@@ -196,7 +211,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_settings(Settin
         for (JobTab* tab : std::as_const(m_jobTabs))
             tab->resumeWatch();
     });
-    setWindowTitle(QStringLiteral("澜影工坊 V9.0"));
+    setWindowTitle(QCoreApplication::translate("MainWindow", "澜影工坊 V9.0"));
     // Without the tool nothing can run: say how to get it, until it is there.
     QTimer::singleShot(0, this, [this] {
         if (!InitWindow::ToolFound()) {
@@ -283,14 +298,18 @@ void MainWindow::restoreChoices()
 void MainWindow::buildTray()
 {
     m_trayMenu = Named(new QMenu(this), QStringLiteral("菜单二"));
-    m_trayMenu->addAction(QStringLiteral("显示|隐藏"), this, &MainWindow::toggleVisible);
-    m_trayMenu->addAction(QStringLiteral("软件官网"), this, [this] { OpenUserGuide(this); });
-    m_trayMenu->addAction(QStringLiteral("使用教程"), this, [this] { OpenUserGuide(this); });
+    m_trayMenu->addAction(QCoreApplication::translate("MainWindow", "显示|隐藏"), this,
+                          &MainWindow::toggleVisible);
+    m_trayMenu->addAction(QCoreApplication::translate("MainWindow", "软件官网"), this,
+                          [this] { OpenUserGuide(this); });
+    m_trayMenu->addAction(QCoreApplication::translate("MainWindow", "使用教程"), this,
+                          [this] { OpenUserGuide(this); });
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("退出软件"), this, &MainWindow::quitWithoutAsking);
+    m_trayMenu->addAction(QCoreApplication::translate("MainWindow", "退出软件"), this,
+                          &MainWindow::quitWithoutAsking);
 
     m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(QStringLiteral("澜影工坊"));
+    m_tray->setToolTip(QCoreApplication::translate("MainWindow", "澜影工坊"));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -352,16 +371,21 @@ void MainWindow::wireSourceLists()
     };
     const QList<ListControls> lists{
         {m_convertPage->list(), m_convertPage->listButtons(), 1,
-         QStringLiteral("请选择要转换的视频"), QStringLiteral("请选择视频所在的文件夹"),
-         QStringLiteral("转换"), [] {}},
+         QCoreApplication::translate("MainWindow", "请选择要转换的视频"),
+         QCoreApplication::translate("MainWindow", "请选择视频所在的文件夹"),
+         QCoreApplication::translate("MainWindow", "转换"), [] {}},
         {m_mergePage->listA(), m_mergePage->listButtons(0), 2,
-         QStringLiteral("请选择要合并的原视频１"), QStringLiteral("请选择原视频１所在的文件夹"),
-         QStringLiteral("合并"), mergeCounts},
+         QCoreApplication::translate("MainWindow", "请选择要合并的原视频１"),
+         QCoreApplication::translate("MainWindow", "请选择原视频１所在的文件夹"),
+         QCoreApplication::translate("MainWindow", "合并"), mergeCounts},
         {m_mergePage->listB(), m_mergePage->listButtons(1), 3,
-         QStringLiteral("请选择要合并的原视频２"), QStringLiteral("请选择原视频２所在的文件夹"),
-         QStringLiteral("合并"), mergeCounts},
-        {m_editPage->list(), m_editPage->listButtons(), 4, QStringLiteral("请选择要剪辑的原视频１"),
-         QStringLiteral("请选择原视频所在的文件夹"), QStringLiteral("剪辑"),
+         QCoreApplication::translate("MainWindow", "请选择要合并的原视频２"),
+         QCoreApplication::translate("MainWindow", "请选择原视频２所在的文件夹"),
+         QCoreApplication::translate("MainWindow", "合并"), mergeCounts},
+        {m_editPage->list(), m_editPage->listButtons(), 4,
+         QCoreApplication::translate("MainWindow", "请选择要剪辑的原视频１"),
+         QCoreApplication::translate("MainWindow", "请选择原视频所在的文件夹"),
+         QCoreApplication::translate("MainWindow", "剪辑"),
          [this] { m_editOptions->UpdateEditCount(); }},
     };
     for (const ListControls& controls : lists) {
@@ -387,9 +411,12 @@ void MainWindow::wireSourceLists()
             list->kind() == SourceListView::Kind::MergeB) {
             list->setJobGuard(
                 [this] { return m_runningTab == 1 || m_jobTabs.value(1)->running(); },
-                QStringLiteral("正在%1视频，请勿删除！").arg(controls.job),
-                QStringLiteral("正在%1视频，请勿清空！").arg(controls.job),
-                QStringLiteral("正在%1视频，请等任务结束后再修改列表！").arg(controls.job));
+                QCoreApplication::translate("MainWindow", "正在%1视频，请勿删除！")
+                    .arg(controls.job),
+                QCoreApplication::translate("MainWindow", "正在%1视频，请勿清空！")
+                    .arg(controls.job),
+                QCoreApplication::translate("MainWindow", "正在%1视频，请等任务结束后再修改列表！")
+                    .arg(controls.job));
         }
         connect(list, &SourceListView::rowsChanged, this, controls.counted);
         connect(buttons.remove, &QPushButton::clicked, list,
@@ -499,8 +526,9 @@ void MainWindow::saveLists()
     }
     EnsureFolder(DataFolder());
     if (!SaveLists(ListsPath(), stored))
-        reportSaveFailure(QStringLiteral("无法保存视频列表到 ") + ListsPath() +
-                          QStringLiteral("，程序意外退出后列表和进度无法恢复"));
+        reportSaveFailure(
+            QCoreApplication::translate("MainWindow", "无法保存视频列表到 ") + ListsPath() +
+            QCoreApplication::translate("MainWindow", "，程序意外退出后列表和进度无法恢复"));
 }
 
 EditOptions MainWindow::toolChoices() const
@@ -555,20 +583,42 @@ void MainWindow::restoreLists()
     if (loaded == ListLoad::Damaged) {
         QTimer::singleShot(0, this, [this, aside] {
             QMessageBox::information(
-                this, QStringLiteral("友情提示："),
+                this, QCoreApplication::translate("MainWindow", "友情提示："),
                 aside.isEmpty()
-                    ? QStringLiteral(
+                    ? QCoreApplication::translate(
+                          "MainWindow",
                           "上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
                           "原文件无法另存，请先自行备份 %1，否则下次保存列表时会覆盖它。")
                           .arg(ListsPath())
-                    : QStringLiteral("上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
-                                     "原文件已另存为：%1")
+                    : QCoreApplication::translate(
+                          "MainWindow", "上次保存的视频列表已损坏，无法读取，本次从空列表开始。\n"
+                                        "原文件已另存为：%1")
                           .arg(aside));
         });
     } else if (loaded == ListLoad::Loaded && stored.runningTab >= 0 &&
                stored.runningTab < m_jobTabs.size()) {
         m_unfinishedTab = stored.runningTab;
     }
+}
+
+QWidget* MainWindow::languageChoice(QWidget* parent)
+{
+    // In both languages: whoever cannot read the one shown finds the other.
+    auto* box = Named(new QComboBox(parent), QStringLiteral("语言"));
+    box->addItem(QStringLiteral("系统 / System"), QString());
+    box->addItem(QStringLiteral("中文"), QStringLiteral("zh"));
+    box->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    box->setToolTip(QStringLiteral("语言 / Language"));
+    const QString chosen =
+        m_settings.ReadSetting(SettingKeys::SourceSection, SettingKeys::InterfaceLanguage);
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+    connect(box, &QComboBox::activated, this, [this, box] {
+        m_settings.WriteSetting(SettingKeys::SourceSection, SettingKeys::InterfaceLanguage,
+                                box->currentData().toString());
+        statusBar()->showMessage(QStringLiteral("重新启动后生效 / Takes effect at the next start"),
+                                 10000);
+    });
+    return box;
 }
 
 void MainWindow::askToContinue(int tab)
@@ -579,13 +629,17 @@ void MainWindow::askToContinue(int tab)
     const int total = list->topLevelItemCount();
     for (int row = 0; row < total && list->statusColumn() >= 0; ++row)
         done += JobTab::IsFinishedRow(list, row) ? 1 : 0;
-    QMessageBox question(
-        QMessageBox::Question, QStringLiteral("友情提示："),
-        QStringLiteral("上次的任务没有完成（已完成 %1 / %2）。是否继续？").arg(done).arg(total),
-        QMessageBox::NoButton, this);
+    QMessageBox question(QMessageBox::Question,
+                         QCoreApplication::translate("MainWindow", "友情提示："),
+                         QCoreApplication::translate(
+                             "MainWindow", "上次的任务没有完成（已完成 %1 / %2）。是否继续？")
+                             .arg(done)
+                             .arg(total),
+                         QMessageBox::NoButton, this);
     question.setObjectName(QStringLiteral("继续任务"));
-    QPushButton* goOn = question.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
-    question.addButton(QStringLiteral("放弃"), QMessageBox::RejectRole);
+    QPushButton* goOn = question.addButton(QCoreApplication::translate("MainWindow", "继续"),
+                                           QMessageBox::AcceptRole);
+    question.addButton(QCoreApplication::translate("MainWindow", "放弃"), QMessageBox::RejectRole);
     question.exec();
     if (question.clickedButton() == goOn) {
         m_tabs->setCurrentIndex(tab);
@@ -669,18 +723,22 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
         QString text =
             jobRunning()
-                ? QStringLiteral("任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n")
+                ? QCoreApplication::translate(
+                      "MainWindow", "任务正在进行，还有 %1 个没有完成；退出会中止当前任务。\n")
                       .arg(m_progress->entriesLeft())
                 : QString();
         for (const JobTab* tab : std::as_const(m_jobTabs)) {
             if (const QString folder = tab->watchedFolder(); !folder.isEmpty())
-                text += QStringLiteral("正在监视文件夹 %1；下次启动时继续监视。\n")
+                text += QCoreApplication::translate("MainWindow",
+                                                    "正在监视文件夹 %1；下次启动时继续监视。\n")
                             .arg(QDir::toNativeSeparators(folder));
             if (tab->runningInBackground())
-                text += QStringLiteral("监视文件夹的视频正在处理，退出会中止它。\n");
+                text += QCoreApplication::translate("MainWindow",
+                                                    "监视文件夹的视频正在处理，退出会中止它。\n");
         }
-        text += QStringLiteral("是否要退出软件？");
-        QMessageBox question(QMessageBox::Question, QStringLiteral("友情提示："), text,
+        text += QCoreApplication::translate("MainWindow", "是否要退出软件？");
+        QMessageBox question(QMessageBox::Question,
+                             QCoreApplication::translate("MainWindow", "友情提示："), text,
                              QMessageBox::Yes | QMessageBox::No, this);
         m_exitQuestion = &question;
         m_exitQuestionAboutJob = jobRunning();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,22 +20,27 @@ OutputChoices::OutputChoices(bool withKeepTree, QWidget* parent) : QWidget(paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (withKeepTree) {
-        m_keepTree = Named(new QCheckBox(QStringLiteral("保持子文件夹结构"), this),
-                           QStringLiteral("保持子文件夹结构"));
-        m_keepTree->setToolTip(
-            QStringLiteral("从文件夹添加的视频，新文件保存到保存位置下相同的子文件夹中。"));
+        m_keepTree = Named(
+            new QCheckBox(QCoreApplication::translate("OutputChoices", "保持子文件夹结构"), this),
+            QStringLiteral("保持子文件夹结构"));
+        m_keepTree->setToolTip(QCoreApplication::translate(
+            "OutputChoices", "从文件夹添加的视频，新文件保存到保存位置下相同的子文件夹中。"));
         layout->addWidget(m_keepTree);
         layout->addSpacing(12);
     }
-    layout->addWidget(new QLabel(QStringLiteral("已存在的文件："), this));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("OutputChoices", "已存在的文件："), this));
     m_existing = Named(new QComboBox(this), QStringLiteral("已存在的文件"));
-    m_existing->addItems(
-        {QStringLiteral("覆盖"), QStringLiteral("自动改名"), QStringLiteral("跳过")});
+    m_existing->addItems({QCoreApplication::translate("OutputChoices", "覆盖"),
+                          QCoreApplication::translate("OutputChoices", "自动改名"),
+                          QCoreApplication::translate("OutputChoices", "跳过")});
     layout->addWidget(m_existing);
     layout->addStretch(1);
     m_copyCommand =
-        Named(new QPushButton(QStringLiteral("复制为命令"), this), QStringLiteral("复制为命令"));
-    m_copyCommand->setToolTip(QStringLiteral(
+        Named(new QPushButton(QCoreApplication::translate("OutputChoices", "复制为命令"), this),
+              QStringLiteral("复制为命令"));
+    m_copyCommand->setToolTip(QCoreApplication::translate(
+        "OutputChoices",
         "把这一步的任务（选项、格式、保存位置和列表中的视频）作为 lanying-cli 命令复制到剪贴板，"
         "可在脚本或服务器上运行。"));
     layout->addWidget(m_copyCommand);

@@ -5,6 +5,7 @@
 #include "tool/runprogress.h"
 #include "tool/textops.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -32,7 +33,7 @@ ProgressArea::ProgressArea(QWidget* parent) : QWidget(parent)
     // Room for "0.7× 剩余 00:00:02（全部 00:00:16）" from the start, so the bars keep their
     // widths when the timing appears and goes.
     m_timeLabel->setMinimumWidth(m_timeLabel->fontMetrics().horizontalAdvance(
-        QStringLiteral("10.0× 剩余 00:00:00（全部 00:00:00）")));
+        QCoreApplication::translate("ProgressArea", "10.0× 剩余 00:00:00（全部 00:00:00）")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_batchBar, 1);
@@ -82,8 +83,9 @@ void ProgressArea::setRunTiming(double speed, int secondsLeft)
     const int batchLeft =
         BatchSecondsLeft(m_batchClock.elapsed(), m_entry - 1, m_entryCount, secondsLeft);
     m_timeLabel->setText(SpeedText(speed) + QStringLiteral("  ") + TimeLeftText(secondsLeft) +
-                         QStringLiteral("（全部 ") + SecondsToClock(batchLeft) +
-                         QStringLiteral("）"));
+                         QCoreApplication::translate("ProgressArea", "（全部 ") +
+                         SecondsToClock(batchLeft) +
+                         QCoreApplication::translate("ProgressArea", "）"));
 }
 
 void ProgressArea::finish()

@@ -4,6 +4,7 @@
 #include "openplace.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,19 +28,28 @@ SourceListView::SourceListView(Kind kind, QWidget* parent) : QTreeWidget(parent)
     QList<int> widths;
     switch (kind) {
     case Kind::Convert:
-        titles = {"序号", "原视频地址", "状态"};
+        titles = {QCoreApplication::translate("SourceListView", "序号"),
+                  QCoreApplication::translate("SourceListView", "原视频地址"),
+                  QCoreApplication::translate("SourceListView", "状态")};
         widths = {60, 805, 100};
         break;
     case Kind::MergeA:
-        titles = {"序号", "原视频１的地址", "视频时长"};
+        titles = {QCoreApplication::translate("SourceListView", "序号"),
+                  QCoreApplication::translate("SourceListView", "原视频１的地址"),
+                  QCoreApplication::translate("SourceListView", "视频时长")};
         widths = {60, 805, 100};
         break;
     case Kind::MergeB:
-        titles = {"序号", "原视频２的地址", "视频时长"};
+        titles = {QCoreApplication::translate("SourceListView", "序号"),
+                  QCoreApplication::translate("SourceListView", "原视频２的地址"),
+                  QCoreApplication::translate("SourceListView", "视频时长")};
         widths = {60, 805, 100};
         break;
     case Kind::Edit:
-        titles = {"序号", "原视频地址", "时长", "状态"};
+        titles = {QCoreApplication::translate("SourceListView", "序号"),
+                  QCoreApplication::translate("SourceListView", "原视频地址"),
+                  QCoreApplication::translate("SourceListView", "时长"),
+                  QCoreApplication::translate("SourceListView", "状态")};
         widths = {60, 703, 100, 100};
         break;
     }
@@ -74,6 +84,13 @@ constexpr int kIdRole = Qt::UserRole + 2;
 constexpr int kRootRole = Qt::UserRole + 3;
 constexpr int kKeyRole = Qt::UserRole + 4;
 constexpr int kOutcomeRole = Qt::UserRole + 5;
+// The status word as stored (the row shows it in the interface's language).
+constexpr int kWordRole = Qt::UserRole + 6;
+
+QString ShownStatus(const QString& word)
+{
+    return QCoreApplication::translate("RunStatus", word.toUtf8().constData());
+}
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
 // The row's number and path are set before it is inserted: whoever watches the list's rows
@@ -128,7 +145,8 @@ void SourceListView::moveSelected(Move move)
         return;
     for (const int row : rows) {
         if (!movable(row)) {
-            emit said(QStringLiteral("正在处理和已处理的视频不能移动"));
+            emit said(
+                QCoreApplication::translate("SourceListView", "正在处理和已处理的视频不能移动"));
             return;
         }
     }
@@ -238,9 +256,11 @@ bool SourceListView::appendScanned(const QStringList& paths, const QList<qint64>
     if (QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1))
         scrollToItem(last);
     if (skipped > 0) {
-        auto* note = new QMessageBox(QMessageBox::Information, QStringLiteral("友情提示"),
-                                     QStringLiteral("跳过了 %1 个已在列表中的视频。").arg(skipped),
-                                     QMessageBox::Ok, this);
+        auto* note = new QMessageBox(
+            QMessageBox::Information, QCoreApplication::translate("SourceListView", "友情提示"),
+            QCoreApplication::translate("SourceListView", "跳过了 %1 个已在列表中的视频。")
+                .arg(skipped),
+            QMessageBox::Ok, this);
         note->setAttribute(Qt::WA_DeleteOnClose);
         note->open();
     }
@@ -273,7 +293,8 @@ bool SourceListView::refused(const QString& message)
 {
     if (!jobRunning() || queueing())
         return false;
-    QMessageBox::information(this, QStringLiteral("友情提示"), message);
+    QMessageBox::information(this, QCoreApplication::translate("SourceListView", "友情提示"),
+                             message);
     return true;
 }
 
@@ -307,7 +328,7 @@ void SourceListView::deleteRows(QList<int> rows)
     for (const int row : std::as_const(going))
         delete takeTopLevelItem(row);
     if (going.size() < rows.size())
-        emit said(QStringLiteral("正在处理和已处理的视频不能删除"));
+        emit said(QCoreApplication::translate("SourceListView", "正在处理和已处理的视频不能删除"));
     if (going.isEmpty())
         return;
     renumber();
@@ -399,8 +420,9 @@ QStringList SourceListView::paths() const
 void SourceListView::setCell(int row, int column, const QString& text)
 {
     if (QTreeWidgetItem* item = topLevelItem(row)) {
-        item->setText(column, text);
+        item->setText(column, column == statusColumn() ? ShownStatus(text) : text);
         if (column == statusColumn()) {
+            item->setData(column, kWordRole, text);
             // A word of a run in progress: the outcome of an earlier run no longer stands.
             item->setData(0, kOutcomeRole, QVariant());
             scrollToItem(item);
@@ -423,7 +445,12 @@ std::optional<EntryOutcome> SourceListView::rowOutcome(int row) const
 QString SourceListView::cell(int row, int column) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->text(column) : QString();
+    if (!item)
+        return {};
+    // The status column gives its stored word, whatever language the row shows it in.
+    if (column == statusColumn() && item->data(column, kWordRole).isValid())
+        return item->data(column, kWordRole).toString();
+    return item->text(column);
 }
 
 int SourceListView::statusColumn() const
@@ -449,7 +476,8 @@ void SourceListView::startDrag(Qt::DropActions supportedActions)
         return;
     for (const int row : selectedRows()) {
         if (!movable(row)) {
-            emit said(QStringLiteral("正在处理和已处理的视频不能移动"));
+            emit said(
+                QCoreApplication::translate("SourceListView", "正在处理和已处理的视频不能移动"));
             return;
         }
     }
@@ -528,7 +556,7 @@ QList<StoredRow> SourceListView::storedRows() const
         if (durationColumn() >= 0)
             stored.duration = item->text(durationColumn());
         if (statusColumn() >= 0)
-            stored.status = item->text(statusColumn());
+            stored.status = cell(row, statusColumn());
         stored.reason = item->toolTip(1);
         stored.log = item->data(0, kLogRole).toString();
         stored.scanRoot = item->data(0, kRootRole).toString();
@@ -545,8 +573,10 @@ void SourceListView::restoreRows(const QList<StoredRow>& rows)
         QTreeWidgetItem* item = NewRow(this, stored.path);
         if (durationColumn() >= 0)
             item->setText(durationColumn(), stored.duration);
-        if (statusColumn() >= 0)
-            item->setText(statusColumn(), stored.status);
+        if (statusColumn() >= 0) {
+            item->setText(statusColumn(), ShownStatus(stored.status));
+            item->setData(statusColumn(), kWordRole, stored.status);
+        }
         if (!stored.scanRoot.isEmpty())
             item->setData(0, kRootRole, stored.scanRoot);
         if (OutcomeOfWord(stored.outcome))
@@ -604,19 +634,25 @@ void SourceListView::contextMenuEvent(QContextMenuEvent* event)
     const int row = item ? indexOfTopLevelItem(item) : -1;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("菜单一"));
-    menu.addAction(QStringLiteral("播放原视频"), this, &SourceListView::playSelected);
-    menu.addAction(QStringLiteral("打开原视频文件夹"), this, &SourceListView::openSelectedFolder);
+    menu.addAction(QCoreApplication::translate("SourceListView", "播放原视频"), this,
+                   &SourceListView::playSelected);
+    menu.addAction(QCoreApplication::translate("SourceListView", "打开原视频文件夹"), this,
+                   &SourceListView::openSelectedFolder);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("删除已选择"), this,
+    menu.addAction(QCoreApplication::translate("SourceListView", "删除已选择"), this,
                    &SourceListView::deleteSelectedUnlessRunning);
-    menu.addAction(QStringLiteral("清空表格"), this, &SourceListView::clearUnlessRunning);
+    menu.addAction(QCoreApplication::translate("SourceListView", "清空表格"), this,
+                   &SourceListView::clearUnlessRunning);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("上移"), this, [this] { moveSelected(Move::Up); });
-    menu.addAction(QStringLiteral("下移"), this, [this] { moveSelected(Move::Down); });
-    menu.addAction(QStringLiteral("移到最前"), this, [this] { moveSelected(Move::ToFront); });
+    menu.addAction(QCoreApplication::translate("SourceListView", "上移"), this,
+                   [this] { moveSelected(Move::Up); });
+    menu.addAction(QCoreApplication::translate("SourceListView", "下移"), this,
+                   [this] { moveSelected(Move::Down); });
+    menu.addAction(QCoreApplication::translate("SourceListView", "移到最前"), this,
+                   [this] { moveSelected(Move::ToFront); });
     menu.addSeparator();
-    QAction* log =
-        menu.addAction(QStringLiteral("查看日志"), this, [this, row] { showRowLog(row); });
+    QAction* log = menu.addAction(QCoreApplication::translate("SourceListView", "查看日志"), this,
+                                  [this, row] { showRowLog(row); });
     log->setEnabled(!rowLog(row).isEmpty());
     menu.exec(event->globalPos());
 }

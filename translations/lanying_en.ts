@@ -1,0 +1,2487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+  <context>
+    <name>ConvertPage</name>
+    <message>
+      <source>第一步：添加原视频</source>
+      <translation>Step 1: add the source videos</translation>
+    </message>
+    <message>
+      <source>监视文件夹</source>
+      <translation>Watch a folder</translation>
+    </message>
+    <message>
+      <source>第二步：选择目标媒体格式</source>
+      <translation>Step 2: choose the target format</translation>
+    </message>
+    <message>
+      <source>第三步：设置新媒体的保存位置</source>
+      <translation>Step 3: where the new files go</translation>
+    </message>
+    <message>
+      <source>保存在原视频相同位置</source>
+      <translation>Beside the source videos</translation>
+    </message>
+    <message>
+      <source>指定位置</source>
+      <translation>In this folder</translation>
+    </message>
+    <message>
+      <source>浏览</source>
+      <translation>Browse</translation>
+    </message>
+    <message>
+      <source>打开文件夹</source>
+      <translation>Open folder</translation>
+    </message>
+    <message>
+      <source>转换成功后，删除原视频文件（删除后的文件不能恢复）</source>
+      <translation>Delete each source after it is converted (deleted files cannot be recovered)</translation>
+    </message>
+    <message>
+      <source>开始转换</source>
+      <translation>Start converting</translation>
+    </message>
+    <message>
+      <source>转换时按“剪辑视频”页的“输出设置”编码；选“自动”时按原来的方式转换。</source>
+      <translation>Conversions encode as the "Output settings" of the Edit tab say; with "Auto" they convert as they always have.</translation>
+    </message>
+    <message>
+      <source>输出设置：</source>
+      <translation>Output: </translation>
+    </message>
+    <message>
+      <source>MP4视频</source>
+      <translation>MP4 video</translation>
+    </message>
+    <message>
+      <source>FLV视频</source>
+      <translation>FLV video</translation>
+    </message>
+    <message>
+      <source>MOV视频</source>
+      <translation>MOV video</translation>
+    </message>
+    <message>
+      <source>MKV视频</source>
+      <translation>MKV video</translation>
+    </message>
+    <message>
+      <source>TS视频</source>
+      <translation>TS video</translation>
+    </message>
+    <message>
+      <source>WMV视频</source>
+      <translation>WMV video</translation>
+    </message>
+    <message>
+      <source>MP3音频</source>
+      <translation>MP3 audio</translation>
+    </message>
+  </context>
+  <context>
+    <name>ConvertTab</name>
+    <message>
+      <source>开始转换</source>
+      <translation>Start converting</translation>
+    </message>
+    <message>
+      <source>停止转换</source>
+      <translation>Stop converting</translation>
+    </message>
+    <message>
+      <source>新媒体保存位置</source>
+      <translation>Where the new files go</translation>
+    </message>
+    <message>
+      <source>友情提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>（在“剪辑视频”页的输出设置中）</source>
+      <translation> (in the output settings of the Edit tab)</translation>
+    </message>
+  </context>
+  <context>
+    <name>CustomCommandWindow</name>
+    <message>
+      <source>自定义ffmpeg命令</source>
+      <translation>Your own ffmpeg lines</translation>
+    </message>
+    <message>
+      <source>一行一个命令：（按从上往下顺序执行）</source>
+      <translation>One command per line (run from top to bottom):</translation>
+    </message>
+    <message>
+      <source>示例一</source>
+      <translation>Example 1</translation>
+    </message>
+    <message>
+      <source>示例二</source>
+      <translation>Example 2</translation>
+    </message>
+    <message>
+      <source>查阅更多命令</source>
+      <translation>More commands</translation>
+    </message>
+    <message>
+      <source>保存设置</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>友情提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>无法保存到 </source>
+      <translation>Cannot save to </translation>
+    </message>
+    <message>
+      <source>您还没保存当前设置，是否现在保存？</source>
+      <translation>The lines are not saved yet. Save them now?</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditOptions</name>
+    <message>
+      <source>向左</source>
+      <translation>Leftwards</translation>
+    </message>
+    <message>
+      <source>向右</source>
+      <translation>Rightwards</translation>
+    </message>
+    <message>
+      <source>顶部居中</source>
+      <translation>Top centre</translation>
+    </message>
+    <message>
+      <source>左上角</source>
+      <translation>Top left</translation>
+    </message>
+    <message>
+      <source>右上角</source>
+      <translation>Top right</translation>
+    </message>
+    <message>
+      <source>居中</source>
+      <translation>Centre</translation>
+    </message>
+    <message>
+      <source>底部居中</source>
+      <translation>Bottom centre</translation>
+    </message>
+    <message>
+      <source>左下角</source>
+      <translation>Bottom left</translation>
+    </message>
+    <message>
+      <source>右下角</source>
+      <translation>Bottom right</translation>
+    </message>
+    <message>
+      <source>烧录到画面</source>
+      <translation>Burn into the picture</translation>
+    </message>
+    <message>
+      <source>保留为字幕轨</source>
+      <translation>Keep as a subtitle track</translation>
+    </message>
+    <message>
+      <source>跳过该视频</source>
+      <translation>Skip the video</translation>
+    </message>
+    <message>
+      <source>不加字幕继续</source>
+      <translation>Go on without subtitles</translation>
+    </message>
+    <message>
+      <source>背景图</source>
+      <translation>Background picture</translation>
+    </message>
+    <message>
+      <source>原视频</source>
+      <translation>Source video</translation>
+    </message>
+    <message>
+      <source>自定义</source>
+      <translation>Custom</translation>
+    </message>
+    <message>
+      <source>原图大小</source>
+      <translation>Own size</translation>
+    </message>
+    <message>
+      <source>模式一</source>
+      <translation>Mode 1</translation>
+    </message>
+    <message>
+      <source>模式二</source>
+      <translation>Mode 2</translation>
+    </message>
+    <message>
+      <source>自动</source>
+      <translation>Auto</translation>
+    </message>
+    <message>
+      <source>复制（不重新编码）</source>
+      <translation>Copy (no re-encoding)</translation>
+    </message>
+    <message>
+      <source>H.264（硬件）</source>
+      <translation>H.264 (hardware)</translation>
+    </message>
+    <message>
+      <source>H.265（硬件）</source>
+      <translation>H.265 (hardware)</translation>
+    </message>
+    <message>
+      <source>恒定质量</source>
+      <translation>Constant quality</translation>
+    </message>
+    <message>
+      <source>目标码率</source>
+      <translation>Target bitrate</translation>
+    </message>
+    <message>
+      <source>目标大小</source>
+      <translation>Target size</translation>
+    </message>
+    <message>
+      <source>快</source>
+      <translation>Fast</translation>
+    </message>
+    <message>
+      <source>均衡</source>
+      <translation>Balanced</translation>
+    </message>
+    <message>
+      <source>高质量</source>
+      <translation>High quality</translation>
+    </message>
+    <message>
+      <source>随机特效</source>
+      <translation>Random effect</translation>
+    </message>
+    <message>
+      <source>按左距顶距</source>
+      <translation>By left and top</translation>
+    </message>
+    <message>
+      <source>像素</source>
+      <translation>Pixels</translation>
+    </message>
+    <message>
+      <source>画面%</source>
+      <translation>Picture %</translation>
+    </message>
+    <message>
+      <source>跟随第一个视频</source>
+      <translation>As the first video</translation>
+    </message>
+    <message>
+      <source>横屏</source>
+      <translation>Landscape</translation>
+    </message>
+    <message>
+      <source>竖屏</source>
+      <translation>Portrait</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditOptionsController</name>
+    <message>
+      <source>温馨提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>字幕文件 (*.srt *.ass *.ssa *.vtt)</source>
+      <translation>Subtitle files (*.srt *.ass *.ssa *.vtt)</translation>
+    </message>
+    <message>
+      <source>共 %1 个视频</source>
+      <translation>%1 videos</translation>
+    </message>
+    <message>
+      <source>音频文件 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.opus *.wma *.ape *.ac3 *.amr *.mka)</source>
+      <translation>Sound files (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.opus *.wma *.ape *.ac3 *.amr *.mka)</translation>
+    </message>
+    <message>
+      <source>图片文件 (*.jpg *.gif *.png *.jpeg)</source>
+      <translation>Pictures (*.jpg *.gif *.png *.jpeg)</translation>
+    </message>
+    <message>
+      <source>：</source>
+      <translation>: </translation>
+    </message>
+    <message>
+      <source>H.265（硬件）</source>
+      <translation>H.265 (hardware)</translation>
+    </message>
+    <message>
+      <source>H.264（硬件）</source>
+      <translation>H.264 (hardware)</translation>
+    </message>
+    <message>
+      <source>本机没有可用的硬件编码器：</source>
+      <translation>This machine has no working hardware encoder: </translation>
+    </message>
+    <message>
+      <source>；</source>
+      <translation>; </translation>
+    </message>
+    <message>
+      <source>请先选择一张水印图片！</source>
+      <translation>Please choose a logo picture first.</translation>
+    </message>
+    <message>
+      <source>请重新选择一张有效的图片。</source>
+      <translation>Please choose a picture that can be read.</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditOptionsPanel</name>
+    <message>
+      <source>片头减时：</source>
+      <translation>Cut from the start:</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>s</translation>
+    </message>
+    <message>
+      <source>片尾减时：</source>
+      <translation>Cut from the end:</translation>
+    </message>
+    <message>
+      <source>帧速率：</source>
+      <translation>Frame rate:</translation>
+    </message>
+    <message>
+      <source>帧/秒</source>
+      <translation>fps</translation>
+    </message>
+    <message>
+      <source>音频采样率：</source>
+      <translation>Sample rate:</translation>
+    </message>
+    <message>
+      <source>播放倍速（大于1变慢）：</source>
+      <translation>Speed factor (above 1 is slower):</translation>
+    </message>
+    <message>
+      <source>视频锐化</source>
+      <translation>Sharpen</translation>
+    </message>
+    <message>
+      <source>视频去色</source>
+      <translation>Grey</translation>
+    </message>
+    <message>
+      <source>去除视频声音</source>
+      <translation>Remove the sound</translation>
+    </message>
+    <message>
+      <source>闪烁光晕</source>
+      <translation>Flicker</translation>
+    </message>
+    <message>
+      <source>竖屏改横屏</source>
+      <translation>Portrait to landscape</translation>
+    </message>
+    <message>
+      <source>横屏改竖屏</source>
+      <translation>Landscape to portrait</translation>
+    </message>
+    <message>
+      <source>水平翻转</source>
+      <translation>Flip left-right</translation>
+    </message>
+    <message>
+      <source>垂直翻转</source>
+      <translation>Flip upside down</translation>
+    </message>
+    <message>
+      <source>顺时90度</source>
+      <translation>Turn right 90°</translation>
+    </message>
+    <message>
+      <source>逆时90度</source>
+      <translation>Turn left 90°</translation>
+    </message>
+    <message>
+      <source>随机转场</source>
+      <translation>Random transition</translation>
+    </message>
+    <message>
+      <source>渐入效果</source>
+      <translation>Fade in</translation>
+    </message>
+    <message>
+      <source>色彩变幻效果</source>
+      <translation>Colour cycle</translation>
+    </message>
+    <message>
+      <source>光晕效果</source>
+      <translation>Vignette</translation>
+    </message>
+    <message>
+      <source>添加滚动字幕：</source>
+      <translation>Scrolling text:</translation>
+    </message>
+    <message>
+      <source>文字颠倒</source>
+      <translation>Reverse text</translation>
+    </message>
+    <message>
+      <source>字体：</source>
+      <translation>Font:</translation>
+    </message>
+    <message>
+      <source>字号：</source>
+      <translation>Size:</translation>
+    </message>
+    <message>
+      <source>颜色：</source>
+      <translation>Colour:</translation>
+    </message>
+    <message>
+      <source>方向：</source>
+      <translation>Direction:</translation>
+    </message>
+    <message>
+      <source>阴影：</source>
+      <translation>Shadow:</translation>
+    </message>
+    <message>
+      <source>底距：</source>
+      <translation>Bottom:</translation>
+    </message>
+    <message>
+      <source>速度：</source>
+      <translation>Speed:</translation>
+    </message>
+    <message>
+      <source>固定文字：</source>
+      <translation>Fixed title:</translation>
+    </message>
+    <message>
+      <source>位置：</source>
+      <translation>Place:</translation>
+    </message>
+    <message>
+      <source>显示：从</source>
+      <translation>Shown from</translation>
+    </message>
+    <message>
+      <source>到</source>
+      <translation>to</translation>
+    </message>
+    <message>
+      <source>字幕文件：</source>
+      <translation>Subtitle file:</translation>
+    </message>
+    <message>
+      <source>选择字幕文件</source>
+      <translation>Choose a subtitle file</translation>
+    </message>
+    <message>
+      <source>自动匹配</source>
+      <translation>Match by name</translation>
+    </message>
+    <message>
+      <source>方式：</source>
+      <translation>Mode:</translation>
+    </message>
+    <message>
+      <source>缺少字幕时：</source>
+      <translation>Without a file:</translation>
+    </message>
+    <message>
+      <source>描边：</source>
+      <translation>Outline:</translation>
+    </message>
+    <message>
+      <source>统一样式</source>
+      <translation>Our style for all</translation>
+    </message>
+    <message>
+      <source>按短边 1080 像素的画面计算，不同尺寸的视频字幕看起来一样大。</source>
+      <translation>In pixels of a picture whose shorter side is 1080, so subtitles look alike on videos of every size.</translation>
+    </message>
+    <message>
+      <source>合并音频文件：</source>
+      <translation>Add a song:</translation>
+    </message>
+    <message>
+      <source>选择音频文件</source>
+      <translation>Choose a sound file</translation>
+    </message>
+    <message>
+      <source>背景音乐音量：</source>
+      <translation>Song level:</translation>
+    </message>
+    <message>
+      <source>去除视频水印，左距：</source>
+      <translation>Blur a logo away, left:</translation>
+    </message>
+    <message>
+      <source>顶距：</source>
+      <translation>Top:</translation>
+    </message>
+    <message>
+      <source>宽度：</source>
+      <translation>Width:</translation>
+    </message>
+    <message>
+      <source>高度：</source>
+      <translation>Height:</translation>
+    </message>
+    <message>
+      <source>智能编辑水印位置</source>
+      <translation>Place the area on a frame</translation>
+    </message>
+    <message>
+      <source>添加图片水印：</source>
+      <translation>Add a logo:</translation>
+    </message>
+    <message>
+      <source>选择水印图片</source>
+      <translation>Choose the logo</translation>
+    </message>
+    <message>
+      <source>左距：</source>
+      <translation>Left:</translation>
+    </message>
+    <message>
+      <source>智能编辑图片位置</source>
+      <translation>Place the logo on a frame</translation>
+    </message>
+    <message>
+      <source>水印位置：</source>
+      <translation>Logo place:</translation>
+    </message>
+    <message>
+      <source>边距单位：</source>
+      <translation>Margin unit:</translation>
+    </message>
+    <message>
+      <source>水印大小：</source>
+      <translation>Logo size:</translation>
+    </message>
+    <message>
+      <source>虚化边框背景，将原视频缩小到：</source>
+      <translation>Blurred border, shrink the video to:</translation>
+    </message>
+    <message>
+      <source>修改视频尺寸，宽度：</source>
+      <translation>Resize, width:</translation>
+    </message>
+    <message>
+      <source> × 高度：</source>
+      <translation> × height:</translation>
+    </message>
+    <message>
+      <source>添加上下图片水印：</source>
+      <translation>Pictures above and below:</translation>
+    </message>
+    <message>
+      <source>选择上图</source>
+      <translation>Choose the top picture</translation>
+    </message>
+    <message>
+      <source>选择下图</source>
+      <translation>Choose the bottom picture</translation>
+    </message>
+    <message>
+      <source>添加视频背景图片：</source>
+      <translation>Background picture:</translation>
+    </message>
+    <message>
+      <source>选择图片</source>
+      <translation>Choose a picture</translation>
+    </message>
+    <message>
+      <source>新视频尺寸：</source>
+      <translation>New size:</translation>
+    </message>
+    <message>
+      <source>缩小原视频到：</source>
+      <translation>Shrink the video to:</translation>
+    </message>
+    <message>
+      <source>原视频位置：</source>
+      <translation>Video place:</translation>
+    </message>
+    <message>
+      <source>画面裁切为宽度：</source>
+      <translation>Crop to width:</translation>
+    </message>
+    <message>
+      <source>保留区域的左距：</source>
+      <translation>Kept area, left:</translation>
+    </message>
+    <message>
+      <source>智能编辑裁切区域</source>
+      <translation>Place the crop on a frame</translation>
+    </message>
+    <message>
+      <source>压缩视频容量</source>
+      <translation>Compress</translation>
+    </message>
+    <message>
+      <source>力度： 小</source>
+      <translation>Strength: low</translation>
+    </message>
+    <message>
+      <source>大</source>
+      <translation>high</translation>
+    </message>
+    <message>
+      <source>输出设置：视频编码：</source>
+      <translation>Output: video encoder:</translation>
+    </message>
+    <message>
+      <source>质量：</source>
+      <translation>Quality:</translation>
+    </message>
+    <message>
+      <source>码率：</source>
+      <translation>Bitrate:</translation>
+    </message>
+    <message>
+      <source>kbit/s  大小：</source>
+      <translation>kbit/s  Size:</translation>
+    </message>
+    <message>
+      <source>编码速度：</source>
+      <translation>Encoding speed:</translation>
+    </message>
+    <message>
+      <source>音频码率：</source>
+      <translation>Sound bitrate:</translation>
+    </message>
+    <message>
+      <source>响度统一：</source>
+      <translation>Loudness:</translation>
+    </message>
+    <message>
+      <source>自动：各任务原来的方式；复制：不重新编码（选项需要重新编码时除外）；硬件：本机可用的第一个硬件编码器，没有时改用处理器。</source>
+      <translation>Auto: each job as it always encoded; Copy: no re-encoding (unless an option needs it); hardware: the first hardware encoder that works here, else the processor.</translation>
+    </message>
+    <message>
+      <source>每个新文件不超过这么大（两遍编码，做完会检查大小）。</source>
+      <translation>No new file is larger than this (two-pass encoding; the size is checked afterwards).</translation>
+    </message>
+    <message>
+      <source>高级自定义</source>
+      <translation>Your own lines</translation>
+    </message>
+    <message>
+      <source>编辑</source>
+      <translation>Edit</translation>
+    </message>
+    <message>
+      <source>在选项前执行</source>
+      <translation>Before</translation>
+    </message>
+    <message>
+      <source>在选项后执行</source>
+      <translation>After</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditPage</name>
+    <message>
+      <source>第一步：添加原视频</source>
+      <translation>Step 1: add the source videos</translation>
+    </message>
+    <message>
+      <source>共 0 个视频</source>
+      <translation>0 videos</translation>
+    </message>
+    <message>
+      <source>监视文件夹</source>
+      <translation>Watch a folder</translation>
+    </message>
+    <message>
+      <source>第二步：设置新视频选项</source>
+      <translation>Step 2: options</translation>
+    </message>
+    <message>
+      <source>一次编码（更快、画质更好）</source>
+      <translation>One encode (faster)</translation>
+    </message>
+    <message>
+      <source>所有滤镜类选项合在一次编码中完成；需要单独处理的选项（自定义命令、合并音频、图片水印、背景图片等）仍逐项处理。</source>
+      <translation>All filter options are done in one encode; options that need a pass of their own (your own lines, a song, a logo, a background picture…) still run one by one.</translation>
+    </message>
+    <message>
+      <source>方案</source>
+      <translation>Sets</translation>
+    </message>
+    <message>
+      <source>预览效果</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>用勾选的选项剪辑选中的视频（没有选中时用第一个）的 5 秒，和原视频并排显示；不保存新视频，也不改变表格。</source>
+      <translation>Edits 5 seconds of the selected video (else the first) with the ticked options and shows them beside the source; nothing is saved and no row changes.</translation>
+    </message>
+    <message>
+      <source>预览位置：从新视频的百分之几处开始预览</source>
+      <translation>Where the preview starts, as a share of the new video</translation>
+    </message>
+    <message>
+      <source>第三步：选择新视频格式和保存位置</source>
+      <translation>Step 3: the format and where the new videos go</translation>
+    </message>
+    <message>
+      <source>浏览</source>
+      <translation>Browse</translation>
+    </message>
+    <message>
+      <source>打开文件夹</source>
+      <translation>Open folder</translation>
+    </message>
+    <message>
+      <source>开始剪辑</source>
+      <translation>Start editing</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditTab</name>
+    <message>
+      <source>开始剪辑</source>
+      <translation>Start editing</translation>
+    </message>
+    <message>
+      <source>停止剪辑</source>
+      <translation>Stop editing</translation>
+    </message>
+    <message>
+      <source>
+字幕：</source>
+      <translation>
+Subtitles: </translation>
+    </message>
+    <message>
+      <source>
+字幕：没有同名的字幕文件</source>
+      <translation>
+Subtitles: no file of the same name</translation>
+    </message>
+    <message>
+      <source>保存方案…</source>
+      <translation>Save as a set…</translation>
+    </message>
+    <message>
+      <source>复制为命令</source>
+      <translation>Copy as command</translation>
+    </message>
+    <message>
+      <source>删除方案</source>
+      <translation>Delete a set</translation>
+    </message>
+    <message>
+      <source>要删除的方案：</source>
+      <translation>The set to delete:</translation>
+    </message>
+    <message>
+      <source>友情提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>无法删除方案“%1”。</source>
+      <translation>Cannot delete the set "%1".</translation>
+    </message>
+    <message>
+      <source>导入方案…</source>
+      <translation>Import a set…</translation>
+    </message>
+    <message>
+      <source>导入方案</source>
+      <translation>Import a set</translation>
+    </message>
+    <message>
+      <source>方案 (*.ini)</source>
+      <translation>Sets (*.ini)</translation>
+    </message>
+    <message>
+      <source>这个文件里没有剪辑选项，没有导入。</source>
+      <translation>This file holds no edit options; nothing was imported.</translation>
+    </message>
+    <message>
+      <source>已导入方案“%1”。</source>
+      <translation>Imported the set "%1".</translation>
+    </message>
+    <message>
+      <source>导出方案…</source>
+      <translation>Export a set…</translation>
+    </message>
+    <message>
+      <source>导出方案</source>
+      <translation>Export a set</translation>
+    </message>
+    <message>
+      <source>要导出的方案：</source>
+      <translation>The set to export:</translation>
+    </message>
+    <message>
+      <source>无法写入 </source>
+      <translation>Cannot write </translation>
+    </message>
+    <message>
+      <source>正在剪辑视频，请等任务结束后再换方案！</source>
+      <translation>Videos are being edited: please change the set once the job has ended.</translation>
+    </message>
+    <message>
+      <source>保存方案</source>
+      <translation>Save as a set</translation>
+    </message>
+    <message>
+      <source>方案名称（保存现在的所有剪辑选项）：</source>
+      <translation>Name of the set (every edit option as it is now):</translation>
+    </message>
+    <message>
+      <source>无法保存方案“%1”。</source>
+      <translation>Cannot save the set "%1".</translation>
+    </message>
+    <message>
+      <source>新视频保存位置</source>
+      <translation>Where the new videos go</translation>
+    </message>
+    <message>
+      <source>自定义命令中这一行的引号不成对，请修改后再开始：
+</source>
+      <translation>A line of your own commands has unpaired quotes; please mend it and start again:
+</translation>
+    </message>
+    <message>
+      <source>请先添加视频，再预览效果。</source>
+      <translation>Please add videos first, then preview.</translation>
+    </message>
+  </context>
+  <context>
+    <name>FramePreview</name>
+    <message>
+      <source>视频地址：</source>
+      <translation>Video:</translation>
+    </message>
+    <message>
+      <source>选择</source>
+      <translation>Choose</translation>
+    </message>
+    <message>
+      <source>打开文件夹</source>
+      <translation>Open folder</translation>
+    </message>
+    <message>
+      <source>视频位置：</source>
+      <translation>Time:</translation>
+    </message>
+    <message>
+      <source>显示比例：</source>
+      <translation>Scale:</translation>
+    </message>
+    <message>
+      <source>还没有选择视频：请先点击上面的“选择”按钮选一个视频，这里会显示它的画面。</source>
+      <translation>No video chosen yet: click "Choose" above to pick one; its picture shows here.</translation>
+    </message>
+    <message>
+      <source>选择一个视频文件</source>
+      <translation>Choose a video file</translation>
+    </message>
+    <message>
+      <source>视频文件 (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi)</source>
+      <translation>Video files (*.mp4 *.wmv *.flv *.ts *.mov *.mkv *.avi)</translation>
+    </message>
+    <message>
+      <source>读不出这个视频的画面：请选择另一个视频。</source>
+      <translation>No picture can be read from this video: please choose another one.</translation>
+    </message>
+  </context>
+  <context>
+    <name>InitWindow</name>
+    <message>
+      <source>正在初始化程序</source>
+      <translation>Starting up</translation>
+    </message>
+    <message>
+      <source>没有找到 ffmpeg，转换、合并和剪辑都需要它。</source>
+      <translation>ffmpeg was not found; converting, merging and editing all need it.</translation>
+    </message>
+    <message>
+      <source>本程序需要 ffmpeg。请在终端中运行：sudo apt-get install ffmpeg
+（或把 ffmpeg 放到 %1 中）</source>
+      <translation>This program needs ffmpeg. In a terminal, run: sudo apt-get install ffmpeg
+(or put ffmpeg into %1)</translation>
+    </message>
+    <message>
+      <source>重新检测</source>
+      <translation>Look again</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>仍然没有找到 ffmpeg，请按下面的方法安装后再检测。</source>
+      <translation>ffmpeg is still not found: install it as below, then look again.</translation>
+    </message>
+  </context>
+  <context>
+    <name>JobTab</name>
+    <message>
+      <source>友情提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。</source>
+      <translation>The save place "%1" is not a whole folder path: click "Browse" to choose a folder.</translation>
+    </message>
+    <message>
+      <source>命令已复制到剪贴板</source>
+      <translation>Command copied to the clipboard</translation>
+    </message>
+    <message>
+      <source>立即停止</source>
+      <translation>Stop now</translation>
+    </message>
+    <message>
+      <source>正在处理的视频完成后停止；再点一次立即停止</source>
+      <translation>Stops once the video in work is done; click again to stop at once</translation>
+    </message>
+    <message>
+      <source>正在停止</source>
+      <translation>Stopping</translation>
+    </message>
+    <message>
+      <source>继续任务</source>
+      <translation>Carry on</translation>
+    </message>
+    <message>
+      <source>上次的任务停止时还有 %1 个视频未完成。</source>
+      <translation>The last batch stopped with %1 videos not done.</translation>
+    </message>
+    <message>
+      <source>继续未完成的 %1 个</source>
+      <translation>Carry on with the %1 not done</translation>
+    </message>
+    <message>
+      <source>全部重新开始</source>
+      <translation>Start all again</translation>
+    </message>
+    <message>
+      <source>已存在的文件</source>
+      <translation>Files already there</translation>
+    </message>
+    <message>
+      <source>保存位置已有 %1 个同名文件：</source>
+      <translation>The save place already has %1 files of these names:</translation>
+    </message>
+    <message>
+      <source>替换</source>
+      <translation>Replace</translation>
+    </message>
+    <message>
+      <source>自动改名</source>
+      <translation>New names</translation>
+    </message>
+    <message>
+      <source>跳过</source>
+      <translation>Skip</translation>
+    </message>
+    <message>
+      <source>以后不再询问</source>
+      <translation>Do not ask again</translation>
+    </message>
+    <message>
+      <source>以后按“已存在的文件”的选择处理，不再询问</source>
+      <translation>From now on do as "Files already there" says, without asking</translation>
+    </message>
+    <message>
+      <source>完成 %1 个，失败 %2 个，跳过 %3 个</source>
+      <translation>%1 done, %2 failed, %3 skipped</translation>
+    </message>
+    <message>
+      <source>，停止 %1 个</source>
+      <translation>, %1 stopped</translation>
+    </message>
+    <message>
+      <source>，未处理 %1 个</source>
+      <translation>, %1 not reached</translation>
+    </message>
+    <message>
+      <source>任务结束</source>
+      <translation>Batch ended</translation>
+    </message>
+    <message>
+      <source>打开输出文件夹</source>
+      <translation>Open the output folder</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>勾选后选择一个文件夹：之后放进这个文件夹（含子文件夹）的视频，一旦完整（不再变化、能够打开），就自动加入表格并在后台处理，不影响其他页面的使用。取消勾选后，正在处理的视频照常完成。下次启动时自动继续监视。</source>
+      <translation>Tick it and choose a folder: every video put into it (or a folder below it) joins the list once it is complete (no longer changing, and readable) and is processed in the background, while the other tabs stay free. Untick it and the video in work still finishes. The watch comes back at the next start.</translation>
+    </message>
+    <message>
+      <source>选择要监视的文件夹</source>
+      <translation>Choose the folder to watch</translation>
+    </message>
+    <message>
+      <source>监视文件夹（已关闭：上次监视的文件夹不存在）</source>
+      <translation>Watch a folder (off: the folder watched last time is gone)</translation>
+    </message>
+    <message>
+      <source>上次监视的文件夹“%1”已不存在，监视已关闭。</source>
+      <translation>The folder watched last time, "%1", is gone; the watch is off.</translation>
+    </message>
+    <message>
+      <source>监视文件夹</source>
+      <translation>Watch a folder</translation>
+    </message>
+    <message>
+      <source>友情提示</source>
+      <translation>Please note</translation>
+    </message>
+    <message>
+      <source>监视文件夹时，新视频要保存到指定的文件夹，不能保存在原视频旁边（否则新视频会被当成新的原视频）。</source>
+      <translation>While a folder is watched, the new videos must go to a chosen folder, not beside the sources (else each new video would come back as a source).</translation>
+    </message>
+    <message>
+      <source>正在监视：</source>
+      <translation>Watching: </translation>
+    </message>
+    <message>
+      <source>　已完成 %1 个</source>
+      <translation>  %1 done</translation>
+    </message>
+    <message>
+      <source>，失败 %1 个</source>
+      <translation>, %1 failed</translation>
+    </message>
+    <message>
+      <source>，正在处理（%1 %）</source>
+      <translation>, working (%1 %)</translation>
+    </message>
+    <message>
+      <source>，还有 %1 个</source>
+      <translation>, %1 to go</translation>
+    </message>
+  </context>
+  <context>
+    <name>ListButtons</name>
+    <message>
+      <source>添加视频</source>
+      <translation>Add videos</translation>
+    </message>
+    <message>
+      <source>添加视频文件夹</source>
+      <translation>Add a folder</translation>
+    </message>
+    <message>
+      <source>添加m3u8视频地址</source>
+      <translation>Add m3u8 addresses</translation>
+    </message>
+    <message>
+      <source>全选</source>
+      <translation>Select all</translation>
+    </message>
+    <message>
+      <source>反选</source>
+      <translation>Invert</translation>
+    </message>
+    <message>
+      <source>删除已选择的原视频地址</source>
+      <translation>Delete selected</translation>
+    </message>
+    <message>
+      <source>清空表格</source>
+      <translation>Clear the list</translation>
+    </message>
+  </context>
+  <context>
+    <name>LogWindow</name>
+    <message>
+      <source>日志 - </source>
+      <translation>Log - </translation>
+    </message>
+  </context>
+  <context>
+    <name>M3u8Window</name>
+    <message>
+      <source>m3u8视频地址批量复制</source>
+      <translation>Collect m3u8 addresses</translation>
+    </message>
+    <message>
+      <source>m3u8地址：（一行一个m3u8网络视频地址）</source>
+      <translation>m3u8 addresses (one per line):</translation>
+    </message>
+    <message>
+      <source>自动粘贴网址</source>
+      <translation>Take addresses from the clipboard</translation>
+    </message>
+    <message>
+      <source>清空所有网址</source>
+      <translation>Clear all addresses</translation>
+    </message>
+    <message>
+      <source>确定时过滤重复地址</source>
+      <translation>Leave out repeated addresses</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>找到 %1 个地址</source>
+      <translation>%1 addresses found</translation>
+    </message>
+    <message>
+      <source>找到 %1 个地址，加入 %2 个（其余是重复的）</source>
+      <translation>%1 addresses found, %2 added (the rest are repeats)</translation>
+    </message>
+    <message>
+      <source>找到 %1 个地址（其中 %2 个是重复的）</source>
+      <translation>%1 addresses found (%2 of them repeats)</translation>
+    </message>
+    <message>
+      <source>没有找到 m3u8 地址</source>
+      <translation>No m3u8 address found</translation>
+    </message>
+  </context>
+  <context>
+    <name>MainWindow</name>
+    <message>
+      <source>澜</source>
+      <translation>L</translation>
+    </message>
+    <message>
+      <source>无法保存设置到 </source>
+      <translation>Cannot save the settings to </translation>
+    </message>
+    <message>
+      <source>，下次启动时会丢失这次的选择</source>
+      <translation>; this choice will be lost at the next start</translation>
+    </message>
+    <message>
+      <source>多线程</source>
+      <translation>Multi-thread</translation>
+    </message>
+    <message>
+      <source>GPU加速（用显卡解码）</source>
+      <translation>GPU decoding</translation>
+    </message>
+    <message>
+      <source>个线程</source>
+      <translation>threads</translation>
+    </message>
+    <message>
+      <source>视频转换</source>
+      <translation>Convert</translation>
+    </message>
+    <message>
+      <source>合并视频</source>
+      <translation>Merge</translation>
+    </message>
+    <message>
+      <source>剪辑视频</source>
+      <translation>Edit</translation>
+    </message>
+    <message>
+      <source>怎么给MV去掉原声换上新的背景音乐</source>
+      <translation>How to replace a music video's sound with a new song</translation>
+    </message>
+    <message>
+      <source>手把手教你把低于720p的视频剪辑成720p的</source>
+      <translation>Step by step: bring videos below 720p up to 720p</translation>
+    </message>
+    <message>
+      <source>澜影工坊 V9.0</source>
+      <translation>Lanying V9.0</translation>
+    </message>
+    <message>
+      <source>显示|隐藏</source>
+      <translation>Show|Hide</translation>
+    </message>
+    <message>
+      <source>软件官网</source>
+      <translation>Website</translation>
+    </message>
+    <message>
+      <source>使用教程</source>
+      <translation>User guide</translation>
+    </message>
+    <message>
+      <source>退出软件</source>
+      <translation>Quit</translation>
+    </message>
+    <message>
+      <source>澜影工坊</source>
+      <translation>Lanying</translation>
+    </message>
+    <message>
+      <source>请选择要转换的视频</source>
+      <translation>Choose the videos to convert</translation>
+    </message>
+    <message>
+      <source>请选择视频所在的文件夹</source>
+      <translation>Choose the folder of the videos</translation>
+    </message>
+    <message>
+      <source>转换</source>
+      <translation>converting</translation>
+    </message>
+    <message>
+      <source>请选择要合并的原视频１</source>
+      <translation>Choose the first videos to merge</translation>
+    </message>
+    <message>
+      <source>请选择原视频１所在的文件夹</source>
+      <translation>Choose the folder of the first videos</translation>
+    </message>
+    <message>
+      <source>合并</source>
+      <translation>merging</translation>
+    </message>
+    <message>
+      <source>请选择要合并的原视频２</source>
+      <translation>Choose the second videos to merge</translation>
+    </message>
+    <message>
+      <source>请选择原视频２所在的文件夹</source>
+      <translation>Choose the folder of the second videos</translation>
+    </message>
+    <message>
+      <source>请选择要剪辑的原视频１</source>
+      <translation>Choose the videos to edit</translation>
+    </message>
+    <message>
+      <source>请选择原视频所在的文件夹</source>
+      <translation>Choose the folder of the videos</translation>
+    </message>
+    <message>
+      <source>剪辑</source>
+      <translation>editing</translation>
+    </message>
+    <message>
+      <source>正在%1视频，请勿删除！</source>
+      <translation>Videos are %1: please do not delete now.</translation>
+    </message>
+    <message>
+      <source>正在%1视频，请勿清空！</source>
+      <translation>Videos are %1: please do not clear the list now.</translation>
+    </message>
+    <message>
+      <source>正在%1视频，请等任务结束后再修改列表！</source>
+      <translation>Videos are %1: please change the list once the job has ended.</translation>
+    </message>
+    <message>
+      <source>无法保存视频列表到 </source>
+      <translation>Cannot save the video lists to </translation>
+    </message>
+    <message>
+      <source>，程序意外退出后列表和进度无法恢复</source>
+      <translation>; after a crash the lists and the progress cannot come back</translation>
+    </message>
+    <message>
+      <source>友情提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>上次保存的视频列表已损坏，无法读取，本次从空列表开始。
+原文件无法另存，请先自行备份 %1，否则下次保存列表时会覆盖它。</source>
+      <translation>The saved video lists are damaged and cannot be read; this start begins with empty lists.
+The file could not be set aside: back up %1 yourself, or the next save of the lists writes over it.</translation>
+    </message>
+    <message>
+      <source>上次保存的视频列表已损坏，无法读取，本次从空列表开始。
+原文件已另存为：%1</source>
+      <translation>The saved video lists are damaged and cannot be read; this start begins with empty lists.
+The file was set aside as: %1</translation>
+    </message>
+    <message>
+      <source>上次的任务没有完成（已完成 %1 / %2）。是否继续？</source>
+      <translation>The last batch did not end (%1 of %2 done). Carry on?</translation>
+    </message>
+    <message>
+      <source>继续</source>
+      <translation>Carry on</translation>
+    </message>
+    <message>
+      <source>放弃</source>
+      <translation>Give up</translation>
+    </message>
+    <message>
+      <source>任务正在进行，还有 %1 个没有完成；退出会中止当前任务。
+</source>
+      <translation>A batch is running with %1 not done yet; quitting ends it.
+</translation>
+    </message>
+    <message>
+      <source>正在监视文件夹 %1；下次启动时继续监视。
+</source>
+      <translation>Watching the folder %1; the watch comes back at the next start.
+</translation>
+    </message>
+    <message>
+      <source>监视文件夹的视频正在处理，退出会中止它。
+</source>
+      <translation>A video of the watched folder is in work; quitting ends it.
+</translation>
+    </message>
+    <message>
+      <source>是否要退出软件？</source>
+      <translation>Quit the program?</translation>
+    </message>
+    <message>
+      <source>批量转换视频</source>
+      <translation>Convert videos</translation>
+    </message>
+    <message>
+      <source>批量合并视频</source>
+      <translation>Merge videos</translation>
+    </message>
+    <message>
+      <source>批量剪辑视频</source>
+      <translation>Edit videos</translation>
+    </message>
+  </context>
+  <context>
+    <name>MergePage</name>
+    <message>
+      <source>添加视频</source>
+      <translation>Add videos</translation>
+    </message>
+    <message>
+      <source>添加视频文件夹</source>
+      <translation>Add a folder</translation>
+    </message>
+    <message>
+      <source>删除已选择的原视频%1地址</source>
+      <translation>Delete selected (%1)</translation>
+    </message>
+    <message>
+      <source>清空表格</source>
+      <translation>Clear the list</translation>
+    </message>
+    <message>
+      <source>全选</source>
+      <translation>Select all</translation>
+    </message>
+    <message>
+      <source>反选</source>
+      <translation>Invert</translation>
+    </message>
+    <message>
+      <source>共 0 个视频</source>
+      <translation>0 videos</translation>
+    </message>
+    <message>
+      <source>合并所有原视频１</source>
+      <translation>All first videos as one</translation>
+    </message>
+    <message>
+      <source>合并所有原视频２</source>
+      <translation>All second videos as one</translation>
+    </message>
+    <message>
+      <source>第一步：添加原视频１</source>
+      <translation>Step 1: add the first videos</translation>
+    </message>
+    <message>
+      <source>１</source>
+      <translation>1</translation>
+    </message>
+    <message>
+      <source>第二步：添加原视频２</source>
+      <translation>Step 2: add the second videos</translation>
+    </message>
+    <message>
+      <source>２</source>
+      <translation>2</translation>
+    </message>
+    <message>
+      <source>新视频（合并进度）</source>
+      <translation>New videos (merge progress)</translation>
+    </message>
+    <message>
+      <source>第三步：设置新视频</source>
+      <translation>Step 3: the new videos</translation>
+    </message>
+    <message>
+      <source>以原视频１为新标题</source>
+      <translation>Name from video 1</translation>
+    </message>
+    <message>
+      <source>以原视频２为新标题</source>
+      <translation>Name from video 2</translation>
+    </message>
+    <message>
+      <source>添加转场特效：</source>
+      <translation>Transition:</translation>
+    </message>
+    <message>
+      <source>输出方向：</source>
+      <translation>Orientation:</translation>
+    </message>
+    <message>
+      <source>跟随第一个视频：新视频和第一个视频一样大；横屏、竖屏：第一个视频方向不同时，画面转成所选方向的尺寸，视频按比例放在中间。</source>
+      <translation>As the first video: the new video is as large as the first one; Landscape, Portrait: when the first video has the other shape, the picture takes the chosen shape and each video is fitted in its middle.</translation>
+    </message>
+    <message>
+      <source>第四步：新视频保存位置</source>
+      <translation>Step 4: where the new videos go</translation>
+    </message>
+    <message>
+      <source>浏览</source>
+      <translation>Browse</translation>
+    </message>
+    <message>
+      <source>打开文件夹</source>
+      <translation>Open folder</translation>
+    </message>
+    <message>
+      <source>可生成              个新视频</source>
+      <translation>Makes              new videos</translation>
+    </message>
+    <message>
+      <source>可生成   </source>
+      <translation>Makes   </translation>
+    </message>
+    <message>
+      <source>开始合并</source>
+      <translation>Start merging</translation>
+    </message>
+    <message>
+      <source>共 %1 个视频</source>
+      <translation>%1 videos</translation>
+    </message>
+  </context>
+  <context>
+    <name>MergeResultsView</name>
+    <message>
+      <source>序号</source>
+      <translation>No.</translation>
+    </message>
+    <message>
+      <source>新视频</source>
+      <translation>New video</translation>
+    </message>
+    <message>
+      <source>状态</source>
+      <translation>Status</translation>
+    </message>
+    <message>
+      <source>正在合并</source>
+      <translation>Merging</translation>
+    </message>
+    <message>
+      <source>正在合并 %1%</source>
+      <translation>Merging %1%</translation>
+    </message>
+  </context>
+  <context>
+    <name>MergeTab</name>
+    <message>
+      <source>开始合并</source>
+      <translation>Start merging</translation>
+    </message>
+    <message>
+      <source>停止合并</source>
+      <translation>Stop merging</translation>
+    </message>
+    <message>
+      <source>新视频保存位置</source>
+      <translation>Where the new videos go</translation>
+    </message>
+  </context>
+  <context>
+    <name>OpenPlace</name>
+    <message>
+      <source>还没有选择位置，没有可以打开的文件夹。</source>
+      <translation>No place chosen yet: there is no folder to open.</translation>
+    </message>
+    <message>
+      <source>找不到“%1”：它可能还没有生成，或者已被移动、删除。</source>
+      <translation>"%1" is not there: it may not be made yet, or it was moved or deleted.</translation>
+    </message>
+    <message>
+      <source>系统没有能打开它的程序（或者没有文件管理器）：%1
+可以自己到这个位置去打开。</source>
+      <translation>The system has no program to open it (or no file manager): %1
+You can open that place yourself.</translation>
+    </message>
+    <message>
+      <source>友情提示</source>
+      <translation>Please note</translation>
+    </message>
+  </context>
+  <context>
+    <name>OutputChoices</name>
+    <message>
+      <source>保持子文件夹结构</source>
+      <translation>Keep the sub-folders</translation>
+    </message>
+    <message>
+      <source>从文件夹添加的视频，新文件保存到保存位置下相同的子文件夹中。</source>
+      <translation>Videos added from a folder go to the same sub-folder below the save place.</translation>
+    </message>
+    <message>
+      <source>已存在的文件：</source>
+      <translation>Files already there:</translation>
+    </message>
+    <message>
+      <source>覆盖</source>
+      <translation>Replace</translation>
+    </message>
+    <message>
+      <source>自动改名</source>
+      <translation>New names</translation>
+    </message>
+    <message>
+      <source>跳过</source>
+      <translation>Skip</translation>
+    </message>
+    <message>
+      <source>复制为命令</source>
+      <translation>Copy as command</translation>
+    </message>
+    <message>
+      <source>把这一步的任务（选项、格式、保存位置和列表中的视频）作为 lanying-cli 命令复制到剪贴板，可在脚本或服务器上运行。</source>
+      <translation>Puts this tab's job (options, format, save place and the listed videos) on the clipboard as a lanying-cli command, to run in a script or on a server.</translation>
+    </message>
+  </context>
+  <context>
+    <name>OutputSummary</name>
+    <message>
+      <source>恒定质量 %1</source>
+      <translation>constant quality %1</translation>
+    </message>
+    <message>
+      <source>不超过 %1 MB</source>
+      <translation>at most %1 MB</translation>
+    </message>
+    <message>
+      <source>响度 %1 LUFS</source>
+      <translation>loudness %1 LUFS</translation>
+    </message>
+    <message>
+      <source>，</source>
+      <translation>, </translation>
+    </message>
+  </context>
+  <context>
+    <name>PreviewWindow</name>
+    <message>
+      <source>预览效果</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>原视频画面</source>
+      <translation>Source</translation>
+    </message>
+    <message>
+      <source>新视频画面</source>
+      <translation>New video</translation>
+    </message>
+    <message>
+      <source>片段位置：</source>
+      <translation>Piece at:</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>Refresh</translation>
+    </message>
+    <message>
+      <source>改了选项以后，按这里用新的选项再剪一次</source>
+      <translation>After changing options, click here to edit the piece again with them</translation>
+    </message>
+    <message>
+      <source>播放预览</source>
+      <translation>Play the piece</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>无法在程序目录里建立预览用的文件夹。</source>
+      <translation>Cannot make the preview's folder in the program's folder.</translation>
+    </message>
+    <message>
+      <source>预览：%1</source>
+      <translation>Preview: %1</translation>
+    </message>
+    <message>
+      <source>正在剪辑预览片段……</source>
+      <translation>Editing the preview piece…</translation>
+    </message>
+    <message>
+      <source>原视频 </source>
+      <translation>Source </translation>
+    </message>
+    <message>
+      <source>新视频</source>
+      <translation>New video</translation>
+    </message>
+    <message>
+      <source>预览失败（%1）：%2
+命令：%3</source>
+      <translation>Preview failed (%1): %2
+Command: %3</translation>
+    </message>
+    <message>
+      <source>预览：%1，新视频第 %2 秒起的 %3 秒（新视频共 %4 秒，原视频 %5 秒）</source>
+      <translation>Preview: %1, %3 s from %2 s of the new video (new video %4 s, source %5 s)</translation>
+    </message>
+    <message>
+      <source>新视频 </source>
+      <translation>New video </translation>
+    </message>
+    <message>
+      <source>没有画面</source>
+      <translation>No picture</translation>
+    </message>
+  </context>
+  <context>
+    <name>ProgressArea</name>
+    <message>
+      <source>10.0× 剩余 00:00:00（全部 00:00:00）</source>
+      <translation>10.0× left 00:00:00 (all 00:00:00)</translation>
+    </message>
+    <message>
+      <source>（全部 </source>
+      <translation> (all </translation>
+    </message>
+    <message>
+      <source>）</source>
+      <translation>)</translation>
+    </message>
+  </context>
+  <context>
+    <name>RegionEditors</name>
+    <message>
+      <source>温馨提示：</source>
+      <translation>Please note:</translation>
+    </message>
+    <message>
+      <source>保存设置</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>智能编辑水印位置</source>
+      <translation>Place the area on a frame</translation>
+    </message>
+    <message>
+      <source>第一步：选择一个待去水印的视频</source>
+      <translation>Step 1: choose a video with the logo to blur</translation>
+    </message>
+    <message>
+      <source>第二步：设置水印的位置及大小</source>
+      <translation>Step 2: place and size the area</translation>
+    </message>
+    <message>
+      <source>水印左距：</source>
+      <translation>Area left:</translation>
+    </message>
+    <message>
+      <source>顶距：</source>
+      <translation>Top:</translation>
+    </message>
+    <message>
+      <source>宽度：</source>
+      <translation>Width:</translation>
+    </message>
+    <message>
+      <source>高度：</source>
+      <translation>Height:</translation>
+    </message>
+    <message>
+      <source>马赛克位置</source>
+      <translation>Blurred area</translation>
+    </message>
+    <message>
+      <source>马赛克的位置不能超过视频的区域</source>
+      <translation>The blurred area cannot go past the picture</translation>
+    </message>
+    <message>
+      <source>智能编辑裁切区域</source>
+      <translation>Place the crop on a frame</translation>
+    </message>
+    <message>
+      <source>第一步：选择一个待裁切的视频</source>
+      <translation>Step 1: choose a video to crop</translation>
+    </message>
+    <message>
+      <source>第二步：设置裁切区域位置及大小</source>
+      <translation>Step 2: place and size the crop</translation>
+    </message>
+    <message>
+      <source>裁切左距：</source>
+      <translation>Crop left:</translation>
+    </message>
+    <message>
+      <source>比例</source>
+      <translation>Shape</translation>
+    </message>
+    <message>
+      <source>选一个比例：画面中间放上该比例最大的裁切区域</source>
+      <translation>Choose a shape: the largest crop of that shape is put in the middle of the picture</translation>
+    </message>
+    <message>
+      <source>裁切区域超出画面</source>
+      <translation>The crop goes past the picture</translation>
+    </message>
+    <message>
+      <source>原视频宽度：%1，原视频高度：%2
+
+裁切区域宽度：%3，裁切区域高度：%4
+
+裁切区域左距：%5，裁切区域顶距：%6
+
+（裁切的区域保留，区域外的删除）</source>
+      <translation>Video width: %1, height: %2
+
+Crop width: %3, height: %4
+
+Crop left: %5, top: %6
+
+(the crop is kept, the rest goes)</translation>
+    </message>
+    <message>
+      <source>左上</source>
+      <translation>Top left</translation>
+    </message>
+    <message>
+      <source>右上</source>
+      <translation>Top right</translation>
+    </message>
+    <message>
+      <source>左下</source>
+      <translation>Bottom left</translation>
+    </message>
+    <message>
+      <source>右下</source>
+      <translation>Bottom right</translation>
+    </message>
+    <message>
+      <source>左中</source>
+      <translation>Middle left</translation>
+    </message>
+    <message>
+      <source>右中</source>
+      <translation>Middle right</translation>
+    </message>
+    <message>
+      <source>中中</source>
+      <translation>Centre</translation>
+    </message>
+    <message>
+      <source>中下</source>
+      <translation>Bottom middle</translation>
+    </message>
+    <message>
+      <source>裁切的区域不能超过视频的区域</source>
+      <translation>The crop cannot go past the picture</translation>
+    </message>
+    <message>
+      <source>第一步：选择一个待添加水印的视频</source>
+      <translation>Step 1: choose a video for the logo</translation>
+    </message>
+    <message>
+      <source>第二步：设置水印的位置</source>
+      <translation>Step 2: place the logo</translation>
+    </message>
+    <message>
+      <source>（%）</source>
+      <translation> (%)</translation>
+    </message>
+    <message>
+      <source>横向边距%1：</source>
+      <translation>Side margin%1:</translation>
+    </message>
+    <message>
+      <source>纵向边距%1：</source>
+      <translation>Top/bottom margin%1:</translation>
+    </message>
+    <message>
+      <source>换一张水印图片</source>
+      <translation>Another logo</translation>
+    </message>
+    <message>
+      <source>图片文件 (*.jpg *.gif *.png *.jpeg)</source>
+      <translation>Pictures (*.jpg *.gif *.png *.jpeg)</translation>
+    </message>
+    <message>
+      <source>请重新选择一张有效的图片。</source>
+      <translation>Please choose a picture that can be read.</translation>
+    </message>
+  </context>
+  <context>
+    <name>RunStatus</name>
+    <message>
+      <source>正在转换</source>
+      <translation>Converting</translation>
+    </message>
+    <message>
+      <source>转换失败</source>
+      <translation>Conversion failed</translation>
+    </message>
+    <message>
+      <source>源文件不完整</source>
+      <translation>Source incomplete</translation>
+    </message>
+    <message>
+      <source>输出编码中</source>
+      <translation>Output encoding</translation>
+    </message>
+    <message>
+      <source>输出不符合设置</source>
+      <translation>Output not as asked</translation>
+    </message>
+    <message>
+      <source>自定义命令</source>
+      <translation>Your own lines</translation>
+    </message>
+    <message>
+      <source>自定命令成功</source>
+      <translation>Own lines done</translation>
+    </message>
+    <message>
+      <source>自定命令失败</source>
+      <translation>Own lines failed</translation>
+    </message>
+    <message>
+      <source>修减片断中</source>
+      <translation>Trimming</translation>
+    </message>
+    <message>
+      <source>修减完成</source>
+      <translation>Trimmed</translation>
+    </message>
+    <message>
+      <source>修减失败</source>
+      <translation>Trim failed</translation>
+    </message>
+    <message>
+      <source>正在改帧速率</source>
+      <translation>Changing frame rate</translation>
+    </message>
+    <message>
+      <source>帧速率已改好</source>
+      <translation>Frame rate changed</translation>
+    </message>
+    <message>
+      <source>改帧速率失败</source>
+      <translation>Frame rate failed</translation>
+    </message>
+    <message>
+      <source>正在锐化视频</source>
+      <translation>Sharpening</translation>
+    </message>
+    <message>
+      <source>视频已锐化</source>
+      <translation>Sharpened</translation>
+    </message>
+    <message>
+      <source>锐化失败</source>
+      <translation>Sharpen failed</translation>
+    </message>
+    <message>
+      <source>正在去色</source>
+      <translation>Removing colour</translation>
+    </message>
+    <message>
+      <source>视频已去色</source>
+      <translation>Greyed</translation>
+    </message>
+    <message>
+      <source>去色失败</source>
+      <translation>Grey failed</translation>
+    </message>
+    <message>
+      <source>正在去声音</source>
+      <translation>Removing sound</translation>
+    </message>
+    <message>
+      <source>视频已无声</source>
+      <translation>Sound removed</translation>
+    </message>
+    <message>
+      <source>去声音失败</source>
+      <translation>Sound removal failed</translation>
+    </message>
+    <message>
+      <source>添加闪烁光晕</source>
+      <translation>Adding flicker</translation>
+    </message>
+    <message>
+      <source>闪烁光晕已加</source>
+      <translation>Flicker added</translation>
+    </message>
+    <message>
+      <source>闪烁光晕失败</source>
+      <translation>Flicker failed</translation>
+    </message>
+    <message>
+      <source>正在改成横屏</source>
+      <translation>Turning landscape</translation>
+    </message>
+    <message>
+      <source>已改成横屏</source>
+      <translation>Landscape now</translation>
+    </message>
+    <message>
+      <source>改横屏失败</source>
+      <translation>Landscape failed</translation>
+    </message>
+    <message>
+      <source>正在改成竖屏</source>
+      <translation>Turning portrait</translation>
+    </message>
+    <message>
+      <source>已改成竖屏</source>
+      <translation>Portrait now</translation>
+    </message>
+    <message>
+      <source>改竖屏失败</source>
+      <translation>Portrait failed</translation>
+    </message>
+    <message>
+      <source>正在水平翻转</source>
+      <translation>Flipping left-right</translation>
+    </message>
+    <message>
+      <source>已水平翻转</source>
+      <translation>Flipped left-right</translation>
+    </message>
+    <message>
+      <source>水平翻转失败</source>
+      <translation>Flip failed</translation>
+    </message>
+    <message>
+      <source>正在垂直翻转</source>
+      <translation>Flipping upside down</translation>
+    </message>
+    <message>
+      <source>已垂直翻转</source>
+      <translation>Flipped upside down</translation>
+    </message>
+    <message>
+      <source>垂直翻转失败</source>
+      <translation>Flip failed</translation>
+    </message>
+    <message>
+      <source>顺时转90度</source>
+      <translation>Turning right</translation>
+    </message>
+    <message>
+      <source>已顺时转90度</source>
+      <translation>Turned right</translation>
+    </message>
+    <message>
+      <source>顺时转90度失败</source>
+      <translation>Turn right failed</translation>
+    </message>
+    <message>
+      <source>逆时转90度</source>
+      <translation>Turning left</translation>
+    </message>
+    <message>
+      <source>已逆时转90度</source>
+      <translation>Turned left</translation>
+    </message>
+    <message>
+      <source>逆时转90度失败</source>
+      <translation>Turn left failed</translation>
+    </message>
+    <message>
+      <source>添加随机转场</source>
+      <translation>Adding transition</translation>
+    </message>
+    <message>
+      <source>随机转场已加</source>
+      <translation>Transition added</translation>
+    </message>
+    <message>
+      <source>随机转场失败</source>
+      <translation>Transition failed</translation>
+    </message>
+    <message>
+      <source>添加渐入效果</source>
+      <translation>Adding fade in</translation>
+    </message>
+    <message>
+      <source>已添加渐入</source>
+      <translation>Fade in added</translation>
+    </message>
+    <message>
+      <source>渐入效果失败</source>
+      <translation>Fade in failed</translation>
+    </message>
+    <message>
+      <source>添加色彩变幻</source>
+      <translation>Adding colour cycle</translation>
+    </message>
+    <message>
+      <source>色彩变幻已加</source>
+      <translation>Colour cycle added</translation>
+    </message>
+    <message>
+      <source>色彩变幻失败</source>
+      <translation>Colour cycle failed</translation>
+    </message>
+    <message>
+      <source>添加光晕效果</source>
+      <translation>Adding vignette</translation>
+    </message>
+    <message>
+      <source>已添加光晕</source>
+      <translation>Vignette added</translation>
+    </message>
+    <message>
+      <source>光晕效果失败</source>
+      <translation>Vignette failed</translation>
+    </message>
+    <message>
+      <source>改播放倍速</source>
+      <translation>Changing speed</translation>
+    </message>
+    <message>
+      <source>播放倍速已改</source>
+      <translation>Speed changed</translation>
+    </message>
+    <message>
+      <source>倍速失败</source>
+      <translation>Speed failed</translation>
+    </message>
+    <message>
+      <source>改音频采样率</source>
+      <translation>Changing sample rate</translation>
+    </message>
+    <message>
+      <source>音频采样已改</source>
+      <translation>Sample rate changed</translation>
+    </message>
+    <message>
+      <source>音频采样失败</source>
+      <translation>Sample rate failed</translation>
+    </message>
+    <message>
+      <source>正在添加字幕</source>
+      <translation>Adding text</translation>
+    </message>
+    <message>
+      <source>添加字幕成功</source>
+      <translation>Text added</translation>
+    </message>
+    <message>
+      <source>添加字幕失败</source>
+      <translation>Text failed</translation>
+    </message>
+    <message>
+      <source>正在添加固定文字</source>
+      <translation>Adding title</translation>
+    </message>
+    <message>
+      <source>固定文字已加</source>
+      <translation>Title added</translation>
+    </message>
+    <message>
+      <source>固定文字失败</source>
+      <translation>Title failed</translation>
+    </message>
+    <message>
+      <source>正在合并音频</source>
+      <translation>Adding song</translation>
+    </message>
+    <message>
+      <source>已合并音频</source>
+      <translation>Song added</translation>
+    </message>
+    <message>
+      <source>合并音频失败</source>
+      <translation>Song failed</translation>
+    </message>
+    <message>
+      <source>正在去水印</source>
+      <translation>Blurring logo</translation>
+    </message>
+    <message>
+      <source>已去水印</source>
+      <translation>Logo blurred</translation>
+    </message>
+    <message>
+      <source>去水印失败</source>
+      <translation>Blur failed</translation>
+    </message>
+    <message>
+      <source>添加图片水印</source>
+      <translation>Adding logo</translation>
+    </message>
+    <message>
+      <source>已加图片水印</source>
+      <translation>Logo added</translation>
+    </message>
+    <message>
+      <source>图片水印失败</source>
+      <translation>Logo failed</translation>
+    </message>
+    <message>
+      <source>添加上下图片</source>
+      <translation>Adding pictures</translation>
+    </message>
+    <message>
+      <source>上下图片已加</source>
+      <translation>Pictures added</translation>
+    </message>
+    <message>
+      <source>上下图片失败</source>
+      <translation>Pictures failed</translation>
+    </message>
+    <message>
+      <source>正在改尺寸</source>
+      <translation>Resizing</translation>
+    </message>
+    <message>
+      <source>尺寸已改</source>
+      <translation>Resized</translation>
+    </message>
+    <message>
+      <source>改尺寸失败</source>
+      <translation>Resize failed</translation>
+    </message>
+    <message>
+      <source>添加背景图片</source>
+      <translation>Adding background</translation>
+    </message>
+    <message>
+      <source>背景图片已加</source>
+      <translation>Background added</translation>
+    </message>
+    <message>
+      <source>背景图片失败</source>
+      <translation>Background failed</translation>
+    </message>
+    <message>
+      <source>正在裁切画面</source>
+      <translation>Cropping</translation>
+    </message>
+    <message>
+      <source>画面已裁切</source>
+      <translation>Cropped</translation>
+    </message>
+    <message>
+      <source>画面裁切失败</source>
+      <translation>Crop failed</translation>
+    </message>
+    <message>
+      <source>正在虚化背景</source>
+      <translation>Blurring border</translation>
+    </message>
+    <message>
+      <source>背景已虚化</source>
+      <translation>Border blurred</translation>
+    </message>
+    <message>
+      <source>虚化背景失败</source>
+      <translation>Border failed</translation>
+    </message>
+    <message>
+      <source>正在添加字幕文件</source>
+      <translation>Adding subtitles</translation>
+    </message>
+    <message>
+      <source>字幕文件已添加</source>
+      <translation>Subtitles added</translation>
+    </message>
+    <message>
+      <source>添加字幕文件失败</source>
+      <translation>Subtitles failed</translation>
+    </message>
+    <message>
+      <source>正在转码</source>
+      <translation>Transcoding</translation>
+    </message>
+    <message>
+      <source>转码成功</source>
+      <translation>Transcoded</translation>
+    </message>
+    <message>
+      <source>转码失败</source>
+      <translation>Transcode failed</translation>
+    </message>
+    <message>
+      <source>正在保存</source>
+      <translation>Saving</translation>
+    </message>
+    <message>
+      <source>压缩并保存中</source>
+      <translation>Compressing</translation>
+    </message>
+    <message>
+      <source>&gt;任务完成&lt;</source>
+      <translation>&gt;Done&lt;</translation>
+    </message>
+    <message>
+      <source>保存失败</source>
+      <translation>Save failed</translation>
+    </message>
+    <message>
+      <source>一次编码中</source>
+      <translation>One encode</translation>
+    </message>
+    <message>
+      <source>缺少字幕文件</source>
+      <translation>No subtitle file</translation>
+    </message>
+    <message>
+      <source>字幕文件无法读取</source>
+      <translation>Subtitles unreadable</translation>
+    </message>
+    <message>
+      <source>合并失败</source>
+      <translation>Merge failed</translation>
+    </message>
+    <message>
+      <source>任务完成</source>
+      <translation>Done</translation>
+    </message>
+    <message>
+      <source>输入输出错误</source>
+      <translation>Input/output error</translation>
+    </message>
+    <message>
+      <source>文件不存在</source>
+      <translation>No such file</translation>
+    </message>
+    <message>
+      <source>正常运行</source>
+      <translation>Running</translation>
+    </message>
+    <message>
+      <source>已停止</source>
+      <translation>Stopped</translation>
+    </message>
+    <message>
+      <source>完成（源文件有损坏）</source>
+      <translation>Done (source damaged)</translation>
+    </message>
+    <message>
+      <source>已跳过</source>
+      <translation>Skipped</translation>
+    </message>
+  </context>
+  <context>
+    <name>SourceListView</name>
+    <message>
+      <source>序号</source>
+      <translation>No.</translation>
+    </message>
+    <message>
+      <source>原视频地址</source>
+      <translation>Source video</translation>
+    </message>
+    <message>
+      <source>状态</source>
+      <translation>Status</translation>
+    </message>
+    <message>
+      <source>原视频１的地址</source>
+      <translation>First video</translation>
+    </message>
+    <message>
+      <source>视频时长</source>
+      <translation>Length</translation>
+    </message>
+    <message>
+      <source>原视频２的地址</source>
+      <translation>Second video</translation>
+    </message>
+    <message>
+      <source>时长</source>
+      <translation>Length</translation>
+    </message>
+    <message>
+      <source>正在处理和已处理的视频不能移动</source>
+      <translation>Videos in work or done cannot move</translation>
+    </message>
+    <message>
+      <source>友情提示</source>
+      <translation>Please note</translation>
+    </message>
+    <message>
+      <source>跳过了 %1 个已在列表中的视频。</source>
+      <translation>Skipped %1 videos already in the list.</translation>
+    </message>
+    <message>
+      <source>正在处理和已处理的视频不能删除</source>
+      <translation>Videos in work or done cannot be deleted</translation>
+    </message>
+    <message>
+      <source>播放原视频</source>
+      <translation>Play the source</translation>
+    </message>
+    <message>
+      <source>打开原视频文件夹</source>
+      <translation>Open its folder</translation>
+    </message>
+    <message>
+      <source>删除已选择</source>
+      <translation>Delete selected</translation>
+    </message>
+    <message>
+      <source>清空表格</source>
+      <translation>Clear the list</translation>
+    </message>
+    <message>
+      <source>上移</source>
+      <translation>Move up</translation>
+    </message>
+    <message>
+      <source>下移</source>
+      <translation>Move down</translation>
+    </message>
+    <message>
+      <source>移到最前</source>
+      <translation>Move to the front</translation>
+    </message>
+    <message>
+      <source>查看日志</source>
+      <translation>Show the log</translation>
+    </message>
+  </context>
+  <context>
+    <name>Transitions</name>
+    <message>
+      <source>渐变渐入</source>
+      <translation>Fade</translation>
+    </message>
+    <message>
+      <source>渐黑切换</source>
+      <translation>Fade black</translation>
+    </message>
+    <message>
+      <source>渐白切换</source>
+      <translation>Fade white</translation>
+    </message>
+    <message>
+      <source>溶入切换</source>
+      <translation>Distance</translation>
+    </message>
+    <message>
+      <source>向左擦入</source>
+      <translation>Wipe left</translation>
+    </message>
+    <message>
+      <source>向右擦入</source>
+      <translation>Wipe right</translation>
+    </message>
+    <message>
+      <source>向上擦入</source>
+      <translation>Wipe up</translation>
+    </message>
+    <message>
+      <source>向下擦入</source>
+      <translation>Wipe down</translation>
+    </message>
+    <message>
+      <source>向左滑动</source>
+      <translation>Slide left</translation>
+    </message>
+    <message>
+      <source>向右滑动</source>
+      <translation>Slide right</translation>
+    </message>
+    <message>
+      <source>向上滑动</source>
+      <translation>Slide up</translation>
+    </message>
+    <message>
+      <source>向下滑动</source>
+      <translation>Slide down</translation>
+    </message>
+    <message>
+      <source>向左渐入</source>
+      <translation>Smooth left</translation>
+    </message>
+    <message>
+      <source>向右渐入</source>
+      <translation>Smooth right</translation>
+    </message>
+    <message>
+      <source>向上渐入</source>
+      <translation>Smooth up</translation>
+    </message>
+    <message>
+      <source>向下渐入</source>
+      <translation>Smooth down</translation>
+    </message>
+    <message>
+      <source>圆形扩展</source>
+      <translation>Circle crop</translation>
+    </message>
+    <message>
+      <source>方形扩展</source>
+      <translation>Rectangle crop</translation>
+    </message>
+    <message>
+      <source>圆形渐入</source>
+      <translation>Circle close</translation>
+    </message>
+    <message>
+      <source>圆形渐出</source>
+      <translation>Circle open</translation>
+    </message>
+    <message>
+      <source>水平渐入</source>
+      <translation>Horiz. close</translation>
+    </message>
+    <message>
+      <source>水平渐出</source>
+      <translation>Horiz. open</translation>
+    </message>
+    <message>
+      <source>垂直渐入</source>
+      <translation>Vertical close</translation>
+    </message>
+    <message>
+      <source>垂直渐出</source>
+      <translation>Vertical open</translation>
+    </message>
+    <message>
+      <source>右上渐入</source>
+      <translation>Diagonal BL</translation>
+    </message>
+    <message>
+      <source>左上渐入</source>
+      <translation>Diagonal BR</translation>
+    </message>
+    <message>
+      <source>右下渐入</source>
+      <translation>Diagonal TL</translation>
+    </message>
+    <message>
+      <source>左下渐入</source>
+      <translation>Diagonal TR</translation>
+    </message>
+    <message>
+      <source>溶解切换</source>
+      <translation>Dissolve</translation>
+    </message>
+    <message>
+      <source>像素化</source>
+      <translation>Pixelize</translation>
+    </message>
+    <message>
+      <source>指针效果</source>
+      <translation>Radial</translation>
+    </message>
+  </context>
+</TS>
