@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTranslator>
 
 #include <cmath>
 
@@ -36,7 +37,9 @@ const char* const kUsage =
     "        one that comes later; one time-stamped line per file; ends on Ctrl-C)\n"
     "Defaults and the edit options come from data/config.ini of the run directory.\n"
     "lanying-cli SUBCOMMAND --help shows the options of a subcommand; --version the version.\n"
-    "Each entry's line: N / M, status, source, output (tab-separated).\n";
+    "Each entry's line: N / M, status, source, output (tab-separated). The status is the\n"
+    "word the program stores (Chinese); --lang en (anywhere) gives it in English. --json\n"
+    "carries both: status and status_en.\n";
 
 const char* const kVersion = LANYING_VERSION;
 
@@ -59,6 +62,25 @@ int UsageError(const QString& message)
     return 2;
 }
 
+bool& StatusInEnglish()
+{
+    static bool english = false;
+    return english;
+}
+
+QString EnglishStatus(const QString& word)
+{
+    // Read once; the interface's own translation, whichever language the run speaks.
+    // Never freed: the lines are written from the jobs' threads to the end of the run.
+    static QTranslator* const english = [] {
+        auto* translator = new QTranslator;
+        translator->load(QStringLiteral(":/i18n/lanying_en.qm"));
+        return translator;
+    }();
+    const QString translated = english->translate("RunStatus", word.toUtf8().constData());
+    return translated.isEmpty() ? word : translated;
+}
+
 bool& JsonLines()
 {
     static bool json = false;
@@ -68,14 +90,17 @@ bool& JsonLines()
 QString LineText(int index, const EntryLine& line, bool json)
 {
     if (!json) {
+        // Scripts parse the stored word: English only when asked for.
+        const QString status = StatusInEnglish() ? EnglishStatus(line.status) : line.status;
         // A merge's line names its output alone, as it always has.
         if (line.source.isEmpty())
-            return line.status + u'\t' + line.output;
-        return line.status + u'\t' + line.source + u'\t' + line.output;
+            return status + u'\t' + line.output;
+        return status + u'\t' + line.source + u'\t' + line.output;
     }
     QJsonObject object{{QStringLiteral("index"), index + 1},
                        {QStringLiteral("source"), line.source},
                        {QStringLiteral("status"), line.status},
+                       {QStringLiteral("status_en"), EnglishStatus(line.status)},
                        {QStringLiteral("outcome"), OutcomeWord(line.outcome)},
                        {QStringLiteral("reason"), line.reason},
                        {QStringLiteral("output"), line.output},

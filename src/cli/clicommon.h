@@ -53,6 +53,9 @@ struct EntryLine
 QString LineText(int index, const EntryLine& line, bool json);
 // Whether lines are JSON objects (--json).
 bool& JsonLines();
+// Whether the lines' status words are in English (--lang en), and a word in English.
+bool& StatusInEnglish();
+QString EnglishStatus(const QString& word);
 
 // The watch's lines carry the time they were written; the other subcommands' do not.
 bool& TimeStampLines();

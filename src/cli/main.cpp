@@ -4,6 +4,7 @@
 
 #include "edit/presets.h"
 #include "settings/rundirectory.h"
+#include "text/language.h"
 #include "tool/workspace.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,21 @@ int main(int argc, char* argv[])
     Presets::InstallReadySets(RunDirectory());
     const TemporaryRecord temporaries(RunDirectory());
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    // --lang zh|en, anywhere: the language of what the run says (else the system's); the
+    // lines' status words stay the stored ones unless English is asked for by name.
+    QString language;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--lang" || arguments[i].startsWith(u"--lang=")) {
+            language =
+                arguments[i] == u"--lang" ? arguments.value(i + 1) : arguments[i].section(u'=', 1);
+            arguments.remove(i, arguments[i] == u"--lang" ? 2 : 1);
+            if (language != u"zh" && language != u"en")
+                return UsageError(QStringLiteral("--lang takes zh or en"));
+            break;
+        }
+    }
+    InstallLanguage(LanguageOf(language));
+    StatusInEnglish() = language == u"en";
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
     const QString command = arguments.takeFirst();

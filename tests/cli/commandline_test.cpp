@@ -47,3 +47,31 @@ TEST_F(CommandLineTest, EachSubcommandHasItsHelpAndErrorsNameTheOption)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains("jobs")) << missing.err.toStdString();
 }
+
+// The status field of an entry's line stays the stored word that scripts parse, in English only
+// when --lang en asks for it; --json carries both.
+TEST_F(CommandLineTest, TheStatusWordIsInEnglishOnlyWhenAsked)
+{
+    ASSERT_TRUE(MakeClip(path("a.mp4"), 1));
+    const struct
+    {
+        QStringList language;
+        QString line;
+    } cases[] = {
+        {{}, "1 / 1\t任务完成\t"},
+        {{"--lang", "zh"}, "1 / 1\t任务完成\t"},
+        {{"--lang", "en"}, "1 / 1\tDone\t"},
+        {{"--lang=en", "--json"}, "\"status\":\"任务完成\",\"status_en\":\"Done\""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.language.join(' ').toStdString());
+        const CliRun run = RunCli(QStringList{"convert", "--format", "mkv", "--existing", "rename",
+                                              "--out", path("out")} +
+                                  row.language + QStringList{path("a.mp4")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(row.line)) << run.out.toStdString();
+    }
+    const CliRun wrong = RunCli({"convert", "--lang", "fr", path("a.mp4")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains("--lang takes zh or en")) << wrong.err.toStdString();
+}
