@@ -66,13 +66,18 @@ QString ToolPath()
     return onPath.isEmpty() ? bundled : onPath;
 }
 
-QString UserGuidePath()
+QString UserGuidePath(Language language)
 {
-    const QString inRunDirectory = RunDirectory() + QStringLiteral("/guide.html");
-    if (QFileInfo::exists(inRunDirectory))
-        return inRunDirectory;
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/guide.html");
-    if (QFileInfo::exists(beside))
-        return beside;
+    QStringList names{QStringLiteral("/guide.html")};
+    if (language == Language::English)
+        names.prepend(QStringLiteral("/guide-en.html"));
+    for (const QString& name : std::as_const(names)) {
+        for (const QString& folder :
+             {RunDirectory(), QCoreApplication::applicationDirPath(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lanying")}) {
+            if (QFileInfo::exists(folder + name))
+                return QDir::cleanPath(folder + name);
+        }
+    }
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lanying/guide.html");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/language.h"
+
 #include <QString>
 
 // The folder that holds everything of the program: the executable's folder, or LANYING_HOME.
@@ -15,4 +17,6 @@ QString LogsFolder();         // <run dir>/logs: the logs of failed entries
 QString ToolPath();
 // The user guide shipped beside the program: in the run directory, or beside the executable
 // when LANYING_HOME names another run directory.
-QString UserGuidePath();
+// The user guide in the language given (English: guide-en.html, else guide.html), beside the
+// program or installed with it; the Chinese one where the English one is missing.
+QString UserGuidePath(Language language = InstalledLanguage());

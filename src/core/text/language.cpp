@@ -18,8 +18,18 @@ QString ChoiceWord(Language language)
     return language == Language::English ? QStringLiteral("en") : QStringLiteral("zh");
 }
 
+namespace {
+Language g_installed = Language::Chinese;
+} // namespace
+
+Language InstalledLanguage()
+{
+    return g_installed;
+}
+
 bool InstallLanguage(Language language)
 {
+    g_installed = language;
     // Owned by the application, which keeps them for the rest of the process.
     auto* qtTexts = new QTranslator(QCoreApplication::instance());
     const QLocale locale = language == Language::English ? QLocale(QLocale::English)

@@ -16,3 +16,5 @@ QString ChoiceWord(Language language); // "zh", "en"
 // texts and Qt's. Chinese needs no translation of ours; Qt's dialogs speak it from Qt's files
 // when they are installed. False when the English translation could not be read.
 bool InstallLanguage(Language language);
+// The language the program speaks: the one installed last (Chinese when none was).
+Language InstalledLanguage();
