@@ -1,6 +1,9 @@
 #include "convert/convertpage.h"
+#include "convert/m3u8window.h"
+#include "edit/customcommandwindow.h"
 #include "edit/editcontrols.h"
 #include "edit/editpage.h"
+#include "edit/regioneditors.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
@@ -15,7 +18,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -79,6 +84,27 @@ QStringList ShownTexts(const QWidget* root)
     return texts;
 }
 
+// Visible labels and buttons narrower than their text needs: their words are cut.
+QStringList CutTexts(const QWidget* root)
+{
+    QStringList cut;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        if ((!label || label->wordWrap() || label->text().isEmpty()) &&
+            (!button || button->text().isEmpty()))
+            continue;
+        if (widget->sizeHint().width() > widget->width() + 1)
+            cut << QStringLiteral("%1 %2 (%3 of %4)")
+                       .arg(label ? label->text() : button->text(), widget->objectName())
+                       .arg(widget->width())
+                       .arg(widget->sizeHint().width());
+    }
+    return cut;
+}
+
 } // namespace
 
 using LanguageTest = RunDirectoryFixture;
@@ -118,10 +144,14 @@ TEST_F(LanguageTest, TheWindowInEnglishShowsNoChinese)
             chinese << text;
     }
     EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u'\n').toStdString();
-    // It still fits the screen of 1366×768 under a panel, on every tab.
+    // It still fits the screen of 1366×768 under a panel, on every tab, and cuts no word.
+    window.resize(1366, 728);
     for (int tab = 0; tab < window.tabs()->count(); ++tab) {
         window.tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
         SCOPED_TRACE(tab);
+        const QStringList cut = CutTexts(&window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
         const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
         EXPECT_LE(least.width(), 1366);
         EXPECT_LE(least.height(), 728);
@@ -158,4 +188,59 @@ TEST_F(LanguageTest, WhatAnEnglishWindowStoresAChineseOneReadsTheSame)
     SourceListView* list = window.convertPage()->list();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(list->statusColumn()), "任务完成");
+}
+
+// The editors and the windows the edit and convert tabs open speak English too, and fit the
+// screen with everything inside them.
+TEST_F(LanguageTest, TheEditorsInEnglishShowNoChineseAndFitTheScreen)
+{
+    InEnglish english;
+    ASSERT_TRUE(english.install());
+    const QString clip = path("clip.mp4");
+    ASSERT_TRUE(MakeClip(clip, 2));
+    QImage logo(QSize(80, 40), QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path("logo.png")));
+    QWidget owner;
+    QList<QLineEdit*> targets;
+    for (int i = 0; i < 4; ++i)
+        targets << new QLineEdit(QStringLiteral("10"), &owner);
+    QLineEdit logoBox(path("logo.png"), &owner);
+    SettingsFile settings(path("data/config.ini"));
+    SourceListView list(SourceListView::Kind::Convert);
+    const std::unique_ptr<QWidget> windows[] = {
+        std::make_unique<DelogoEditor>(targets, clip, settings),
+        std::make_unique<CropEditor>(targets, clip, settings),
+        std::make_unique<WatermarkEditor>(
+            targets.mid(0, 2), &logoBox, [] {}, clip, settings),
+        std::make_unique<CustomCommandWindow>(path("data/ffmpeg.txt")),
+        std::make_unique<M3u8Window>(&list, nullptr),
+    };
+    for (const std::unique_ptr<QWidget>& window : windows) {
+        SCOPED_TRACE(window->metaObject()->className());
+        window->show();
+        QStringList chinese;
+        for (const QString& text : ShownTexts(window.get())) {
+            if (text.section(u':', 1).contains(kChinese))
+                chinese << text;
+        }
+        EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u'\n').toStdString();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 1366);
+        EXPECT_LE(least.height(), 728);
+        // A window laid out by hand keeps the size it gives itself.
+        if (window->layout())
+            window->resize(window->sizeHint().boundedTo(QSize(1366, 728)));
+        EXPECT_LE(window->width(), 1366);
+        EXPECT_LE(window->height(), 728);
+        QApplication::processEvents();
+        const QStringList cut = CutTexts(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != window.get())
+                continue;
+            EXPECT_TRUE(window->rect().contains(child->geometry()))
+                << child->metaObject()->className() << ' ' << child->objectName().toStdString();
+        }
+    }
 }
