@@ -316,14 +316,6 @@
       <translation>: </translation>
     </message>
     <message>
-      <source>H.265（硬件）</source>
-      <translation>H.265 (hardware)</translation>
-    </message>
-    <message>
-      <source>H.264（硬件）</source>
-      <translation>H.264 (hardware)</translation>
-    </message>
-    <message>
       <source>本机没有可用的硬件编码器：</source>
       <translation>This machine has no working hardware encoder: </translation>
     </message>
@@ -689,6 +681,10 @@
     <message>
       <source>在选项后执行</source>
       <translation>After</translation>
+    </message>
+    <message>
+      <source>恒定质量：H.264 常用 18～28，H.265 常用 20～32，越小越清晰、文件越大。</source>
+      <translation>Constant quality: usually 18–28 for H.264, 20–32 for H.265; smaller is clearer and larger.</translation>
     </message>
   </context>
   <context>
@@ -1755,38 +1751,6 @@ Crop left: %5, top: %6
 (the crop is kept, the rest goes)</translation>
     </message>
     <message>
-      <source>左上</source>
-      <translation>Top left</translation>
-    </message>
-    <message>
-      <source>右上</source>
-      <translation>Top right</translation>
-    </message>
-    <message>
-      <source>左下</source>
-      <translation>Bottom left</translation>
-    </message>
-    <message>
-      <source>右下</source>
-      <translation>Bottom right</translation>
-    </message>
-    <message>
-      <source>左中</source>
-      <translation>Middle left</translation>
-    </message>
-    <message>
-      <source>右中</source>
-      <translation>Middle right</translation>
-    </message>
-    <message>
-      <source>中中</source>
-      <translation>Centre</translation>
-    </message>
-    <message>
-      <source>中下</source>
-      <translation>Bottom middle</translation>
-    </message>
-    <message>
       <source>裁切的区域不能超过视频的区域</source>
       <translation>The crop cannot go past the picture</translation>
     </message>
@@ -1821,6 +1785,13 @@ Crop left: %5, top: %6
     <message>
       <source>请重新选择一张有效的图片。</source>
       <translation>Please choose a picture that can be read.</translation>
+    </message>
+  </context>
+  <context>
+    <name>RunProgress</name>
+    <message>
+      <source>剩余 </source>
+      <translation>left </translation>
     </message>
   </context>
   <context>

@@ -1,5 +1,7 @@
 #include "runprogress.h"
 
+#include <QCoreApplication>
+
 #include "consoleparser.h"
 #include "textops.h"
 
@@ -15,7 +17,8 @@ RunProgress::RunProgress(RunProgressView* view, QString totalDurationText,
 
 QString TimeLeftText(int seconds)
 {
-    return QStringLiteral("剩余 ") + SecondsToClock(std::max(0, seconds));
+    return QCoreApplication::translate("RunProgress", "剩余 ") +
+           SecondsToClock(std::max(0, seconds));
 }
 
 QString SpeedText(double speed)

@@ -31,7 +31,11 @@
 using namespace EditControl;
 
 namespace {
-const QString kHint = QCoreApplication::translate("EditOptionsController", "温馨提示：");
+// Made when asked: the translation is laid over the program after the statics.
+QString Hint()
+{
+    return QCoreApplication::translate("EditOptionsController", "温馨提示：");
+}
 
 void ShowTipAtMouse(const QString& tip)
 {
@@ -121,8 +125,7 @@ EditOptionsController::EditOptionsController(QWidget* dialogParent, QList<QWidge
     }
     connect(control<QPushButton>(kSubtitleFileButton), &QPushButton::clicked, this, [this] {
         auto* box = control<QLineEdit>(kSubtitleFileSource);
-        const QString start =
-            IsAutoMatch(box->text()) ? m_pictureFolder : FolderOf(box->text());
+        const QString start = IsAutoMatch(box->text()) ? m_pictureFolder : FolderOf(box->text());
         const QString chosen = QFileDialog::getOpenFileName(
             m_root, QString(), start,
             QCoreApplication::translate("EditOptionsController",
@@ -317,9 +320,8 @@ void EditOptionsController::setHardwareEncoders(const QList<HardwareEncoder>& en
                                encoder.reason;
             }
         }
-        const int index = static_cast<int>(items.indexOf(
-            h265 ? QCoreApplication::translate("EditOptionsController", "H.265（硬件）")
-                 : QCoreApplication::translate("EditOptionsController", "H.264（硬件）")));
+        const int index = static_cast<int>(items.indexOf(h265 ? QStringLiteral("H.265（硬件）")
+                                                              : QStringLiteral("H.264（硬件）")));
         QStandardItem* item = model ? model->item(index) : nullptr;
         if (!item)
             continue;
@@ -337,7 +339,7 @@ bool EditOptionsController::checkWatermarkPicture()
     const QString path = control<QLineEdit>(kWatermarkFile)->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         QMessageBox::information(
-            m_root, kHint,
+            m_root, Hint(),
             QCoreApplication::translate("EditOptionsController", "请先选择一张水印图片！"));
         return false;
     }
@@ -345,7 +347,7 @@ bool EditOptionsController::checkWatermarkPicture()
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (PictureWidthOf(bytes) <= 0 || PictureHeightOf(bytes) <= 0) {
         QMessageBox::information(
-            m_root, kHint,
+            m_root, Hint(),
             QCoreApplication::translate("EditOptionsController", "请重新选择一张有效的图片。"));
         return false;
     }

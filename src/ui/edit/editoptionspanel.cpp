@@ -320,7 +320,8 @@ void BuildEditOptionsPanel(QGroupBox* panel)
             "自动：各任务原来的方式；复制：不重新编码（选项需要重新编码时除外）；"
             "硬件：本机可用的第一个硬件编码器，没有时改用处理器。"));
     panel->findChild<QLineEdit*>(kOutputCrf)
-        ->setToolTip(QStringLiteral(
+        ->setToolTip(QCoreApplication::translate(
+            "EditOptionsPanel",
             "恒定质量：H.264 常用 18～28，H.265 常用 20～32，越小越清晰、文件越大。"));
     panel->findChild<QLineEdit*>(kOutputTargetSize)
         ->setToolTip(QCoreApplication::translate(

@@ -25,7 +25,11 @@
 
 namespace {
 
-const QString kHint = QCoreApplication::translate("RegionEditors", "温馨提示：");
+// Made when asked: the translation is laid over the program after the statics.
+QString Hint()
+{
+    return QCoreApplication::translate("RegionEditors", "温馨提示：");
+}
 
 double NumberIn(const QLineEdit* box)
 {
@@ -209,7 +213,7 @@ void DelogoEditor::save()
                      NumberIn(valueBox(QStringLiteral("编辑框15"))),
                      NumberIn(valueBox(QStringLiteral("编辑框16"))), pictureSize())) {
         QMessageBox::information(
-            this, kHint,
+            this, Hint(),
             QCoreApplication::translate("RegionEditors", "马赛克的位置不能超过视频的区域"));
         return;
     }
@@ -400,7 +404,7 @@ void CropEditor::placeRectangle()
                  valueBox(QStringLiteral("编辑框16"))->text(),
                  valueBox(QStringLiteral("编辑框13"))->text(),
                  valueBox(QStringLiteral("编辑框14"))->text()));
-    if (m_selected && handle(QCoreApplication::translate("RegionEditors", "左上"))->isVisible())
+    if (m_selected && handle(QStringLiteral("左上"))->isVisible())
         placeHandles();
 }
 
@@ -432,24 +436,24 @@ void CropEditor::placeHandles()
     const int right = r.x() + r.width();
     const int top = r.y();
     const int bottom = r.y() + r.height();
-    place(QCoreApplication::translate("RegionEditors", "左上"), left, top);
-    place(QCoreApplication::translate("RegionEditors", "右上"), right, top);
-    place(QCoreApplication::translate("RegionEditors", "左下"), left, bottom);
-    place(QCoreApplication::translate("RegionEditors", "右下"), right, bottom);
+    place(QStringLiteral("左上"), left, top);
+    place(QStringLiteral("右上"), right, top);
+    place(QStringLiteral("左下"), left, bottom);
+    place(QStringLiteral("右下"), right, bottom);
     // The middle handles only where there is room between the corners.
     const bool tall = r.height() >= 3 * kHandleSize;
     const bool wide = r.width() >= 3 * kHandleSize;
-    handle(QCoreApplication::translate("RegionEditors", "左中"))->setVisible(tall);
-    handle(QCoreApplication::translate("RegionEditors", "右中"))->setVisible(tall);
-    handle(QCoreApplication::translate("RegionEditors", "中中"))->setVisible(wide);
-    handle(QCoreApplication::translate("RegionEditors", "中下"))->setVisible(wide);
+    handle(QStringLiteral("左中"))->setVisible(tall);
+    handle(QStringLiteral("右中"))->setVisible(tall);
+    handle(QStringLiteral("中中"))->setVisible(wide);
+    handle(QStringLiteral("中下"))->setVisible(wide);
     if (tall) {
-        place(QCoreApplication::translate("RegionEditors", "左中"), left, top + r.height() / 2);
-        place(QCoreApplication::translate("RegionEditors", "右中"), right, top + r.height() / 2);
+        place(QStringLiteral("左中"), left, top + r.height() / 2);
+        place(QStringLiteral("右中"), right, top + r.height() / 2);
     }
     if (wide) {
-        place(QCoreApplication::translate("RegionEditors", "中中"), left + r.width() / 2, top);
-        place(QCoreApplication::translate("RegionEditors", "中下"), left + r.width() / 2, bottom);
+        place(QStringLiteral("中中"), left + r.width() / 2, top);
+        place(QStringLiteral("中下"), left + r.width() / 2, bottom);
     }
 }
 
@@ -479,7 +483,7 @@ bool CropEditor::moveByKey(QKeyEvent* event)
 {
     // The keys act only on a selected rectangle whose handles show; one press is one video
     // pixel (Shift sizes instead of moving).
-    if (!m_selected || !handle(QCoreApplication::translate("RegionEditors", "左上"))->isVisible())
+    if (!m_selected || !handle(QStringLiteral("左上"))->isVisible())
         return false;
     QRect area = videoArea();
     const bool sizing = event->modifiers() & Qt::ShiftModifier;
@@ -514,7 +518,7 @@ void CropEditor::save()
     const QRect area = videoArea();
     if (!InsideFrame(area.x(), area.y(), area.width(), area.height(), pictureSize())) {
         QMessageBox::information(
-            this, kHint,
+            this, Hint(),
             QCoreApplication::translate("RegionEditors", "裁切的区域不能超过视频的区域"));
         return;
     }
@@ -655,7 +659,7 @@ bool WatermarkEditor::changePicture(const QString& path)
     const QSize size = PictureSizeOf(path.toUtf8());
     if (size.width() <= 0 || size.height() <= 0) {
         QMessageBox::information(
-            this, kHint,
+            this, Hint(),
             QCoreApplication::translate("RegionEditors", "请重新选择一张有效的图片。"));
         return false;
     }

@@ -43,7 +43,10 @@ QTreeWidgetItem* MergeResultsView::lineOf(int index, const QString& output)
 QString MergeResultsView::statusOf(int index) const
 {
     const QTreeWidgetItem* line = topLevelItem(index);
-    return line ? line->text(Status) : QString();
+    if (!line)
+        return {};
+    const QVariant word = line->data(Status, Qt::UserRole);
+    return word.isValid() ? word.toString() : line->text(Status);
 }
 
 void MergeResultsView::showStarted(int index, const QString& output)
@@ -51,6 +54,7 @@ void MergeResultsView::showStarted(int index, const QString& output)
     m_running = index;
     QTreeWidgetItem* line = lineOf(index, output);
     line->setText(Status, QCoreApplication::translate("MergeResultsView", "正在合并"));
+    line->setData(Status, Qt::UserRole, QVariant()); // a word of an earlier run no longer stands
     scrollToItem(line);
 }
 
@@ -67,6 +71,8 @@ void MergeResultsView::showFinished(int index, const QString& output, const QStr
     if (index == m_running)
         m_running = -1;
     QTreeWidgetItem* line = lineOf(index, output);
-    line->setText(Status, status);
+    // Shown in the interface's language; the word itself is what the tab reads back.
+    line->setText(Status, QCoreApplication::translate("RunStatus", status.toUtf8().constData()));
+    line->setData(Status, Qt::UserRole, status);
     line->setToolTip(Status, why);
 }

@@ -3,6 +3,7 @@
 #include "edit/customcommandwindow.h"
 #include "edit/editcontrols.h"
 #include "edit/editpage.h"
+#include "edit/framepreview.h"
 #include "edit/regioneditors.h"
 #include "settings/rundirectory.h"
 #include "settings/settingkeys.h"
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -243,4 +245,12 @@ TEST_F(LanguageTest, TheEditorsInEnglishShowNoChineseAndFitTheScreen)
                 << child->metaObject()->className() << ' ' << child->objectName().toStdString();
         }
     }
+    // The crop's handles are found by their own names, not by the words shown: a click and a
+    // key on the area work in English.
+    auto* crop = static_cast<CropEditor*>(windows[1].get());
+    ASSERT_TRUE(WaitFor([&] { return !crop->surface()->frame().isNull() && !crop->busy(); }));
+    QTest::mouseClick(crop->rectangle(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(crop->handle("左上"), nullptr);
+    EXPECT_TRUE(crop->handle("左上")->isVisible());
+    QTest::keyClick(crop->rectangle(), Qt::Key_Right, Qt::ShiftModifier);
 }
