@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
   <context>
+    <name>ConvertJob</name>
+    <message>
+      <source>没有可用的转换命令</source>
+      <translation>No conversion command fits</translation>
+    </message>
+    <message>
+      <source>无法读取源文件</source>
+      <translation>Cannot read the source</translation>
+    </message>
+    <message>
+      <source>无法在 </source>
+      <translation>Cannot write a file in </translation>
+    </message>
+    <message>
+      <source> 中写入文件</source>
+      <translation>.</translation>
+    </message>
+    <message>
+      <source>无法把结果改名为 </source>
+      <translation>Cannot rename the result to </translation>
+    </message>
+    <message>
+      <source>flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留</source>
+      <translation>flv holds one sound track: the first was kept, the other %1 were not</translation>
+    </message>
+    <message>
+      <source>；</source>
+      <translation>; </translation>
+    </message>
+    <message>
+      <source>无法删除源文件 </source>
+      <translation>Cannot delete the source </translation>
+    </message>
+  </context>
+  <context>
     <name>ConvertPage</name>
     <message>
       <source>第一步：添加原视频</source>
@@ -140,6 +175,141 @@
     <message>
       <source>您还没保存当前设置，是否现在保存？</source>
       <translation>The lines are not saved yet. Save them now?</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditJob</name>
+    <message>
+      <source>无法写入%1：%2</source>
+      <translation>Cannot write the %1: %2</translation>
+    </message>
+    <message>
+      <source>固定文字文件</source>
+      <translation>fixed title file</translation>
+    </message>
+    <message>
+      <source>字幕工作文件</source>
+      <translation>subtitle work file</translation>
+    </message>
+    <message>
+      <source>没有同名的字幕文件，未加字幕</source>
+      <translation>No subtitle file of the same name; no subtitles added</translation>
+    </message>
+    <message>
+      <source>视频旁边没有同名的字幕文件（找过：%1）</source>
+      <translation>No subtitle file of the same name beside the video (looked for: %1)</translation>
+    </message>
+    <message>
+      <source>、</source>
+      <translation>, </translation>
+    </message>
+    <message>
+      <source>没有画面，未加字幕</source>
+      <translation>No picture; no subtitles added</translation>
+    </message>
+    <message>
+      <source>没有画面，无法烧录字幕：</source>
+      <translation>No picture to burn subtitles into: </translation>
+    </message>
+    <message>
+      <source>字幕文件无法读取：%1（%2）</source>
+      <translation>The subtitle file cannot be read: %1 (%2)</translation>
+    </message>
+    <message>
+      <source>字幕文件 %1 的 %2 行字幕都不在新视频的时间内</source>
+      <translation>None of the %2 lines of the subtitle file %1 falls within the new video</translation>
+    </message>
+    <message>
+      <source>字幕：%1（%2 行）</source>
+      <translation>Subtitles: %1 (%2 lines)</translation>
+    </message>
+    <message>
+      <source>无法复制源文件到工作文件夹</source>
+      <translation>Cannot copy the source into the work folder</translation>
+    </message>
+    <message>
+      <source>无法读取源文件</source>
+      <translation>Cannot read the source</translation>
+    </message>
+    <message>
+      <source>播放倍速 %1：新视频 %2 秒（原视频 %3 秒）</source>
+      <translation>Speed factor %1: new video %2 s (source %3 s)</translation>
+    </message>
+    <message>
+      <source>；</source>
+      <translation>; </translation>
+    </message>
+    <message>
+      <source>一次编码失败，已改用逐项处理：</source>
+      <translation>The one encode failed; the options ran one by one: </translation>
+    </message>
+    <message>
+      <source>输出中没有字幕轨</source>
+      <translation>The output has no subtitle track</translation>
+    </message>
+    <message>
+      <source>画面尺寸为 %1×%2，设置的是 %3×%4</source>
+      <translation>The picture is %1×%2; %3×%4 was asked</translation>
+    </message>
+    <message>
+      <source>帧速率为 %1，设置的是不超过 %2</source>
+      <translation>The frame rate is %1; at most %2 was asked</translation>
+    </message>
+    <message>
+      <source>视频只有 %1 秒，太短，无法添加随机转场</source>
+      <translation>The video is only %1 s long: too short for a random transition</translation>
+    </message>
+    <message>
+      <source>预览片段只有转场的一部分</source>
+      <translation>The preview piece holds only part of the transition</translation>
+    </message>
+    <message>
+      <source>超出了画面 %1×%2</source>
+      <translation> goes past the picture %1×%2</translation>
+    </message>
+    <message>
+      <source>字幕文字文件</source>
+      <translation>scrolling text file</translation>
+    </message>
+    <message>
+      <source>去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）</source>
+      <translation>The blurred area (left %1, top %2, width %3, height %4)</translation>
+    </message>
+    <message>
+      <source>裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）</source>
+      <translation>The crop (width %1, height %2, left %3, top %4)</translation>
+    </message>
+    <message>
+      <source>一次编码还不能做这一步：</source>
+      <translation>The one encode cannot do this step yet: </translation>
+    </message>
+    <message>
+      <source>去水印区域超出画面</source>
+      <translation>The blurred area goes past the picture</translation>
+    </message>
+    <message>
+      <source>裁切区域超出画面</source>
+      <translation>The crop goes past the picture</translation>
+    </message>
+    <message>
+      <source>水印超出画面（画面 %1×%2，水印 %3×%4 放在 %5,%6），已移到 %7,%8</source>
+      <translation>The logo went past the picture (picture %1×%2, logo %3×%4 at %5,%6); moved to %7,%8</translation>
+    </message>
+    <message>
+      <source>无法读取水印图片的尺寸，水印按原图大小添加</source>
+      <translation>The logo's size cannot be read; the logo is added at its own size</translation>
+    </message>
+    <message>
+      <source>无法在 </source>
+      <translation>Cannot write a file in </translation>
+    </message>
+    <message>
+      <source> 中写入文件</source>
+      <translation>.</translation>
+    </message>
+    <message>
+      <source>无法把结果改名为 </source>
+      <translation>Cannot rename the result to </translation>
     </message>
   </context>
   <context>
@@ -287,6 +457,202 @@
     <message>
       <source>竖屏</source>
       <translation>Portrait</translation>
+    </message>
+    <message>
+      <source>请先输入字幕文字！</source>
+      <translation>Please type the scrolling text first.</translation>
+    </message>
+    <message>
+      <source>请先选择一个音频文件。</source>
+      <translation>Please choose a sound file first.</translation>
+    </message>
+    <message>
+      <source>请重新选择一个音频文件。</source>
+      <translation>Please choose a sound file that is there.</translation>
+    </message>
+    <message>
+      <source>请先选择一张水印图片！可以选择gif动图或png透明图的。</source>
+      <translation>Please choose a logo first (an animated gif or a transparent png will do).</translation>
+    </message>
+    <message>
+      <source>请重新选择一张水印图片！可以选择gif动图或png透明图的。</source>
+      <translation>Please choose a logo that is there (an animated gif or a transparent png will do).</translation>
+    </message>
+    <message>
+      <source>请先选择一张放置于视频顶端的图片！</source>
+      <translation>Please choose the picture above the video first.</translation>
+    </message>
+    <message>
+      <source>请先选择一张放置于视频底端的图片！</source>
+      <translation>Please choose the picture below the video first.</translation>
+    </message>
+    <message>
+      <source>请重新选择一张置于顶端的图片！</source>
+      <translation>Please choose a picture above the video that is there.</translation>
+    </message>
+    <message>
+      <source>请重新选择一张置于底端的图片！</source>
+      <translation>Please choose a picture below the video that is there.</translation>
+    </message>
+    <message>
+      <source>请先选择一张视频背景图！</source>
+      <translation>Please choose a background picture first.</translation>
+    </message>
+    <message>
+      <source>请重新选择一张视频背景图！</source>
+      <translation>Please choose a background picture that is there.</translation>
+    </message>
+    <message>
+      <source>请先输入固定文字！</source>
+      <translation>Please type the fixed title first.</translation>
+    </message>
+    <message>
+      <source>固定文字的结束时间要大于开始时间（或为 0：显示到结尾）。</source>
+      <translation>The fixed title must end after it starts (or at 0: to the end).</translation>
+    </message>
+    <message>
+      <source>请重新选择字幕文件，或选择“自动匹配”。</source>
+      <translation>Please choose a subtitle file that is there, or "Match by name".</translation>
+    </message>
+    <message>
+      <source>片头减时</source>
+      <translation>Cut from the start</translation>
+    </message>
+    <message>
+      <source>片尾减时</source>
+      <translation>Cut from the end</translation>
+    </message>
+    <message>
+      <source>帧速率</source>
+      <translation>Frame rate</translation>
+    </message>
+    <message>
+      <source>播放倍速</source>
+      <translation>Speed factor</translation>
+    </message>
+    <message>
+      <source>音频采样率</source>
+      <translation>Sample rate</translation>
+    </message>
+    <message>
+      <source>视频宽度</source>
+      <translation>Width</translation>
+    </message>
+    <message>
+      <source>视频高度</source>
+      <translation>Height</translation>
+    </message>
+    <message>
+      <source>字幕底距</source>
+      <translation>Text bottom</translation>
+    </message>
+    <message>
+      <source>字号</source>
+      <translation>Size</translation>
+    </message>
+    <message>
+      <source>阴影</source>
+      <translation>Shadow</translation>
+    </message>
+    <message>
+      <source>速度</source>
+      <translation>Speed</translation>
+    </message>
+    <message>
+      <source>去水印左距</source>
+      <translation>Blur left</translation>
+    </message>
+    <message>
+      <source>去水印顶距</source>
+      <translation>Blur top</translation>
+    </message>
+    <message>
+      <source>去水印宽度</source>
+      <translation>Blur width</translation>
+    </message>
+    <message>
+      <source>去水印高度</source>
+      <translation>Blur height</translation>
+    </message>
+    <message>
+      <source>水印左距</source>
+      <translation>Logo left</translation>
+    </message>
+    <message>
+      <source>水印顶距</source>
+      <translation>Logo top</translation>
+    </message>
+    <message>
+      <source>缩小原视频到</source>
+      <translation>Shrink the video to</translation>
+    </message>
+    <message>
+      <source>裁切宽度</source>
+      <translation>Crop width</translation>
+    </message>
+    <message>
+      <source>裁切高度</source>
+      <translation>Crop height</translation>
+    </message>
+    <message>
+      <source>裁切左距</source>
+      <translation>Crop left</translation>
+    </message>
+    <message>
+      <source>裁切顶距</source>
+      <translation>Crop top</translation>
+    </message>
+    <message>
+      <source>虚化缩小比例</source>
+      <translation>Blurred border share</translation>
+    </message>
+    <message>
+      <source>固定文字字号</source>
+      <translation>Title size</translation>
+    </message>
+    <message>
+      <source>固定文字开始时间</source>
+      <translation>Title start</translation>
+    </message>
+    <message>
+      <source>固定文字结束时间</source>
+      <translation>Title end</translation>
+    </message>
+    <message>
+      <source>字幕字号</source>
+      <translation>Subtitle size</translation>
+    </message>
+    <message>
+      <source>字幕描边</source>
+      <translation>Subtitle outline</translation>
+    </message>
+    <message>
+      <source>原视频左距</source>
+      <translation>Video left</translation>
+    </message>
+    <message>
+      <source>原视频顶距</source>
+      <translation>Video top</translation>
+    </message>
+    <message>
+      <source>“%1”的值“%2”不是有效的数字，请重新输入。</source>
+      <translation>The value "%2" of "%1" is not a valid number; please type it again.</translation>
+    </message>
+    <message>
+      <source>“播放倍速”的值“%1”不在 %2 到 %3 之间，请重新输入。</source>
+      <translation>The value "%1" of "Speed factor" is not between %2 and %3; please type it again.</translation>
+    </message>
+    <message>
+      <source>目标响度</source>
+      <translation>Loudness target</translation>
+    </message>
+    <message>
+      <source>背景音乐音量</source>
+      <translation>Song level</translation>
+    </message>
+    <message>
+      <source>“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。</source>
+      <translation>The value "%2" of "%1" is not between %3 and %4; please type it again.</translation>
     </message>
   </context>
   <context>
@@ -744,6 +1110,41 @@
     <message>
       <source>开始剪辑</source>
       <translation>Start editing</translation>
+    </message>
+  </context>
+  <context>
+    <name>EditPreview</name>
+    <message>
+      <source>预览片段没有可以保存的位置</source>
+      <translation>The preview piece has no place to be saved</translation>
+    </message>
+    <message>
+      <source>无法读取源文件</source>
+      <translation>Cannot read the source</translation>
+    </message>
+    <message>
+      <source>只能预览有画面的视频</source>
+      <translation>Only videos with a picture can be previewed</translation>
+    </message>
+    <message>
+      <source>预览片段从转场开始处（新视频第 %1 秒）开始</source>
+      <translation>The preview piece starts where the transition starts (%1 s into the new video)</translation>
+    </message>
+    <message>
+      <source>视频太短，无法添加随机转场</source>
+      <translation>The video is too short for a random transition</translation>
+    </message>
+    <message>
+      <source>预览的开始时间 %1 秒已超出新视频的长度（%2 秒）</source>
+      <translation>The preview start %1 s is past the end of the new video (%2 s)</translation>
+    </message>
+    <message>
+      <source>从 %1 秒起的预览片段超出了新视频的长度（%2 秒）</source>
+      <translation>A preview piece from %1 s goes past the end of the new video (%2 s)</translation>
+    </message>
+    <message>
+      <source>无法把预览片段放到 </source>
+      <translation>Cannot put the preview piece into </translation>
     </message>
   </context>
   <context>
@@ -1349,6 +1750,33 @@ The file was set aside as: %1</translation>
     </message>
   </context>
   <context>
+    <name>MergeJob</name>
+    <message>
+      <source>没有视频画面：</source>
+      <translation>No picture: </translation>
+    </message>
+    <message>
+      <source>无法写入 </source>
+      <translation>Cannot write </translation>
+    </message>
+    <message>
+      <source>：</source>
+      <translation>: </translation>
+    </message>
+    <message>
+      <source>视频太短，无法添加转场，已直接合并：</source>
+      <translation>Too short for a transition; joined without one: </translation>
+    </message>
+    <message>
+      <source>（新视频：</source>
+      <translation> (new video: </translation>
+    </message>
+    <message>
+      <source>）</source>
+      <translation>)</translation>
+    </message>
+  </context>
+  <context>
     <name>MergePage</name>
     <message>
       <source>添加视频</source>
@@ -1519,6 +1947,197 @@ You can open that place yourself.</translation>
     </message>
   </context>
   <context>
+    <name>OutputCheck</name>
+    <message>
+      <source>源文件不完整：缺少索引，文件可能没有下载或复制完</source>
+      <translation>Source incomplete: its index is missing; the file may not have finished downloading or copying</translation>
+    </message>
+    <message>
+      <source>源文件不完整：文件在中途结束</source>
+      <translation>Source incomplete: the file ends part way</translation>
+    </message>
+    <message>
+      <source>源文件不完整或已损坏，无法读取</source>
+      <translation>Source incomplete or damaged; it cannot be read</translation>
+    </message>
+    <message>
+      <source>文件不存在</source>
+      <translation>No such file</translation>
+    </message>
+    <message>
+      <source>没有读写这个文件的权限</source>
+      <translation>No permission to read or write this file</translation>
+    </message>
+    <message>
+      <source>磁盘空间不足</source>
+      <translation>The disk is full</translation>
+    </message>
+    <message>
+      <source>磁盘配额已满</source>
+      <translation>The disk quota is used up</translation>
+    </message>
+    <message>
+      <source>ffmpeg 缺少所需的编码器</source>
+      <translation>ffmpeg lacks the encoder needed</translation>
+    </message>
+    <message>
+      <source>源文件里没有所需的画面或声音</source>
+      <translation>The source lacks the picture or sound needed</translation>
+    </message>
+    <message>
+      <source>目标格式的声音编码器不支持这个采样率</source>
+      <translation>The target's sound encoder does not take this sample rate</translation>
+    </message>
+    <message>
+      <source>目标格式不能保存这种编码</source>
+      <translation>The target format cannot hold this codec</translation>
+    </message>
+    <message>
+      <source>网络地址不存在（404）</source>
+      <translation>The address does not exist (404)</translation>
+    </message>
+    <message>
+      <source>网络地址拒绝访问（403）</source>
+      <translation>The address refuses access (403)</translation>
+    </message>
+    <message>
+      <source>无法连接到网络地址</source>
+      <translation>Cannot connect to the address</translation>
+    </message>
+    <message>
+      <source>连接网络地址超时</source>
+      <translation>The connection to the address timed out</translation>
+    </message>
+    <message>
+      <source>找不到网络地址的主机</source>
+      <translation>The address's host cannot be found</translation>
+    </message>
+    <message>
+      <source>无法打开编码器：参数不被支持</source>
+      <translation>Cannot open the encoder: its settings are not supported</translation>
+    </message>
+    <message>
+      <source>无法写入输出文件的开头</source>
+      <translation>Cannot write the beginning of the output file</translation>
+    </message>
+    <message>
+      <source>源文件有损坏：ffmpeg 报告了 %1 处解码错误，损坏的画面或声音在新文件里也是坏的（第一处：%2）</source>
+      <translation>The source is damaged: ffmpeg reported %1 decoding errors, and the damaged pictures or sound are damaged in the new file too (the first: %2)</translation>
+    </message>
+    <message>
+      <source>文件是空的</source>
+      <translation>The file is empty</translation>
+    </message>
+    <message>
+      <source>不是视频文件</source>
+      <translation>Not a video file</translation>
+    </message>
+    <message>
+      <source>（</source>
+      <translation> (</translation>
+    </message>
+    <message>
+      <source>）</source>
+      <translation>)</translation>
+    </message>
+    <message>
+      <source>已停止，ffmpeg 已被结束</source>
+      <translation>Stopped; ffmpeg was ended</translation>
+    </message>
+    <message>
+      <source> 不存在</source>
+      <translation> does not exist</translation>
+    </message>
+    <message>
+      <source>无法启动 </source>
+      <translation>Cannot start </translation>
+    </message>
+    <message>
+      <source>ffmpeg 被中止，文件不完整</source>
+      <translation>ffmpeg was cut off; the file is incomplete</translation>
+    </message>
+    <message>
+      <source>ffmpeg 长时间没有进展，已被结束，文件不完整</source>
+      <translation>ffmpeg made no progress for a long time and was ended; the file is incomplete</translation>
+    </message>
+    <message>
+      <source>磁盘空间不足：</source>
+      <translation>The disk is full: </translation>
+    </message>
+    <message>
+      <source>写入失败：</source>
+      <translation>Writing failed: </translation>
+    </message>
+    <message>
+      <source>ffmpeg 出错（退出码 %1）</source>
+      <translation>ffmpeg failed (exit code %1)</translation>
+    </message>
+    <message>
+      <source>没有生成输出文件</source>
+      <translation>No output file was made</translation>
+    </message>
+    <message>
+      <source>输出文件没有视频画面</source>
+      <translation>The output has no picture</translation>
+    </message>
+    <message>
+      <source>输出文件没有声音</source>
+      <translation>The output has no sound</translation>
+    </message>
+    <message>
+      <source>输出只有 %1 秒，应有 %2 秒</source>
+      <translation>The output is only %1 s long; it should be %2 s</translation>
+    </message>
+    <message>
+      <source>输出的%1只有 %2 秒，应有 %3 秒</source>
+      <translation>The output's %1 is only %2 s long; it should be %3 s</translation>
+    </message>
+    <message>
+      <source>画面</source>
+      <translation>picture</translation>
+    </message>
+    <message>
+      <source>声音</source>
+      <translation>sound</translation>
+    </message>
+    <message>
+      <source>输出的画面和声音长短不一：画面 %1 秒，声音 %2 秒</source>
+      <translation>The output's picture and sound differ in length: picture %1 s, sound %2 s</translation>
+    </message>
+    <message>
+      <source>说明：</source>
+      <translation>Note: </translation>
+    </message>
+    <message>
+      <source>原因：</source>
+      <translation>Reason: </translation>
+    </message>
+    <message>
+      <source>
+命令：
+</source>
+      <translation>
+Command:
+</translation>
+    </message>
+    <message>
+      <source>
+错误信息：
+</source>
+      <translation>
+Error lines:
+</translation>
+    </message>
+    <message>
+      <source>
+输出：
+</source>
+      <translation>
+Output:
+</translation>
+    </message>
+  </context>
+  <context>
     <name>OutputChoices</name>
     <message>
       <source>保持子文件夹结构</source>
@@ -1551,6 +2170,37 @@ You can open that place yourself.</translation>
     <message>
       <source>把这一步的任务（选项、格式、保存位置和列表中的视频）作为 lanying-cli 命令复制到剪贴板，可在脚本或服务器上运行。</source>
       <translation>Puts this tab's job (options, format, save place and the listed videos) on the clipboard as a lanying-cli command, to run in a script or on a server.</translation>
+    </message>
+  </context>
+  <context>
+    <name>OutputEncode</name>
+    <message>
+      <source>不知道视频的长度，无法按目标大小编码</source>
+      <translation>The video's length is unknown, so it cannot be encoded to a target size</translation>
+    </message>
+    <message>
+      <source>无法测量声音的响度</source>
+      <translation>The sound's loudness cannot be measured</translation>
+    </message>
+    <message>
+      <source>没有可用的硬件编码器（%1），已用处理器编码</source>
+      <translation>No working hardware encoder (%1); encoded on the processor</translation>
+    </message>
+    <message>
+      <source>目标大小的第一遍编码失败</source>
+      <translation>The first pass of the target-size encode failed</translation>
+    </message>
+    <message>
+      <source>文件大小 %1 MB，超过目标 %2 MB</source>
+      <translation>The file is %1 MB, over the target of %2 MB</translation>
+    </message>
+    <message>
+      <source>，已降低码率重新编码</source>
+      <translation>; encoded again at a lower bitrate</translation>
+    </message>
+    <message>
+      <source>响度不符：</source>
+      <translation>Loudness not as asked: </translation>
     </message>
   </context>
   <context>
@@ -2329,6 +2979,41 @@ Crop left: %5, top: %6
     </message>
   </context>
   <context>
+    <name>SubtitleFiles</name>
+    <message>
+      <source>时间格式无法识别</source>
+      <translation>The times cannot be read</translation>
+    </message>
+    <message>
+      <source>没有字幕行</source>
+      <translation>No subtitle lines</translation>
+    </message>
+    <message>
+      <source>[Events] 缺少有效的 Format 行</source>
+      <translation>[Events] lacks a valid Format line</translation>
+    </message>
+    <message>
+      <source>不是 srt、ass 或 vtt 字幕文件</source>
+      <translation>Not an srt, ass or vtt subtitle file</translation>
+    </message>
+    <message>
+      <source>无法打开（%1）</source>
+      <translation>Cannot open it (%1)</translation>
+    </message>
+    <message>
+      <source>文件太大，不像字幕文件</source>
+      <translation>Too large for a subtitle file</translation>
+    </message>
+    <message>
+      <source>不是文本文件</source>
+      <translation>Not a text file</translation>
+    </message>
+    <message>
+      <source>%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，或把字幕方式改为“烧录到画面”。</source>
+      <translation>The %1 format cannot hold a subtitle track: choose mp4, mov or mkv, or set the subtitle mode to "Burn into the picture".</translation>
+    </message>
+  </context>
+  <context>
     <name>Transitions</name>
     <message>
       <source>渐变渐入</source>
@@ -2453,6 +3138,25 @@ Crop left: %5, top: %6
     <message>
       <source>指针效果</source>
       <translation>Radial</translation>
+    </message>
+  </context>
+  <context>
+    <name>Workspace</name>
+    <message>
+      <source>保存位置有同名的源文件，源文件不会被覆盖，结果保存为 </source>
+      <translation>A source of the same name is in the save place; it is not replaced, the result is saved as </translation>
+    </message>
+    <message>
+      <source>保存位置已有另一个视频做成的同名文件，它不会被覆盖，结果保存为 </source>
+      <translation>The save place has a file of the same name made from another video; it is not replaced, the result is saved as </translation>
+    </message>
+    <message>
+      <source>；</source>
+      <translation>; </translation>
+    </message>
+    <message>
+      <source> 已被另一个任务的结果占用，结果保存为 </source>
+      <translation> is taken by the result of another job; the result is saved as </translation>
     </message>
   </context>
 </TS>

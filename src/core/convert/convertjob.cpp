@@ -11,6 +11,7 @@
 #include "tool/textops.h"
 #include "tool/workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -370,7 +371,8 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
     else
         expected.gapSource = plan.source;
     if (commands.isEmpty())
-        return {OutputFault::NoFile, QStringLiteral("没有可用的转换命令")};
+        return {OutputFault::NoFile,
+                QCoreApplication::translate("ConvertJob", "没有可用的转换命令")};
     for (qsizetype i = 0; i < commands.size(); ++i) {
         const RunResult result = m_runner.RunTool(commands[i].arguments(), progress.callback());
         const bool last = i + 1 == commands.size();
@@ -421,8 +423,9 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                 : (probed.errorStatus.isEmpty() ? ConvertStatus::Failed : probed.errorStatus);
         if (probed.outcome != RunResult::Outcome::ToolMissing && SaysSourceIncomplete(errors))
             word = ConvertStatus::SourceIncomplete;
-        QString reason =
-            errors.isEmpty() ? QStringLiteral("无法读取源文件") : ExplainedErrors(errors);
+        QString reason = errors.isEmpty()
+                             ? QCoreApplication::translate("ConvertJob", "无法读取源文件")
+                             : ExplainedErrors(errors);
         if (probed.outcome == RunResult::Outcome::ToolMissing)
             reason = probed.outputText;
         // An empty file or one of text is not a download cut short: it says what it is.
@@ -443,7 +446,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         plan.stagePath = ReserveTemporaryFile(folder, QStringLiteral("mp4"));
     if (plan.workPath.isEmpty())
         return failed(ConvertStatus::Failed, {},
-                      QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件"));
+                      QCoreApplication::translate("ConvertJob", "无法在 ") + folder +
+                          QCoreApplication::translate("ConvertJob", " 中写入文件"));
 
     RunProgress progress(&m_view, totalDuration);
     RunResult failedRun;
@@ -500,9 +504,10 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                 DeleteFileAt(plan.workPath);
                 DeleteFileAt(encoded);
                 return failed(ConvertStatus::NotAsAsked, runs.lastRun(),
-                              encoded.isEmpty() ? QStringLiteral("无法在 ") + folder +
-                                                      QStringLiteral(" 中写入文件")
-                                                : runs.lastVerdict().reason);
+                              encoded.isEmpty()
+                                  ? QCoreApplication::translate("ConvertJob", "无法在 ") + folder +
+                                        QCoreApplication::translate("ConvertJob", " 中写入文件")
+                                  : runs.lastVerdict().reason);
             }
         }
     }
@@ -513,7 +518,9 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
             entry.output = placed.path;
             entry.note = placed.note;
         } else {
-            verdict = {OutputFault::WriteError, QStringLiteral("无法把结果改名为 ") + placed.path};
+            verdict = {OutputFault::WriteError,
+                       QCoreApplication::translate("ConvertJob", "无法把结果改名为 ") +
+                           placed.path};
         }
     }
     if (!verdict.ok()) {
@@ -530,11 +537,13 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
 
     if (plan.targetFormat == u"flv" && !plan.isPlaylist() && plan.sourceFacts.audioCount() > 1)
         entry.note =
-            JoinedNotes(QStringLiteral("flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留")
+            JoinedNotes(QCoreApplication::translate(
+                            "ConvertJob", "flv 只能保存一条音轨：已保留第一条，其余 %1 条没有保留")
                             .arg(plan.sourceFacts.audioCount() - 1),
                         entry.note);
     if (!outputNotes.isEmpty())
-        entry.note = JoinedNotes(entry.note, outputNotes.join(QStringLiteral("；")));
+        entry.note = JoinedNotes(entry.note,
+                                 outputNotes.join(QCoreApplication::translate("ConvertJob", "；")));
     entry.succeeded = true;
     entry.status = RunStatus::Done;
     if (damage.any()) {
@@ -546,6 +555,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
     m_view.setRowStatus(row, entry.status);
     if (options.deleteSource && !SamePath(entry.output, plan.source) && !plan.isPlaylist() &&
         !IsAddress(plan.source) && !QFile::remove(plan.source) && QFileInfo::exists(plan.source))
-        entry.note = JoinedNotes(entry.note, QStringLiteral("无法删除源文件 ") + plan.source);
+        entry.note = JoinedNotes(
+            entry.note, QCoreApplication::translate("ConvertJob", "无法删除源文件 ") + plan.source);
     return entry;
 }

@@ -17,6 +17,7 @@
 #include "tool/textops.h"
 #include "tool/workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -422,7 +423,8 @@ bool EditJob::WriteWorkFile(const QString& path, const QString& text, const QStr
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
         !file.flush()) {
-        FailWith(OutputFault::WriteError, QStringLiteral("无法写入%1：%2").arg(what, path));
+        FailWith(OutputFault::WriteError,
+                 QCoreApplication::translate("EditJob", "无法写入%1：%2").arg(what, path));
         return false;
     }
     return true;
@@ -433,7 +435,7 @@ bool EditJob::writeFixedText(const QString& path)
     // The text reaches the tool in a file, drawn without expansion: every character shows as
     // typed, none can change the filter.
     return WriteWorkFile(path, m_settings.options.value(kFixedText),
-                         QStringLiteral("固定文字文件"));
+                         QCoreApplication::translate("EditJob", "固定文字文件"));
 }
 
 bool EditJob::writeSubtitleScript(const EditEntry& entry, QSize picture, const QString& path)
@@ -443,7 +445,7 @@ bool EditJob::writeSubtitleScript(const EditEntry& entry, QSize picture, const Q
         path,
         AssScript(entry.subtitles, cues, picture,
                   SubtitleStyleOf(m_settings.options, m_subtitleFileFont.faceName)),
-        QStringLiteral("字幕工作文件"));
+        QCoreApplication::translate("EditJob", "字幕工作文件"));
 }
 
 QString EditJob::openSubtitles(EditEntry& entry)
@@ -461,27 +463,30 @@ QString EditJob::openSubtitles(EditEntry& entry)
                                                      : QFileInfo(chosen).absoluteFilePath();
     if (path.isEmpty()) {
         if (options.value(kSubtitleFileMissing) == u"不加字幕继续") {
-            m_entryNotes << QStringLiteral("没有同名的字幕文件，未加字幕");
+            m_entryNotes << QCoreApplication::translate("EditJob", "没有同名的字幕文件，未加字幕");
             return {};
         }
         FailWith(OutputFault::ExitCode,
-                 QStringLiteral("视频旁边没有同名的字幕文件（找过：%1）")
-                     .arg(SubtitleNamesFor(entry.source).join(QStringLiteral("、"))));
+                 QCoreApplication::translate("EditJob", "视频旁边没有同名的字幕文件（找过：%1）")
+                     .arg(SubtitleNamesFor(entry.source)
+                              .join(QCoreApplication::translate("EditJob", "、"))));
         return EditStatus::SubtitleMissing;
     }
     // A sound has no picture to burn lines on.
     if (!entry.hasVideo && burnsSubtitles({})) {
         if (options.value(kSubtitleFileMissing) == u"不加字幕继续") {
-            m_entryNotes << QStringLiteral("没有画面，未加字幕");
+            m_entryNotes << QCoreApplication::translate("EditJob", "没有画面，未加字幕");
             return {};
         }
-        FailWith(OutputFault::ExitCode, QStringLiteral("没有画面，无法烧录字幕：") + path);
+        FailWith(OutputFault::ExitCode,
+                 QCoreApplication::translate("EditJob", "没有画面，无法烧录字幕：") + path);
         return EditStatus::SubtitleMissing;
     }
     SubtitleFile file;
     if (const QString problem = ReadSubtitleFile(path, &file); !problem.isEmpty()) {
         FailWith(OutputFault::ExitCode,
-                 QStringLiteral("字幕文件无法读取：%1（%2）").arg(problem, path));
+                 QCoreApplication::translate("EditJob", "字幕文件无法读取：%1（%2）")
+                     .arg(problem, path));
         return EditStatus::SubtitleUnreadable;
     }
     entry.subtitleTiming = SubtitleTimingOf(options, entry.currentSeconds);
@@ -489,14 +494,15 @@ QString EditJob::openSubtitles(EditEntry& entry)
     // A piece of a preview may fall between two lines; a whole video without one line in its
     // time has the wrong file.
     if (shown.isEmpty() && m_settings.wholePictureSeconds <= 0) {
-        FailWith(OutputFault::ExitCode,
-                 QStringLiteral("字幕文件 %1 的 %2 行字幕都不在新视频的时间内")
-                     .arg(FileNameOf(path, WithExtension::Yes))
-                     .arg(file.cues.size()));
+        FailWith(
+            OutputFault::ExitCode,
+            QCoreApplication::translate("EditJob", "字幕文件 %1 的 %2 行字幕都不在新视频的时间内")
+                .arg(FileNameOf(path, WithExtension::Yes))
+                .arg(file.cues.size()));
         return EditStatus::SubtitleUnreadable;
     }
     entry.subtitles = file;
-    m_entryNotes << QStringLiteral("字幕：%1（%2 行）")
+    m_entryNotes << QCoreApplication::translate("EditJob", "字幕：%1（%2 行）")
                         .arg(FileNameOf(path, WithExtension::Yes))
                         .arg(shown.size());
     return {};
@@ -514,7 +520,8 @@ bool EditJob::transcode(EditEntry& entry, const MediaFacts& sourceFacts)
         entry.lengthUnchecked = true;
         if (!CopyFileTo(entry.source, entry.slotA) ||
             FileSizeOf(entry.slotA) != FileSizeOf(entry.source)) {
-            FailWith(OutputFault::WriteError, QStringLiteral("无法复制源文件到工作文件夹"));
+            FailWith(OutputFault::WriteError,
+                     QCoreApplication::translate("EditJob", "无法复制源文件到工作文件夹"));
             return false;
         }
         return true;
@@ -562,7 +569,7 @@ QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
             m_runs.fail(OutputFault::ToolMissing, console);
             return kToolMissingWord;
         }
-        m_runs.failReading(console, QStringLiteral("无法读取源文件"));
+        m_runs.failReading(console, QCoreApplication::translate("EditJob", "无法读取源文件"));
         // A missing, empty or text file says what it is, as in the convert job.
         if (const QString problem = SourceFileProblem(source); !problem.isEmpty()) {
             m_runs.setReason(SourceFileReason(problem, ErrorLinesOf(console)));
@@ -671,11 +678,13 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     result.output = placed.path;
     // A factor above 1 makes the video longer: the log says what it did.
     if (m_settings.options.isTicked(kSpeedBox) && m_settings.wholePictureSeconds <= 0)
-        m_entryNotes << QStringLiteral("播放倍速 %1：新视频 %2 秒（原视频 %3 秒）")
+        m_entryNotes << QCoreApplication::translate("EditJob",
+                                                    "播放倍速 %1：新视频 %2 秒（原视频 %3 秒）")
                             .arg(m_settings.options.value(kSpeedFactor),
                                  NumberText(std::round(entry.currentSeconds * 10) / 10),
                                  NumberText(std::round(sourceSeconds * 10) / 10));
-    result.note = JoinedNotes(m_entryNotes.join(QStringLiteral("；")), placed.note);
+    result.note =
+        JoinedNotes(m_entryNotes.join(QCoreApplication::translate("EditJob", "；")), placed.note);
     result.status = EditStatus::Done;
     if (m_runs.damage().any()) {
         result.sourceDamaged = true;
@@ -783,8 +792,9 @@ bool EditJob::singlePass(EditEntry& entry, const QString& input)
     }
     // It never ends worse than the chain: the entry goes through the passes, and its log says
     // why.
-    EntryLog log = EntryLog::Of(m_runs.lastRun(), QStringLiteral("一次编码失败，已改用逐项处理：") +
-                                                      m_runs.lastVerdict().reason);
+    EntryLog log = EntryLog::Of(
+        m_runs.lastRun(), QCoreApplication::translate("EditJob", "一次编码失败，已改用逐项处理：") +
+                              m_runs.lastVerdict().reason);
     m_view.setRowLog(m_row, log);
     return false;
 }
@@ -864,7 +874,7 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                 ? AssScript(entry.subtitles, cues, QSize(entry.pictureWidth, entry.pictureHeight),
                             SubtitleStyleOf(options, m_subtitleFileFont.faceName))
                 : SrtText(cues);
-        if (!WriteWorkFile(track, text, QStringLiteral("字幕工作文件")))
+        if (!WriteWorkFile(track, text, QCoreApplication::translate("EditJob", "字幕工作文件")))
             return false;
     }
 
@@ -909,7 +919,8 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
             if (!track.isEmpty() &&
                 OutputFactsOf(m_runs.lastRun().outputText).subtitleCodecs().isEmpty()) {
                 m_runs.restore(m_runs.lastRun(),
-                               {OutputFault::NotAsAsked, QStringLiteral("输出中没有字幕轨")});
+                               {OutputFault::NotAsAsked,
+                                QCoreApplication::translate("EditJob", "输出中没有字幕轨")});
                 return false;
             }
             if (const QString problem = askedPictureProblem(); !problem.isEmpty()) {
@@ -940,7 +951,7 @@ QString EditJob::askedPictureProblem() const
         // An odd side is made even for the encoder.
         if (!shown.isEmpty() &&
             (std::abs(shown.width() - width) > 1 || std::abs(shown.height() - height) > 1))
-            return QStringLiteral("画面尺寸为 %1×%2，设置的是 %3×%4")
+            return QCoreApplication::translate("EditJob", "画面尺寸为 %1×%2，设置的是 %3×%4")
                 .arg(shown.width())
                 .arg(shown.height())
                 .arg(width)
@@ -950,7 +961,7 @@ QString EditJob::askedPictureProblem() const
         const double asked = ParseRate(options.value(kFrameRate));
         const double rate = ParseRate(video->exactFrameRate());
         if (!std::isnan(asked) && !std::isnan(rate) && rate > asked + 0.01)
-            return QStringLiteral("帧速率为 %1，设置的是不超过 %2")
+            return QCoreApplication::translate("EditJob", "帧速率为 %1，设置的是不超过 %2")
                 .arg(NumberText(std::round(rate * 100) / 100), NumberText(asked));
     }
     return {};

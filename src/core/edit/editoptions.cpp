@@ -1120,13 +1120,21 @@ void EditOptions::MendForStart()
         setValue(kSubtitleSize, QStringLiteral("35"));
 }
 
+namespace {
+// A word of the option checks as the interface shows it.
+QString Shown(const QString& word)
+{
+    return QCoreApplication::translate("EditOptions", word.toUtf8().constData());
+}
+} // namespace
+
 QString EditOptions::StartProblem(QString* focusControl) const
 {
     const EditOptions& options = *this;
     if (options.isTicked(kSubtitleBox) && options.value(kSubtitleText).isEmpty()) {
         if (focusControl)
             *focusControl = kSubtitleText;
-        return QStringLiteral("请先输入字幕文字！");
+        return QCoreApplication::translate("EditOptions", "请先输入字幕文字！");
     }
     // The files the ticked options need: every box is checked for emptiness first, then for
     // an existing file, in this order.
@@ -1137,47 +1145,55 @@ QString EditOptions::StartProblem(QString* focusControl) const
         QStringList missingMessages;
     };
     const QList<NeededFiles> needed{
-        {kAudioBox, {{kAudioFile, "请先选择一个音频文件。"}}, {"请重新选择一个音频文件。"}},
+        {kAudioBox,
+         {{kAudioFile, QT_TRANSLATE_NOOP("EditOptions", "请先选择一个音频文件。")}},
+         {QT_TRANSLATE_NOOP("EditOptions", "请重新选择一个音频文件。")}},
         {kWatermarkBox,
-         {{kWatermarkFile, "请先选择一张水印图片！可以选择gif动图或png透明图的。"}},
-         {"请重新选择一张水印图片！可以选择gif动图或png透明图的。"}},
+         {{kWatermarkFile,
+           QT_TRANSLATE_NOOP("EditOptions",
+                             "请先选择一张水印图片！可以选择gif动图或png透明图的。")}},
+         {QT_TRANSLATE_NOOP("EditOptions",
+                            "请重新选择一张水印图片！可以选择gif动图或png透明图的。")}},
         {kTopBottomBox,
-         {{kTopPicture, "请先选择一张放置于视频顶端的图片！"},
-          {kBottomPicture, "请先选择一张放置于视频底端的图片！"}},
-         {"请重新选择一张置于顶端的图片！", "请重新选择一张置于底端的图片！"}},
+         {{kTopPicture, QT_TRANSLATE_NOOP("EditOptions", "请先选择一张放置于视频顶端的图片！")},
+          {kBottomPicture, QT_TRANSLATE_NOOP("EditOptions", "请先选择一张放置于视频底端的图片！")}},
+         {QT_TRANSLATE_NOOP("EditOptions", "请重新选择一张置于顶端的图片！"),
+          QT_TRANSLATE_NOOP("EditOptions", "请重新选择一张置于底端的图片！")}},
         {kBackgroundBox,
-         {{kBackgroundPicture, "请先选择一张视频背景图！"}},
-         {"请重新选择一张视频背景图！"}},
+         {{kBackgroundPicture, QT_TRANSLATE_NOOP("EditOptions", "请先选择一张视频背景图！")}},
+         {QT_TRANSLATE_NOOP("EditOptions", "请重新选择一张视频背景图！")}},
     };
     for (const NeededFiles& files : needed) {
         if (!options.isTicked(files.box))
             continue;
         for (const auto& [pathBox, emptyMessage] : files.pathsAndEmptyMessages) {
             if (options.value(pathBox).isEmpty())
-                return emptyMessage;
+                return Shown(emptyMessage);
         }
         for (qsizetype i = 0; i < files.missingMessages.size(); ++i) {
             if (!QFileInfo(options.value(files.pathsAndEmptyMessages[i].first)).isFile())
-                return files.missingMessages[i];
+                return Shown(files.missingMessages[i]);
         }
     }
     if (options.isTicked(kFixedTextBox) && options.value(kFixedText).trimmed().isEmpty()) {
         if (focusControl)
             *focusControl = kFixedText;
-        return QStringLiteral("请先输入固定文字！");
+        return QCoreApplication::translate("EditOptions", "请先输入固定文字！");
     }
     if (options.isTicked(kFixedTextBox) && options.number(kFixedTextTo) > 0 &&
         options.number(kFixedTextTo) <= options.number(kFixedTextFrom)) {
         if (focusControl)
             *focusControl = kFixedTextTo;
-        return QStringLiteral("固定文字的结束时间要大于开始时间（或为 0：显示到结尾）。");
+        return QCoreApplication::translate(
+            "EditOptions", "固定文字的结束时间要大于开始时间（或为 0：显示到结尾）。");
     }
     if (options.isTicked(kSubtitleFileBox)) {
         const QString file = options.value(kSubtitleFileSource);
         if (file.isEmpty() || (file != kSubtitleFileAuto && !QFileInfo(file).isFile())) {
             if (focusControl)
                 *focusControl = kSubtitleFileSource;
-            return QStringLiteral("请重新选择字幕文件，或选择“自动匹配”。");
+            return QCoreApplication::translate("EditOptions",
+                                               "请重新选择字幕文件，或选择“自动匹配”。");
         }
     }
     // Typed numbers reach the tool as numbers or not at all.
@@ -1192,40 +1208,56 @@ QString EditOptions::StartProblem(QString* focusControl) const
         Typed kind;
     };
     const QList<TypedNumber> numbers{
-        {kTrimHeadBox, kTrimHeadSeconds, "片头减时", Typed::Number},
-        {kTrimTailBox, kTrimTailSeconds, "片尾减时", Typed::Number},
-        {kFrameRateBox, kFrameRate, "帧速率", Typed::Rate},
-        {kSpeedBox, kSpeedFactor, "播放倍速", Typed::Positive},
-        {kSampleRateBox, kSampleRateKilohertz, "音频采样率", Typed::Number},
-        {kResizeBox, kResizeWidth, "视频宽度", Typed::Positive},
-        {kResizeBox, kResizeHeight, "视频高度", Typed::Positive},
-        {kSubtitleBox, kSubtitleBottom, "字幕底距", Typed::Number},
-        {kSubtitleBox, kSubtitleSize, "字号", Typed::Positive},
-        {kSubtitleBox, kSubtitleShadow, "阴影", Typed::Signed},
-        {kSubtitleBox, kSubtitleSpeed, "速度", Typed::Number},
-        {kDelogoBox, kDelogoLeft, "去水印左距", Typed::Number},
-        {kDelogoBox, kDelogoTop, "去水印顶距", Typed::Number},
-        {kDelogoBox, kDelogoWidth, "去水印宽度", Typed::Positive},
-        {kDelogoBox, kDelogoHeight, "去水印高度", Typed::Positive},
-        {kWatermarkBox, kWatermarkLeft, "水印左距", Typed::Signed},
-        {kWatermarkBox, kWatermarkTop, "水印顶距", Typed::Signed},
-        {kBackgroundBox, kBackgroundPercent, "缩小原视频到", Typed::Percent},
-        {kCropBox, kCropWidth, "裁切宽度", Typed::Positive},
-        {kCropBox, kCropHeight, "裁切高度", Typed::Positive},
-        {kCropBox, kCropLeft, "裁切左距", Typed::Number},
-        {kCropBox, kCropTop, "裁切顶距", Typed::Number},
-        {kBlurredBorderBox, kBlurredBorderPercent, "虚化缩小比例", Typed::Percent},
-        {kFixedTextBox, kFixedTextSize, "固定文字字号", Typed::Positive},
-        {kFixedTextBox, kFixedTextFrom, "固定文字开始时间", Typed::Number},
-        {kFixedTextBox, kFixedTextTo, "固定文字结束时间", Typed::Number},
-        {kSubtitleFileBox, kSubtitleFileSize, "字幕字号", Typed::Positive},
-        {kSubtitleFileBox, kSubtitleFileOutline, "字幕描边", Typed::Number},
-        {kSubtitleFileBox, kSubtitleFileMargin, "字幕底距", Typed::Number},
+        {kTrimHeadBox, kTrimHeadSeconds, QT_TRANSLATE_NOOP("EditOptions", "片头减时"),
+         Typed::Number},
+        {kTrimTailBox, kTrimTailSeconds, QT_TRANSLATE_NOOP("EditOptions", "片尾减时"),
+         Typed::Number},
+        {kFrameRateBox, kFrameRate, QT_TRANSLATE_NOOP("EditOptions", "帧速率"), Typed::Rate},
+        {kSpeedBox, kSpeedFactor, QT_TRANSLATE_NOOP("EditOptions", "播放倍速"), Typed::Positive},
+        {kSampleRateBox, kSampleRateKilohertz, QT_TRANSLATE_NOOP("EditOptions", "音频采样率"),
+         Typed::Number},
+        {kResizeBox, kResizeWidth, QT_TRANSLATE_NOOP("EditOptions", "视频宽度"), Typed::Positive},
+        {kResizeBox, kResizeHeight, QT_TRANSLATE_NOOP("EditOptions", "视频高度"), Typed::Positive},
+        {kSubtitleBox, kSubtitleBottom, QT_TRANSLATE_NOOP("EditOptions", "字幕底距"),
+         Typed::Number},
+        {kSubtitleBox, kSubtitleSize, QT_TRANSLATE_NOOP("EditOptions", "字号"), Typed::Positive},
+        {kSubtitleBox, kSubtitleShadow, QT_TRANSLATE_NOOP("EditOptions", "阴影"), Typed::Signed},
+        {kSubtitleBox, kSubtitleSpeed, QT_TRANSLATE_NOOP("EditOptions", "速度"), Typed::Number},
+        {kDelogoBox, kDelogoLeft, QT_TRANSLATE_NOOP("EditOptions", "去水印左距"), Typed::Number},
+        {kDelogoBox, kDelogoTop, QT_TRANSLATE_NOOP("EditOptions", "去水印顶距"), Typed::Number},
+        {kDelogoBox, kDelogoWidth, QT_TRANSLATE_NOOP("EditOptions", "去水印宽度"), Typed::Positive},
+        {kDelogoBox, kDelogoHeight, QT_TRANSLATE_NOOP("EditOptions", "去水印高度"),
+         Typed::Positive},
+        {kWatermarkBox, kWatermarkLeft, QT_TRANSLATE_NOOP("EditOptions", "水印左距"),
+         Typed::Signed},
+        {kWatermarkBox, kWatermarkTop, QT_TRANSLATE_NOOP("EditOptions", "水印顶距"), Typed::Signed},
+        {kBackgroundBox, kBackgroundPercent, QT_TRANSLATE_NOOP("EditOptions", "缩小原视频到"),
+         Typed::Percent},
+        {kCropBox, kCropWidth, QT_TRANSLATE_NOOP("EditOptions", "裁切宽度"), Typed::Positive},
+        {kCropBox, kCropHeight, QT_TRANSLATE_NOOP("EditOptions", "裁切高度"), Typed::Positive},
+        {kCropBox, kCropLeft, QT_TRANSLATE_NOOP("EditOptions", "裁切左距"), Typed::Number},
+        {kCropBox, kCropTop, QT_TRANSLATE_NOOP("EditOptions", "裁切顶距"), Typed::Number},
+        {kBlurredBorderBox, kBlurredBorderPercent, QT_TRANSLATE_NOOP("EditOptions", "虚化缩小比例"),
+         Typed::Percent},
+        {kFixedTextBox, kFixedTextSize, QT_TRANSLATE_NOOP("EditOptions", "固定文字字号"),
+         Typed::Positive},
+        {kFixedTextBox, kFixedTextFrom, QT_TRANSLATE_NOOP("EditOptions", "固定文字开始时间"),
+         Typed::Number},
+        {kFixedTextBox, kFixedTextTo, QT_TRANSLATE_NOOP("EditOptions", "固定文字结束时间"),
+         Typed::Number},
+        {kSubtitleFileBox, kSubtitleFileSize, QT_TRANSLATE_NOOP("EditOptions", "字幕字号"),
+         Typed::Positive},
+        {kSubtitleFileBox, kSubtitleFileOutline, QT_TRANSLATE_NOOP("EditOptions", "字幕描边"),
+         Typed::Number},
+        {kSubtitleFileBox, kSubtitleFileMargin, QT_TRANSLATE_NOOP("EditOptions", "字幕底距"),
+         Typed::Number},
     };
     QList<TypedNumber> checked = numbers;
     if (options.isTicked(kBackgroundBox) && options.value(kBackgroundPlace) != u"居中") {
-        checked.append({kBackgroundBox, kBackgroundLeft, "原视频左距", Typed::Signed});
-        checked.append({kBackgroundBox, kBackgroundTop, "原视频顶距", Typed::Signed});
+        checked.append({kBackgroundBox, kBackgroundLeft,
+                        QT_TRANSLATE_NOOP("EditOptions", "原视频左距"), Typed::Signed});
+        checked.append({kBackgroundBox, kBackgroundTop,
+                        QT_TRANSLATE_NOOP("EditOptions", "原视频顶距"), Typed::Signed});
     }
     for (const TypedNumber& number : checked) {
         if (!options.isTicked(number.box))
@@ -1247,14 +1279,16 @@ QString EditOptions::StartProblem(QString* focusControl) const
         if (!valid || (positive && value == 0)) {
             if (focusControl)
                 *focusControl = number.value;
-            return QStringLiteral("“%1”的值“%2”不是有效的数字，请重新输入。")
-                .arg(number.caption, text);
+            return QCoreApplication::translate("EditOptions",
+                                               "“%1”的值“%2”不是有效的数字，请重新输入。")
+                .arg(Shown(number.caption), text);
         }
     }
     if (options.isTicked(kSpeedBox) && !SpeedInRange(options.value(kSpeedFactor))) {
         if (focusControl)
             *focusControl = kSpeedFactor;
-        return QStringLiteral("“播放倍速”的值“%1”不在 %2 到 %3 之间，请重新输入。")
+        return QCoreApplication::translate("EditOptions",
+                                           "“播放倍速”的值“%1”不在 %2 到 %3 之间，请重新输入。")
             .arg(options.value(kSpeedFactor), NumberText(kSlowestSpeed), NumberText(kFastestSpeed));
     }
     return OutputProblem(focusControl);
@@ -1274,23 +1308,29 @@ QString EditOptions::OutputProblem(QString* focusControl) const
     if (codec != u"自动" && codec != u"复制（不重新编码）") {
         const QString quality = value(kOutputQuality);
         if (quality == u"目标码率")
-            ranges.append({kOutputBitrate, QStringLiteral("目标码率"), 50, 200000});
+            ranges.append({kOutputBitrate, QCoreApplication::translate("EditOptions", "目标码率"),
+                           50, 200000});
         else if (quality == u"目标大小")
-            ranges.append({kOutputTargetSize, QStringLiteral("目标大小"), 0.05, 100000});
+            ranges.append({kOutputTargetSize,
+                           QCoreApplication::translate("EditOptions", "目标大小"), 0.05, 100000});
         else
-            ranges.append({kOutputCrf, QStringLiteral("恒定质量"), 0, 51});
+            ranges.append(
+                {kOutputCrf, QCoreApplication::translate("EditOptions", "恒定质量"), 0, 51});
     }
     if (isTicked(kLoudnessBox))
-        ranges.append({kLoudnessTarget, QStringLiteral("目标响度"), -70, -5});
+        ranges.append(
+            {kLoudnessTarget, QCoreApplication::translate("EditOptions", "目标响度"), -70, -5});
     if (isTicked(kAudioBox) && !isTicked(kMuteBox))
-        ranges.append({kSongLevel, QStringLiteral("背景音乐音量"), -40, 0});
+        ranges.append(
+            {kSongLevel, QCoreApplication::translate("EditOptions", "背景音乐音量"), -40, 0});
     for (const Range& range : ranges) {
         const double number = ParseNumber(value(range.control));
         if (std::isnan(number) || number < range.low || number > range.high) {
             if (focusControl)
                 *focusControl = range.control;
-            return QStringLiteral("“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。")
-                .arg(range.caption, value(range.control), NumberText(range.low),
+            return QCoreApplication::translate("EditOptions",
+                                               "“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。")
+                .arg(Shown(range.caption), value(range.control), NumberText(range.low),
                      NumberText(range.high));
         }
     }

@@ -92,7 +92,7 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     if (request.folder.isEmpty() || QDir::isRelativePath(request.folder)) {
         // Its work files are removed afterwards: only ever below a whole path.
         piece.status = EditStatus::TranscodeFailed;
-        piece.log.reason = QStringLiteral("预览片段没有可以保存的位置");
+        piece.log.reason = QCoreApplication::translate("EditPreview", "预览片段没有可以保存的位置");
         return piece;
     }
     const EditOptions& options = request.settings.options;
@@ -102,8 +102,9 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     const MediaFacts facts = InputFactsOf(console);
     if (duration.isEmpty() || !facts.hasVideo()) {
         // Nothing was transcoded: the source itself is the reason.
-        piece.log.reason = duration.isEmpty() ? QStringLiteral("无法读取源文件")
-                                              : QStringLiteral("只能预览有画面的视频");
+        piece.log.reason = duration.isEmpty()
+                               ? QCoreApplication::translate("EditPreview", "无法读取源文件")
+                               : QCoreApplication::translate("EditPreview", "只能预览有画面的视频");
         piece.log.console = console;
         return piece;
     }
@@ -137,10 +138,11 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
                 span =
                     PreviewSpanOf(options, sourceSeconds, rate, std::max(0.0, fadeStart - 1) * pace,
                                   std::max(request.seconds, (window + 1) * pace));
-            piece.notes << QStringLiteral("预览片段从转场开始处（新视频第 %1 秒）开始")
+            piece.notes << QCoreApplication::translate("EditPreview",
+                                                       "预览片段从转场开始处（新视频第 %1 秒）开始")
                                .arg(NumberText(span.outputStart));
         } else if (TransitionSplit(wholePicture) < 1) {
-            piece.notes << QStringLiteral("视频太短，无法添加随机转场");
+            piece.notes << QCoreApplication::translate("EditPreview", "视频太短，无法添加随机转场");
         }
     }
     if (request.exact) {
@@ -150,9 +152,11 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
         const double start = std::max(span.outputStart, request.start);
         QString problem;
         if (start >= outputSeconds)
-            problem = QStringLiteral("预览的开始时间 %1 秒已超出新视频的长度（%2 秒）");
+            problem = QCoreApplication::translate(
+                "EditPreview", "预览的开始时间 %1 秒已超出新视频的长度（%2 秒）");
         else if (start + request.seconds > outputSeconds + picture)
-            problem = QStringLiteral("从 %1 秒起的预览片段超出了新视频的长度（%2 秒）");
+            problem = QCoreApplication::translate(
+                "EditPreview", "从 %1 秒起的预览片段超出了新视频的长度（%2 秒）");
         if (!problem.isEmpty()) {
             piece.log.reason = problem.arg(NumberText(start), NumberText(outputSeconds));
             return piece;
@@ -204,7 +208,8 @@ PreviewPiece RenderPreview(ToolRunner& runner, const PreviewRequest& request, co
     if (piece.ok)
         piece.path = named;
     else if (result.succeeded)
-        piece.log.reason = QStringLiteral("无法把预览片段放到 ") + folder;
+        piece.log.reason =
+            QCoreApplication::translate("EditPreview", "无法把预览片段放到 ") + folder;
     if (piece.ok)
         piece.outputSize = PictureSizeOfFile(runner, globalOptions, piece.path);
     return piece;

@@ -5,6 +5,7 @@
 #include "tool/fileops.h"
 #include "tool/textops.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -301,7 +302,8 @@ TransitionPlace RandomTransitionPlace(const QString& source, double pictureSecon
     if (split < 1) {
         if (!piece)
             place.why =
-                QStringLiteral("视频只有 %1 秒，太短，无法添加随机转场").arg(NumberText(whole));
+                QCoreApplication::translate("EditJob", "视频只有 %1 秒，太短，无法添加随机转场")
+                    .arg(NumberText(whole));
         return place;
     }
     // Drawn from the file itself: the same video, the same transition, in every run.
@@ -324,7 +326,7 @@ TransitionPlace RandomTransitionPlace(const QString& source, double pictureSecon
     if (place.split <= 0 || place.fade.offset >= pictureSeconds)
         return place; // wholly after or wholly before it
     if (place.fade.offset < 0 || place.split > pictureSeconds + 0.001) {
-        place.why = QStringLiteral("预览片段只有转场的一部分");
+        place.why = QCoreApplication::translate("EditJob", "预览片段只有转场的一部分");
         return place;
     }
     place.shows = true;

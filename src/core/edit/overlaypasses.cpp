@@ -9,6 +9,7 @@
 #include "tool/textops.h"
 #include "watermarkplace.h"
 
+#include <QCoreApplication>
 #include <QRectF>
 
 using namespace EditControl;
@@ -22,10 +23,10 @@ bool InsideOrFail(PassContext& job, const EditEntry& entry, const QRectF& rectan
 {
     if (RectangleInside(rectangle, QSize(entry.pictureWidth, entry.pictureHeight)))
         return true;
-    job.FailWith(
-        OutputFault::ExitCode,
-        described +
-            QStringLiteral("超出了画面 %1×%2").arg(entry.pictureWidth).arg(entry.pictureHeight));
+    job.FailWith(OutputFault::ExitCode,
+                 described + QCoreApplication::translate("EditJob", "超出了画面 %1×%2")
+                                 .arg(entry.pictureWidth)
+                                 .arg(entry.pictureHeight));
     return false;
 }
 
@@ -50,7 +51,7 @@ bool SubtitlePass(PassContext& job, EditEntry& entry)
     const QString textFile =
         job.workFolder() + QString::number(entry.number) + QStringLiteral("subtitle.txt");
     if (!job.WriteWorkFile(textFile, job.options().value(kSubtitleText),
-                           QStringLiteral("字幕文字文件")))
+                           QCoreApplication::translate("EditJob", "字幕文字文件")))
         return false;
     const QString filter = DrawTextFilter(
         job.options(), job.subtitleFont(), textFile,
@@ -106,10 +107,11 @@ bool AudioPass(PassContext& job, EditEntry& entry)
 bool DelogoPass(PassContext& job, EditEntry& entry)
 {
     const QRectF area = MosaicAreaOf(job.options());
-    if (!InsideOrFail(job, entry, area,
-                      QStringLiteral("去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）")
-                          .arg(NumberText(area.x()), NumberText(area.y()), NumberText(area.width()),
-                               NumberText(area.height()))))
+    if (!InsideOrFail(
+            job, entry, area,
+            QCoreApplication::translate("EditJob", "去水印区域（左距 %1，顶距 %2，宽 %3，高 %4）")
+                .arg(NumberText(area.x()), NumberText(area.y()), NumberText(area.width()),
+                     NumberText(area.height()))))
         return false;
     ToolCommand command = job.Pass(
         entry, QStringLiteral(R"({opts} -i "{in}" -filter_complex "{filter}" -y "{out}")"));
@@ -228,10 +230,11 @@ bool BackgroundPass(PassContext& job, EditEntry& entry)
 bool CropPass(PassContext& job, EditEntry& entry)
 {
     const QRectF area = CropAreaTyped(job.options());
-    if (!InsideOrFail(job, entry, area,
-                      QStringLiteral("裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）")
-                          .arg(NumberText(area.width()), NumberText(area.height()),
-                               NumberText(area.x()), NumberText(area.y()))))
+    if (!InsideOrFail(
+            job, entry, area,
+            QCoreApplication::translate("EditJob", "裁切区域（宽 %1，高 %2，左距 %3，顶距 %4）")
+                .arg(NumberText(area.width()), NumberText(area.height()), NumberText(area.x()),
+                     NumberText(area.y()))))
         return false;
     ToolCommand command = job.Pass(
         entry,

@@ -10,6 +10,7 @@
 #include "tool/textops.h"
 #include "watermarkplace.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRectF>
 
@@ -95,7 +96,8 @@ public:
             return true;
         const Part part = PartOf(step.box);
         if (!part)
-            return refuse(QStringLiteral("一次编码还不能做这一步：") + step.during);
+            return refuse(QCoreApplication::translate("EditJob", "一次编码还不能做这一步：") +
+                          step.during);
         return (this->*part)();
     }
 
@@ -302,7 +304,7 @@ private:
             return true;
         const QRectF area = MosaicAreaOf(m_options);
         if (!RectangleInside(area, m_picture.size))
-            return refuse(QStringLiteral("去水印区域超出画面"));
+            return refuse(QCoreApplication::translate("EditJob", "去水印区域超出画面"));
         m_graph.add(DelogoFilter(area, m_picture.size));
         return true;
     }
@@ -385,7 +387,7 @@ private:
             return true;
         const QRectF area = CropAreaTyped(m_options);
         if (!RectangleInside(area, m_picture.size))
-            return refuse(QStringLiteral("裁切区域超出画面"));
+            return refuse(QCoreApplication::translate("EditJob", "裁切区域超出画面"));
         const CropArea cropped = CropAreaOf(area);
         m_picture.size = cropped.size;
         m_graph.add(cropped.filter);

@@ -7,6 +7,7 @@
 #include "settings/settingsfile.h"
 #include "tool/textops.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,7 +108,8 @@ QString ReadCueBlocks(const QString& text, SubtitleFile* file)
         open->text += line;
     }
     if (file->cues.isEmpty())
-        return unreadTimes > 0 ? QStringLiteral("时间格式无法识别") : QStringLiteral("没有字幕行");
+        return unreadTimes > 0 ? QCoreApplication::translate("SubtitleFiles", "时间格式无法识别")
+                               : QCoreApplication::translate("SubtitleFiles", "没有字幕行");
     return {};
 }
 
@@ -142,7 +144,7 @@ QString ReadAss(const QString& text, SubtitleFile* file)
         if (!trimmed.startsWith(QStringLiteral("Dialogue:"), Qt::CaseInsensitive))
             continue;
         if (startField < 0 || endField < 0 || textField != file->assFields.size() - 1)
-            return QStringLiteral("[Events] 缺少有效的 Format 行");
+            return QCoreApplication::translate("SubtitleFiles", "[Events] 缺少有效的 Format 行");
         // The text is the last field and may hold commas of its own.
         QStringList values = trimmed.mid(9).split(u',');
         if (values.size() < file->assFields.size())
@@ -159,7 +161,7 @@ QString ReadAss(const QString& text, SubtitleFile* file)
         file->cues.append({start, end, said, values});
     }
     if (file->cues.isEmpty())
-        return QStringLiteral("没有字幕行");
+        return QCoreApplication::translate("SubtitleFiles", "没有字幕行");
     return {};
 }
 
@@ -286,18 +288,18 @@ QString ReadSubtitleFile(const QString& path, SubtitleFile* file)
     else if (suffix == u"srt")
         file->format = SubtitleFile::Format::Srt;
     else
-        return QStringLiteral("不是 srt、ass 或 vtt 字幕文件");
+        return QCoreApplication::translate("SubtitleFiles", "不是 srt、ass 或 vtt 字幕文件");
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法打开（%1）").arg(in.errorString());
+        return QCoreApplication::translate("SubtitleFiles", "无法打开（%1）").arg(in.errorString());
     // A subtitle file is text of some hundred kilobytes; a video renamed to .srt is not read
     // whole.
     constexpr qint64 kLargest = 20 * 1024 * 1024;
     if (in.size() > kLargest)
-        return QStringLiteral("文件太大，不像字幕文件");
+        return QCoreApplication::translate("SubtitleFiles", "文件太大，不像字幕文件");
     const QString text = DecodeSubtitleText(in.readAll());
     if (text.contains(QChar(0)))
-        return QStringLiteral("不是文本文件");
+        return QCoreApplication::translate("SubtitleFiles", "不是文本文件");
     return file->format == SubtitleFile::Format::Ass ? ReadAss(text, file)
                                                      : ReadCueBlocks(text, file);
 }
@@ -453,7 +455,8 @@ QString SubtitleTrackProblem(const EditOptions& options, const QString& targetFo
         return {};
     if (!SubtitleTrackCodec(targetFormat).isEmpty())
         return {};
-    return QStringLiteral("%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，"
-                          "或把字幕方式改为“烧录到画面”。")
+    return QCoreApplication::translate("SubtitleFiles",
+                                       "%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，"
+                                       "或把字幕方式改为“烧录到画面”。")
         .arg(targetFormat.toUpper());
 }

@@ -1,5 +1,7 @@
 #include "watermarkplace.h"
 
+#include <QCoreApplication>
+
 #include "editcontrols.h"
 #include "editoptions.h"
 #include "tool/textops.h"
@@ -170,7 +172,8 @@ LogoPlace LogoPlaceOn(const WatermarkPlacement& placement, QSize picture, QSize 
     if (inside == at)
         return place;
     place.overlay = QStringLiteral("x=%1:y=%2").arg(inside.x()).arg(inside.y());
-    place.note = QStringLiteral("水印超出画面（画面 %1×%2，水印 %3×%4 放在 %5,%6），已移到 %7,%8")
+    place.note = QCoreApplication::translate(
+                     "EditJob", "水印超出画面（画面 %1×%2，水印 %3×%4 放在 %5,%6），已移到 %7,%8")
                      .arg(picture.width())
                      .arg(picture.height())
                      .arg(logo.width())
@@ -210,5 +213,5 @@ QString LogoSizeNote(const EditOptions& options, QSize logo)
 {
     if (LogoShareOf(options.value(kWatermarkScale)) <= 0 || !logo.isEmpty())
         return {};
-    return QStringLiteral("无法读取水印图片的尺寸，水印按原图大小添加");
+    return QCoreApplication::translate("EditJob", "无法读取水印图片的尺寸，水印按原图大小添加");
 }

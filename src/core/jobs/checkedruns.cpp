@@ -3,6 +3,7 @@
 #include "tool/fileops.h"
 #include "tool/mediafacts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 bool CheckedRuns::run(const ToolCommand& command, const QString& output,
@@ -43,8 +44,8 @@ bool CheckedRuns::saveThrough(const PlannedOutput& output, const QString& extens
     EnsureFolder(folder);
     const QString work = ReserveTemporaryFile(folder, extension);
     if (work.isEmpty()) {
-        fail(OutputFault::NoFile,
-             QStringLiteral("无法在 ") + folder + QStringLiteral(" 中写入文件"));
+        fail(OutputFault::NoFile, QCoreApplication::translate("EditJob", "无法在 ") + folder +
+                                      QCoreApplication::translate("EditJob", " 中写入文件"));
         return false;
     }
     bool saved = write(work);
@@ -52,7 +53,8 @@ bool CheckedRuns::saveThrough(const PlannedOutput& output, const QString& extens
         *placed = PlaceOutput(work, output);
         if (!placed->ok) {
             m_lastVerdict = {OutputFault::WriteError,
-                             QStringLiteral("无法把结果改名为 ") + placed->path};
+                             QCoreApplication::translate("EditJob", "无法把结果改名为 ") +
+                                 placed->path};
             saved = false;
         }
     }

@@ -8,6 +8,7 @@
 #include "tool/workspace.h"
 #include "transitiontable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,7 +123,8 @@ bool MergeJob::encode(MediaFacts* facts, const QString& source, const QString& t
     m_probedDuration = ProbeDuration(m_runner, m_settings.globalToolOptions, source, &console);
     *facts = InputFactsOf(console);
     if (!facts->hasVideo()) {
-        m_runs.failReading(console, QStringLiteral("没有视频画面：") + source);
+        m_runs.failReading(console,
+                           QCoreApplication::translate("MergeJob", "没有视频画面：") + source);
         return false;
     }
     // Every unit is the first one's size with square pixels; the first one keeps its own,
@@ -165,7 +167,8 @@ bool MergeJob::join(const QStringList& parts, const QString& folder, const QStri
     QFile file(list);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(ConcatList(parts).toUtf8()) < 0) {
-        m_runs.fail(OutputFault::NoFile, QStringLiteral("无法写入 ") + list);
+        m_runs.fail(OutputFault::NoFile,
+                    QCoreApplication::translate("MergeJob", "无法写入 ") + list);
         return false;
     }
     file.close();
@@ -190,8 +193,8 @@ bool MergeJob::buildUnit(Unit* unit, const QStringList& sources, QList<int> rows
         if (!ok) {
             // The reason names the source that caused it.
             if (const QString reason = m_runs.lastVerdict().reason; !reason.contains(sources[row]))
-                m_runs.setReason(QFileInfo(sources[row]).fileName() + QStringLiteral("：") +
-                                 reason);
+                m_runs.setReason(QFileInfo(sources[row]).fileName() +
+                                 QCoreApplication::translate("MergeJob", "：") + reason);
             return false;
         }
         const MediaFacts made = OutputFactsOf(m_runs.lastRun().outputText);
@@ -224,7 +227,7 @@ bool MergeJob::transitionJoin(const Unit& first, const Unit& second, const QStri
 {
     const CrossFade fade = CrossFadeOf(first.seconds, second.seconds, 1.0);
     if (fade.isPlain()) {
-        *note = QStringLiteral("视频太短，无法添加转场，已直接合并：") +
+        *note = QCoreApplication::translate("MergeJob", "视频太短，无法添加转场，已直接合并：") +
                 (first.seconds < second.seconds ? first.title : second.title);
         *seconds = first.seconds + second.seconds;
         return join({first.file, second.file}, folder, QStringLiteral("list.txt"), *seconds,
@@ -330,8 +333,9 @@ QList<MergeOutputResult> MergeJob::Run(const QStringList& first, const QStringLi
             for (const int row : b.rows)
                 sources << second.value(row);
             logs.write(static_cast<int>(results.size()) - 1,
-                       sources.join(QStringLiteral(" + ")) + QStringLiteral("（新视频：") +
-                           result.output + QStringLiteral("）"),
+                       sources.join(QStringLiteral(" + ")) +
+                           QCoreApplication::translate("MergeJob", "（新视频：") + result.output +
+                           QCoreApplication::translate("MergeJob", "）"),
                        result.log);
             for (const int row : b.rows)
                 m_view.setOutputFailed(MergeView::List::Second, row, result.status, result.log);

@@ -4,6 +4,7 @@
 #include "tool/textops.h"
 #include "tool/toolcommand.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -30,7 +31,9 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
     const QTemporaryDir passes;
     const QString passLog = passes.filePath(QStringLiteral("pass"));
     if (targetSize && job.seconds <= 0) {
-        runs.fail(OutputFault::NotAsAsked, QStringLiteral("不知道视频的长度，无法按目标大小编码"));
+        runs.fail(
+            OutputFault::NotAsAsked,
+            QCoreApplication::translate("OutputEncode", "不知道视频的长度，无法按目标大小编码"));
         return false;
     }
 
@@ -41,7 +44,9 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
         const RunResult measured = runner.RunTool(options + LoudnessMeasureArguments(out, input));
         measure = ParseLoudnessMeasure(measured.outputText);
         if (!measure.valid) {
-            runs.restore(measured, {OutputFault::NotAsAsked, QStringLiteral("无法测量声音的响度")});
+            runs.restore(measured,
+                         {OutputFault::NotAsAsked,
+                          QCoreApplication::translate("OutputEncode", "无法测量声音的响度")});
             return false;
         }
     }
@@ -64,7 +69,9 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
         QString why;
         encoder = WorkingHardwareEncoder(runner, out.h265(), &why);
         if (encoder.isEmpty())
-            *notes << QStringLiteral("没有可用的硬件编码器（%1），已用处理器编码").arg(why);
+            *notes << QCoreApplication::translate("OutputEncode",
+                                                  "没有可用的硬件编码器（%1），已用处理器编码")
+                          .arg(why);
     }
     const auto video = [&](int kbps, int pass) {
         if (!job.hasVideo)
@@ -120,7 +127,8 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
                                     QStringLiteral("null"), QStringLiteral("-")});
                     if (!first.succeeded()) {
                         runs.restore(first, {OutputFault::ExitCode,
-                                             QStringLiteral("目标大小的第一遍编码失败")});
+                                             QCoreApplication::translate(
+                                                 "OutputEncode", "目标大小的第一遍编码失败")});
                         return false;
                     }
                 }
@@ -153,16 +161,18 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
                     kbps = static_cast<int>(kbps * std::min(1.5, 0.985 / share));
                     continue;
                 }
-                const QString sizes = QStringLiteral("文件大小 %1 MB，超过目标 %2 MB")
-                                          .arg(NumberText(std::round(size / 10485.76) / 100),
-                                               NumberText(out.targetMegabytes));
+                const QString sizes =
+                    QCoreApplication::translate("OutputEncode", "文件大小 %1 MB，超过目标 %2 MB")
+                        .arg(NumberText(std::round(size / 10485.76) / 100),
+                             NumberText(out.targetMegabytes));
                 if (lowered) {
                     DeleteFileAt(output);
                     runs.fail(OutputFault::NotAsAsked, sizes);
                     return false;
                 }
                 lowered = true;
-                *notes << sizes + QStringLiteral("，已降低码率重新编码");
+                *notes << sizes +
+                              QCoreApplication::translate("OutputEncode", "，已降低码率重新编码");
                 kbps = std::max(50, static_cast<int>(kbps * 0.95 / share));
             }
         }
@@ -174,7 +184,8 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
             return true;
         if (tries == 2 || !made.valid) {
             DeleteFileAt(output);
-            runs.fail(OutputFault::NotAsAsked, QStringLiteral("响度不符：") + problem);
+            runs.fail(OutputFault::NotAsAsked,
+                      QCoreApplication::translate("OutputEncode", "响度不符：") + problem);
             return false;
         }
         extraGain += out.lufs - made.integrated;

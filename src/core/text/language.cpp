@@ -32,8 +32,9 @@ bool InstallLanguage(Language language)
     g_installed = language;
     // Owned by the application, which keeps them for the rest of the process.
     auto* qtTexts = new QTranslator(QCoreApplication::instance());
-    const QLocale locale = language == Language::English ? QLocale(QLocale::English)
-                                                         : QLocale(QLocale::Chinese, QLocale::China);
+    const QLocale locale = language == Language::English
+                               ? QLocale(QLocale::English)
+                               : QLocale(QLocale::Chinese, QLocale::China);
     if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);

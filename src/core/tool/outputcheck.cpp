@@ -4,6 +4,7 @@
 #include "mediafacts.h"
 #include "mediaprobe.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,28 +49,45 @@ const QList<KnownError>& KnownErrors()
 {
     static const QList<KnownError> known{
         {QStringLiteral("moov atom not found"),
-         QStringLiteral("源文件不完整：缺少索引，文件可能没有下载或复制完"), true},
-        {QStringLiteral("partial file"), QStringLiteral("源文件不完整：文件在中途结束"), true},
+         QCoreApplication::translate("OutputCheck",
+                                     "源文件不完整：缺少索引，文件可能没有下载或复制完"),
+         true},
+        {QStringLiteral("partial file"),
+         QCoreApplication::translate("OutputCheck", "源文件不完整：文件在中途结束"), true},
         {QStringLiteral("Invalid data found when processing input"),
-         QStringLiteral("源文件不完整或已损坏，无法读取"), true},
-        {QStringLiteral("No such file or directory"), QStringLiteral("文件不存在")},
-        {QStringLiteral("Permission denied"), QStringLiteral("没有读写这个文件的权限")},
-        {QStringLiteral("No space left on device"), QStringLiteral("磁盘空间不足")},
-        {QStringLiteral("Disk quota exceeded"), QStringLiteral("磁盘配额已满")},
-        {QStringLiteral("Unknown encoder"), QStringLiteral("ffmpeg 缺少所需的编码器")},
-        {QStringLiteral("matches no streams"), QStringLiteral("源文件里没有所需的画面或声音")},
-        {QStringLiteral("sample rate"), QStringLiteral("目标格式的声音编码器不支持这个采样率")},
-        {QStringLiteral("not compatible with"), QStringLiteral("目标格式不能保存这种编码")},
+         QCoreApplication::translate("OutputCheck", "源文件不完整或已损坏，无法读取"), true},
+        {QStringLiteral("No such file or directory"),
+         QCoreApplication::translate("OutputCheck", "文件不存在")},
+        {QStringLiteral("Permission denied"),
+         QCoreApplication::translate("OutputCheck", "没有读写这个文件的权限")},
+        {QStringLiteral("No space left on device"),
+         QCoreApplication::translate("OutputCheck", "磁盘空间不足")},
+        {QStringLiteral("Disk quota exceeded"),
+         QCoreApplication::translate("OutputCheck", "磁盘配额已满")},
+        {QStringLiteral("Unknown encoder"),
+         QCoreApplication::translate("OutputCheck", "ffmpeg 缺少所需的编码器")},
+        {QStringLiteral("matches no streams"),
+         QCoreApplication::translate("OutputCheck", "源文件里没有所需的画面或声音")},
+        {QStringLiteral("sample rate"),
+         QCoreApplication::translate("OutputCheck", "目标格式的声音编码器不支持这个采样率")},
+        {QStringLiteral("not compatible with"),
+         QCoreApplication::translate("OutputCheck", "目标格式不能保存这种编码")},
         {QStringLiteral("not currently supported in container"),
-         QStringLiteral("目标格式不能保存这种编码")},
-        {QStringLiteral("Server returned 404"), QStringLiteral("网络地址不存在（404）")},
-        {QStringLiteral("Server returned 403"), QStringLiteral("网络地址拒绝访问（403）")},
-        {QStringLiteral("Connection refused"), QStringLiteral("无法连接到网络地址")},
-        {QStringLiteral("Connection timed out"), QStringLiteral("连接网络地址超时")},
-        {QStringLiteral("Failed to resolve hostname"), QStringLiteral("找不到网络地址的主机")},
+         QCoreApplication::translate("OutputCheck", "目标格式不能保存这种编码")},
+        {QStringLiteral("Server returned 404"),
+         QCoreApplication::translate("OutputCheck", "网络地址不存在（404）")},
+        {QStringLiteral("Server returned 403"),
+         QCoreApplication::translate("OutputCheck", "网络地址拒绝访问（403）")},
+        {QStringLiteral("Connection refused"),
+         QCoreApplication::translate("OutputCheck", "无法连接到网络地址")},
+        {QStringLiteral("Connection timed out"),
+         QCoreApplication::translate("OutputCheck", "连接网络地址超时")},
+        {QStringLiteral("Failed to resolve hostname"),
+         QCoreApplication::translate("OutputCheck", "找不到网络地址的主机")},
         {QStringLiteral("Error while opening encoder"),
-         QStringLiteral("无法打开编码器：参数不被支持")},
-        {QStringLiteral("Could not write header"), QStringLiteral("无法写入输出文件的开头")},
+         QCoreApplication::translate("OutputCheck", "无法打开编码器：参数不被支持")},
+        {QStringLiteral("Could not write header"),
+         QCoreApplication::translate("OutputCheck", "无法写入输出文件的开头")},
     };
     return known;
 }
@@ -123,7 +141,8 @@ void DecodeDamage::add(const QString& console)
 
 QString DecodeDamage::note() const
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "OutputCheck",
                "源文件有损坏：ffmpeg 报告了 %1 处解码错误，损坏的画面或声音在新文件里也是坏的"
                "（第一处：%2）")
         .arg(count)
@@ -136,11 +155,11 @@ QString SourceFileProblem(const QString& source)
         return {};
     const QFileInfo info(source);
     if (!info.exists())
-        return QStringLiteral("文件不存在");
+        return QCoreApplication::translate("OutputCheck", "文件不存在");
     if (!info.isFile())
         return {};
     if (info.size() == 0)
-        return QStringLiteral("文件是空的");
+        return QCoreApplication::translate("OutputCheck", "文件是空的");
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -159,14 +178,15 @@ QString SourceFileProblem(const QString& source)
     const bool plainText = utf8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
                                return c.isPrint() || c == u'\n' || c == u'\r' || c == u'\t';
                            });
-    return plainText ? QStringLiteral("不是视频文件") : QString();
+    return plainText ? QCoreApplication::translate("OutputCheck", "不是视频文件") : QString();
 }
 
 QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 {
     return errorLines.isEmpty()
                ? problem
-               : problem + QStringLiteral("（") + errorLines.last() + QStringLiteral("）");
+               : problem + QCoreApplication::translate("OutputCheck", "（") + errorLines.last() +
+                     QCoreApplication::translate("OutputCheck", "）");
 }
 
 QString ExplainedErrors(const QStringList& errorLines)
@@ -174,7 +194,8 @@ QString ExplainedErrors(const QStringList& errorLines)
     for (const KnownError& known : KnownErrors()) {
         for (const QString& line : errorLines) {
             if (line.contains(known.marker, Qt::CaseInsensitive))
-                return known.explanation + QStringLiteral("（") + line + QStringLiteral("）");
+                return known.explanation + QCoreApplication::translate("OutputCheck", "（") + line +
+                       QCoreApplication::translate("OutputCheck", "）");
         }
     }
     // "Conversion failed!" and the like only repeat that the run failed.
@@ -204,7 +225,8 @@ double DurationToleranceSeconds(double expectedSeconds)
 
 OutputVerdict EndedVerdict()
 {
-    return {OutputFault::Ended, QStringLiteral("已停止，ffmpeg 已被结束")};
+    return {OutputFault::Ended,
+            QCoreApplication::translate("OutputCheck", "已停止，ffmpeg 已被结束")};
 }
 
 OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
@@ -220,17 +242,21 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
         return fail(OutputFault::ToolMissing,
                     !run.outputText.isEmpty()
                         ? run.outputText
-                        : (run.consoleText.isEmpty() ? run.program + QStringLiteral(" 不存在")
-                                                     : run.consoleText));
+                        : (run.consoleText.isEmpty()
+                               ? run.program + QCoreApplication::translate("OutputCheck", " 不存在")
+                               : run.consoleText));
     case RunResult::Outcome::FailedToStart:
-        return fail(OutputFault::NotStarted, QStringLiteral("无法启动 ") + run.program);
+        return fail(OutputFault::NotStarted,
+                    QCoreApplication::translate("OutputCheck", "无法启动 ") + run.program);
     case RunResult::Outcome::Crashed:
-        return fail(OutputFault::Killed, QStringLiteral("ffmpeg 被中止，文件不完整"));
+        return fail(OutputFault::Killed,
+                    QCoreApplication::translate("OutputCheck", "ffmpeg 被中止，文件不完整"));
     case RunResult::Outcome::Ended:
         return EndedVerdict();
     case RunResult::Outcome::Stalled:
         return fail(OutputFault::Killed,
-                    QStringLiteral("ffmpeg 长时间没有进展，已被结束，文件不完整"));
+                    QCoreApplication::translate("OutputCheck",
+                                                "ffmpeg 长时间没有进展，已被结束，文件不完整"));
     case RunResult::Outcome::Finished:
         break;
     }
@@ -239,31 +265,38 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
             if (!line.contains(marker))
                 continue;
             if (line.contains(QStringLiteral("No space left on device")))
-                return fail(OutputFault::WriteError, QStringLiteral("磁盘空间不足：") + line);
-            return fail(OutputFault::WriteError, QStringLiteral("写入失败：") + line);
+                return fail(OutputFault::WriteError,
+                            QCoreApplication::translate("OutputCheck", "磁盘空间不足：") + line);
+            return fail(OutputFault::WriteError,
+                        QCoreApplication::translate("OutputCheck", "写入失败：") + line);
         }
     }
     if (run.exitCode != 0) {
-        QString reason = QStringLiteral("ffmpeg 出错（退出码 %1）").arg(run.exitCode);
+        QString reason = QCoreApplication::translate("OutputCheck", "ffmpeg 出错（退出码 %1）")
+                             .arg(run.exitCode);
         if (!errors.isEmpty())
             reason = ExplainedErrors(errors);
         return fail(OutputFault::ExitCode, reason);
     }
     const QFileInfo output(outputPath);
     if (!output.isFile() || output.size() == 0)
-        return fail(OutputFault::NoFile, QStringLiteral("没有生成输出文件"));
+        return fail(OutputFault::NoFile,
+                    QCoreApplication::translate("OutputCheck", "没有生成输出文件"));
 
     const MediaFacts made = OutputFactsOf(run.outputText);
     if (expected.video && (!made.hasVideo() || VideoKilobytesOf(run.outputText) == 0))
-        return fail(OutputFault::NoVideo, QStringLiteral("输出文件没有视频画面"));
+        return fail(OutputFault::NoVideo,
+                    QCoreApplication::translate("OutputCheck", "输出文件没有视频画面"));
     if (expected.audio && !made.hasAudio())
-        return fail(OutputFault::NoAudio, QStringLiteral("输出文件没有声音"));
+        return fail(OutputFault::NoAudio,
+                    QCoreApplication::translate("OutputCheck", "输出文件没有声音"));
     if (expected.durationSeconds > 0) {
         const double reached = LastTimeSecondsOf(run.outputText);
         if (reached < expected.durationSeconds - DurationToleranceSeconds(expected.durationSeconds))
-            return fail(OutputFault::TooShort, QStringLiteral("输出只有 %1 秒，应有 %2 秒")
-                                                   .arg(SecondsText(std::max(0.0, reached)),
-                                                        SecondsText(expected.durationSeconds)));
+            return fail(OutputFault::TooShort,
+                        QCoreApplication::translate("OutputCheck", "输出只有 %1 秒，应有 %2 秒")
+                            .arg(SecondsText(std::max(0.0, reached)),
+                                 SecondsText(expected.durationSeconds)));
     }
     return {};
 }
@@ -284,18 +317,19 @@ OutputVerdict JudgeStreamEnds(const StreamEnds& ends, const OutputExpectation& e
         const auto shortOne = [&](const QString& what, double reached) {
             return OutputVerdict{
                 OutputFault::StreamsApart,
-                QStringLiteral("输出的%1只有 %2 秒，应有 %3 秒")
+                QCoreApplication::translate("OutputCheck", "输出的%1只有 %2 秒，应有 %3 秒")
                     .arg(what, SecondsText(reached), SecondsText(expected.durationSeconds))};
         };
         if (ends.video < least)
-            return shortOne(QStringLiteral("画面"), ends.video);
+            return shortOne(QCoreApplication::translate("OutputCheck", "画面"), ends.video);
         if (ends.audio < least)
-            return shortOne(QStringLiteral("声音"), ends.audio);
+            return shortOne(QCoreApplication::translate("OutputCheck", "声音"), ends.audio);
     }
     const double gap = ends.video - ends.audio;
     if (std::abs(gap) > StreamGapToleranceSeconds(std::max(ends.video, ends.audio)) + allowance)
         return {OutputFault::StreamsApart,
-                QStringLiteral("输出的画面和声音长短不一：画面 %1 秒，声音 %2 秒")
+                QCoreApplication::translate("OutputCheck",
+                                            "输出的画面和声音长短不一：画面 %1 秒，声音 %2 秒")
                     .arg(SecondsText(ends.video), SecondsText(ends.audio))};
     return {};
 }
@@ -382,16 +416,19 @@ EntryLog EntryLog::Note(const QString& text)
 
 QString EntryLog::text() const
 {
-    QString text = (isNote ? QStringLiteral("说明：") : QStringLiteral("原因：")) + reason + u'\n';
+    QString text = (isNote ? QCoreApplication::translate("OutputCheck", "说明：")
+                           : QCoreApplication::translate("OutputCheck", "原因：")) +
+                   reason + u'\n';
     if (!command.isEmpty())
-        text += QStringLiteral("\n命令：\n") + command + u'\n';
+        text += QCoreApplication::translate("OutputCheck", "\n命令：\n") + command + u'\n';
     if (!errorLines.isEmpty())
-        text += QStringLiteral("\n错误信息：\n") + errorLines.join(u'\n') + u'\n';
+        text += QCoreApplication::translate("OutputCheck", "\n错误信息：\n") +
+                errorLines.join(u'\n') + u'\n';
     if (!console.isEmpty()) {
         QString console = this->console;
         console.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         console.replace(u'\r', u'\n');
-        text += QStringLiteral("\n输出：\n") + console;
+        text += QCoreApplication::translate("OutputCheck", "\n输出：\n") + console;
     }
     return text;
 }

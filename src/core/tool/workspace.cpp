@@ -139,11 +139,14 @@ QString OutputNames::claim(const QString& wantedPath, bool* skip, QString* note,
     }
     m_claimed.insert(KeyOf(path));
     if (note && onSource)
-        *note = QStringLiteral("保存位置有同名的源文件，源文件不会被覆盖，结果保存为 ") +
+        *note = QCoreApplication::translate(
+                    "Workspace", "保存位置有同名的源文件，源文件不会被覆盖，结果保存为 ") +
                 QFileInfo(path).fileName();
     else if (note && othersFile)
-        *note = QStringLiteral("保存位置已有另一个视频做成的同名文件，它不会被覆盖，结果保存为 ") +
-                QFileInfo(path).fileName();
+        *note =
+            QCoreApplication::translate(
+                "Workspace", "保存位置已有另一个视频做成的同名文件，它不会被覆盖，结果保存为 ") +
+            QFileInfo(path).fileName();
     return path;
 }
 
@@ -182,7 +185,7 @@ QString JoinedNotes(const QString& first, const QString& second)
 {
     if (first.isEmpty() || second.isEmpty())
         return first + second;
-    return first + QStringLiteral("；") + second;
+    return first + QCoreApplication::translate("Workspace", "；") + second;
 }
 
 PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& planned)
@@ -206,7 +209,8 @@ PlacedOutput PlaceOutput(const QString& finishedPath, const PlannedOutput& plann
             if (path != plannedPath)
                 placed.note = JoinedNotes(
                     placed.note, QFileInfo(plannedPath).fileName() +
-                                     QStringLiteral(" 已被另一个任务的结果占用，结果保存为 ") +
+                                     QCoreApplication::translate(
+                                         "Workspace", " 已被另一个任务的结果占用，结果保存为 ") +
                                      QFileInfo(path).fileName());
             return placed;
         case MoveOutcome::NameTaken:
