@@ -2025,14 +2025,6 @@ You can open that place yourself.</translation>
       <translation>The source is damaged: ffmpeg reported %1 decoding errors, and the damaged pictures or sound are damaged in the new file too (the first: %2)</translation>
     </message>
     <message>
-      <source>文件是空的</source>
-      <translation>The file is empty</translation>
-    </message>
-    <message>
-      <source>不是视频文件</source>
-      <translation>Not a video file</translation>
-    </message>
-    <message>
       <source>（</source>
       <translation> (</translation>
     </message>
@@ -2897,6 +2889,18 @@ Crop left: %5, top: %6
     <message>
       <source>已跳过</source>
       <translation>Skipped</translation>
+    </message>
+    <message>
+      <source>文件是空的</source>
+      <translation>The file is empty</translation>
+    </message>
+    <message>
+      <source>不是视频文件</source>
+      <translation>Not a video file</translation>
+    </message>
+    <message>
+      <source>未找到 ffmpeg</source>
+      <translation>ffmpeg not found</translation>
     </message>
   </context>
   <context>

@@ -1,5 +1,8 @@
 #include "support/testsupport.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 class CommandLineTest : public RunDirectoryFixture
 {
 };
@@ -71,6 +74,17 @@ TEST_F(CommandLineTest, TheStatusWordIsInEnglishOnlyWhenAsked)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(row.line)) << run.out.toStdString();
     }
+    // Under an English locale the reasons are English and the status stays the stored word.
+    QProcess english;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    english.setProcessEnvironment(environment);
+    english.start(QStringLiteral(LANYING_CLI_PATH),
+                  {"convert", "--format", "mkv", "--out", path("out"), "--json", path("无.mp4")});
+    ASSERT_TRUE(english.waitForFinished(60000));
+    const QString line = QString::fromUtf8(english.readAllStandardOutput());
+    EXPECT_TRUE(line.contains("\"status\":\"文件不存在\"")) << line.toStdString();
+    EXPECT_TRUE(line.contains("\"reason\":\"No such file")) << line.toStdString();
     const CliRun wrong = RunCli({"convert", "--lang", "fr", path("a.mp4")});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains("--lang takes zh or en")) << wrong.err.toStdString();

@@ -16,8 +16,6 @@ int main(int argc, char** argv)
         config.close();
     }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toUtf8());
-    // As in the core tests: programs started by the tests speak the words the tests read.
-    qputenv("LC_ALL", "zh_CN.UTF-8");
     QApplication application(argc, argv);
     QFile::remove(screens);
     ::testing::InitGoogleTest(&argc, argv);

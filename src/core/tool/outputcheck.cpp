@@ -155,11 +155,11 @@ QString SourceFileProblem(const QString& source)
         return {};
     const QFileInfo info(source);
     if (!info.exists())
-        return QCoreApplication::translate("OutputCheck", "文件不存在");
+        return QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "文件不存在"));
     if (!info.isFile())
         return {};
     if (info.size() == 0)
-        return QCoreApplication::translate("OutputCheck", "文件是空的");
+        return QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "文件是空的"));
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -178,14 +178,16 @@ QString SourceFileProblem(const QString& source)
     const bool plainText = utf8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
                                return c.isPrint() || c == u'\n' || c == u'\r' || c == u'\t';
                            });
-    return plainText ? QCoreApplication::translate("OutputCheck", "不是视频文件") : QString();
+    return plainText ? QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "不是视频文件")) : QString();
 }
 
 QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 {
+    // The word is stored as the row's status; the reason is read, in the interface's language.
+    const QString said = QCoreApplication::translate("RunStatus", problem.toUtf8().constData());
     return errorLines.isEmpty()
-               ? problem
-               : problem + QCoreApplication::translate("OutputCheck", "（") + errorLines.last() +
+               ? said
+               : said + QCoreApplication::translate("OutputCheck", "（") + errorLines.last() +
                      QCoreApplication::translate("OutputCheck", "）");
 }
 

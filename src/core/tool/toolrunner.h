@@ -8,7 +8,8 @@
 #include <functional>
 
 // A row's word when there is no tool to run (its console says where it was looked for).
-inline const QString kToolMissingWord = QStringLiteral("未找到 ffmpeg");
+inline const QString kToolMissingWord =
+    QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "未找到 ffmpeg"));
 
 // Called for every piece of the tool's output with its status word and the last good elapsed
 // time; called once with two empty texts when the tool is missing.

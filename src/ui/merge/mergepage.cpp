@@ -64,8 +64,13 @@ QGroupBox* ListGroup(const QString& title, SourceListView* list, const QString& 
             editRow->addWidget(button);
     }
     side->addLayout(editRow);
-    side->addWidget(count);
-    side->addWidget(joinAll);
+    // The count and "合并所有" share a row: with a CJK font's taller lines both lists and the
+    // steps below still fit a 768-pixel screen under a panel.
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(count);
+    countRow->addWidget(joinAll);
+    countRow->addStretch(1);
+    side->addLayout(countRow);
     side->addStretch(1);
     layout->addLayout(side);
     return group;
