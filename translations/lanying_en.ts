@@ -1947,6 +1947,109 @@ You can open that place yourself.</translation>
     </message>
   </context>
   <context>
+    <name>OptionTips</name>
+    <message>
+      <source>某种程度上提高视频画面的清晰度。</source>
+      <translation>Makes the picture somewhat clearer.</translation>
+    </message>
+    <message>
+      <source>倍速数值越大，播放速度越慢。大于1为慢速度，小于1为快速。
+可以从列表中选择，也可以直接输入 0.25 到 4 之间的数值（如 1.25、0.75）。
+比如：一个视频有10分钟，设置为0.5，这个视频就变成5分钟的。</source>
+      <translation>The larger the factor, the slower the video plays: above 1 is slower, below 1 faster.
+Choose from the list or type a value from 0.25 to 4 (such as 1.25 or 0.75).
+For example, a 10-minute video set to 0.5 becomes 5 minutes long.</translation>
+    </message>
+    <message>
+      <source>如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。
+如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。</source>
+      <translation>Text scrolling rightwards reads best reversed.
+Text scrolling leftwards reads best as it is.</translation>
+    </message>
+    <message>
+      <source>标题文字停在所选位置，用滚动字幕的字体。
+时间按新视频计算（片头减时、倍速之后），结束为 0 时一直显示到结尾。</source>
+      <translation>The title stays at the chosen place, in the scrolling text's font.
+Times are of the new video (after the cuts and the speed); an end of 0 shows it to the end.</translation>
+    </message>
+    <message>
+      <source>自动匹配：每个视频用它旁边同名的字幕文件（clip.srt、clip.ass、clip.vtt，其次 clip.zh.srt、clip.chs.srt、clip.简体.srt）。也可以选择一个字幕文件用于所有视频。
+字幕随片头减时、播放倍速一起调整时间。UTF-8、UTF-16、GBK 编码都能读取。
+ass 字幕保留它自己的样式，勾选“统一样式”时改用这里的字体、字号和颜色。</source>
+      <translation>Match by name: each video takes the subtitle file of its own name beside it (clip.srt, clip.ass, clip.vtt, then clip.zh.srt, clip.chs.srt, clip.简体.srt). One file for all videos can be chosen too.
+The lines follow the cuts and the speed. UTF-8, UTF-16 and GBK files are read.
+An ass file keeps its own styles; "Our style for all" uses the font, size and colour here instead.</translation>
+    </message>
+    <message>
+      <source>如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。
+如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变，也就是添加背景音频。</source>
+      <translation>With "Remove the sound" ticked, the song keeps its level and replaces the original sound.
+Without it, the song goes under the original sound at a lower level: a background song.</translation>
+    </message>
+    <message>
+      <source>将指定区域打成马赛克。建议先拿一个比较短的视频来调试水印的位置。
+成功后，再批量操作相同尺寸并且相同水印位置的视频。</source>
+      <translation>Blurs the given area. Try the place on a short video first,
+then run the batch on videos of the same size with the logo at the same place.</translation>
+    </message>
+    <message>
+      <source>可以添加png透明图片。
+也可以添加gif动图。
+位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，尺寸不同的视频，水印都在同一个角、同样的边距。</source>
+      <translation>A transparent png works.
+An animated gif works too.
+With a corner (or the centre) chosen, left and top are the margins from that corner, so videos of every size get the logo in the same corner at the same margins.</translation>
+    </message>
+    <message>
+      <source>背景图片请用PS等软件设计成新视频的大小。
+比如：1280*720或720*1280等视频常规尺寸
+如果背景图尺寸小于原视频的话，可能导致视频变形。</source>
+      <translation>Make the background picture the new video's size in a picture editor,
+such as 1280*720 or 720*1280.
+A background smaller than the video may distort it.</translation>
+    </message>
+    <message>
+      <source>如果视频画面不符合裁切条件，会裁切失败！
+批量裁切视频前，请选择尺寸完全一致的视频。
+裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。</source>
+      <translation>A video whose picture does not allow the crop fails!
+Crop batches of videos of exactly the same size.
+A video the crop goes past is not saved: its row reads "Crop failed" and its log says why.</translation>
+    </message>
+    <message>
+      <source>模式一：用 H.264 按压缩力度重新编码，力度越大，文件越小，画面越不清晰。
+模式二：用 H.265 按编码器默认质量重新编码（不是无损压缩），文件通常明显变小，画质接近原视频。
+在“输出设置”中选了视频编码时，以输出设置为准。</source>
+      <translation>Mode 1: H.264 at the chosen strength; the stronger, the smaller the file and the less clear the picture.
+Mode 2: H.265 at the encoder's default quality (not lossless); files usually become much smaller with a picture close to the source.
+A video encoder chosen in the output settings takes precedence.</translation>
+    </message>
+    <message>
+      <source>自定义程序命令，老手专用，新手可以忽略本功能。
+用一个ffmpeg命令，来批量完成视频剪辑工作。</source>
+      <translation>Your own commands, for experienced users; newcomers can leave this alone.
+One ffmpeg command does the editing for the whole batch.</translation>
+    </message>
+    <message>
+      <source>每个新视频先测量响度，再整体调到目标响度（真峰值不超过 -1 dBTP），在合并音频和倍速之后进行，批量视频响度一致。</source>
+      <translation>Each new video is measured and brought to the target loudness (true peak at most -1 dBTP), after the song and the speed change, so the batch sounds alike.</translation>
+    </message>
+    <message>
+      <source>用Nvidia显卡解码，未必会比CPU解码更快。</source>
+      <translation>Decodes on an Nvidia graphics card; not always faster than the processor.</translation>
+    </message>
+    <message>
+      <source>只能在原视频的帧频上减少，不能增加。
+比如原视频是30帧/秒，可以改成低于30帧/秒，不能改成大于30帧/秒</source>
+      <translation>The frame rate can only go down from the source's, never up.
+A 30 fps video can become less than 30 fps, never more.</translation>
+    </message>
+    <message>
+      <source>在所有选项后面，压缩视频选项的前面执行。</source>
+      <translation>After all the options, before the compression.</translation>
+    </message>
+  </context>
+  <context>
     <name>OutputCheck</name>
     <message>
       <source>源文件不完整：缺少索引，文件可能没有下载或复制完</source>
@@ -2193,6 +2296,37 @@ Output:
     <message>
       <source>响度不符：</source>
       <translation>Loudness not as asked: </translation>
+    </message>
+  </context>
+  <context>
+    <name>OutputSettings</name>
+    <message>
+      <source>没有显卡设备 /dev/dri/renderD128</source>
+      <translation>No graphics device /dev/dri/renderD128</translation>
+    </message>
+    <message>
+      <source>测试编码失败</source>
+      <translation>The test encode failed</translation>
+    </message>
+    <message>
+      <source>：</source>
+      <translation>: </translation>
+    </message>
+    <message>
+      <source>；</source>
+      <translation>; </translation>
+    </message>
+    <message>
+      <source>无法测量新视频的响度</source>
+      <translation>The new video's loudness cannot be measured</translation>
+    </message>
+    <message>
+      <source>响度为 %1 LUFS，目标是 %2 LUFS</source>
+      <translation>The loudness is %1 LUFS; the target is %2 LUFS</translation>
+    </message>
+    <message>
+      <source>真峰值为 %1 dBTP，超过了 %2 dBTP</source>
+      <translation>The true peak is %1 dBTP, above %2 dBTP</translation>
     </message>
   </context>
   <context>

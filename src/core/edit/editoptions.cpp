@@ -699,7 +699,10 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
         {kTrimHeadBox, "片头减时：", {kTrimHeadSeconds}, {}},
         {kTrimTailBox, "片尾减时：", {kTrimTailSeconds}, {}},
         {kFrameRateBox, "帧速率：", {kFrameRate}, {}},
-        {kSharpenBox, "视频锐化", {}, "某种程度上提高视频画面的清晰度。"},
+        {kSharpenBox,
+         "视频锐化",
+         {},
+         QT_TRANSLATE_NOOP("OptionTips", "某种程度上提高视频画面的清晰度。")},
         {kGreyBox, "视频去色", {}, {}},
         {kMuteBox, "去除视频声音", {}, {}},
         {kFlickerBox, "闪烁光晕", {}, {}},
@@ -716,49 +719,60 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
         {kSpeedBox,
          "播放倍速：",
          {kSpeedFactor},
-         "倍速数值越大，播放速度越慢。大于1为慢速度，小于1为快速。\n"
-         "可以从列表中选择，也可以直接输入 0.25 到 4 之间的数值（如 1.25、0.75）。\n"
-         "比如：一个视频有10分钟，设置为0.5，这个视频就变成5分钟的。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "倍速数值越大，播放速度越慢。大于1为慢速度，小于1为快速。\n"
+             "可以从列表中选择，也可以直接输入 0.25 到 4 之间的数值（如 1.25、0.75）。\n"
+             "比如：一个视频有10分钟，设置为0.5，这个视频就变成5分钟的。")},
         {kSampleRateBox, "音频采样率：", {kSampleRateKilohertz}, {}},
         {kSubtitleBox,
          "添加滚动字幕：",
          {kSubtitleText, kReverseTextButton, kSubtitleFont, kSubtitleSize, kSubtitleColour,
           kSubtitleDirection, kSubtitleShadow, kSubtitleBottom, kSubtitleSpeed},
-         "如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。\n"
-         "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。"},
+         QT_TRANSLATE_NOOP("OptionTips", "如果字幕【向右】滚动的话，建议把文字顺序颠倒一下。\n"
+                                         "如果字幕【向左】滚动的话，文字的顺序建议不要颠倒。")},
         {kFixedTextBox,
          "固定文字：",
          {kFixedText, kFixedTextPlace, kFixedTextSize, kFixedTextColour, kFixedTextFrom,
           kFixedTextTo},
-         "标题文字停在所选位置，用滚动字幕的字体。\n"
-         "时间按新视频计算（片头减时、倍速之后），结束为 0 时一直显示到结尾。"},
+         QT_TRANSLATE_NOOP("OptionTips",
+                           "标题文字停在所选位置，用滚动字幕的字体。\n"
+                           "时间按新视频计算（片头减时、倍速之后），结束为 0 时一直显示到结尾。")},
         {kSubtitleFileBox,
          "字幕文件：",
          {kSubtitleFileSource, kSubtitleFileButton, kSubtitleFileAutoButton, kSubtitleFileMode,
           kSubtitleFileMissing, kSubtitleFileFont, kSubtitleFileSize, kSubtitleFileColour,
           kSubtitleFileOutline, kSubtitleFileMargin, kSubtitleFileRestyle},
-         "自动匹配：每个视频用它旁边同名的字幕文件（clip.srt、clip.ass、clip.vtt，"
-         "其次 clip.zh.srt、clip.chs.srt、clip.简体.srt）。也可以选择一个字幕文件用于所有视频。\n"
-         "字幕随片头减时、播放倍速一起调整时间。UTF-8、UTF-16、GBK 编码都能读取。\n"
-         "ass 字幕保留它自己的样式，勾选“统一样式”时改用这里的字体、字号和颜色。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "自动匹配：每个视频用它旁边同名的字幕文件（clip.srt、clip.ass、clip.vtt，"
+             "其次 "
+             "clip.zh.srt、clip.chs.srt、clip.简体.srt）。也可以选择一个字幕文件用于所有视频。\n"
+             "字幕随片头减时、播放倍速一起调整时间。UTF-8、UTF-16、GBK 编码都能读取。\n"
+             "ass 字幕保留它自己的样式，勾选“统一样式”时改用这里的字体、字号和颜色。")},
         {kAudioBox,
          "合并音频文件：",
          {kAudioFile, kAudioFileButton, kSongLevel},
-         "如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。\n"
-         "如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变，"
-         "也就是添加背景音频。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。\n"
+             "如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变"
+             "，"
+             "也就是添加背景音频。")},
         {kDelogoBox,
          "去除视频水印，左距：",
          {kDelogoLeft, kDelogoTop, kDelogoWidth, kDelogoHeight, kDelogoEditorButton},
-         "将指定区域打成马赛克。建议先拿一个比较短的视频来调试水印的位置。\n"
-         "成功后，再批量操作相同尺寸并且相同水印位置的视频。"},
+         QT_TRANSLATE_NOOP("OptionTips",
+                           "将指定区域打成马赛克。建议先拿一个比较短的视频来调试水印的位置。\n"
+                           "成功后，再批量操作相同尺寸并且相同水印位置的视频。")},
         {kWatermarkBox,
          "添加图片水印：",
          {kWatermarkFile, kWatermarkFileButton, kWatermarkLeft, kWatermarkTop,
           kWatermarkEditorButton, kWatermarkAnchor, kWatermarkMarginUnit, kWatermarkScale},
-         "可以添加png透明图片。\n也可以添加gif动图。\n"
-         "位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，"
-         "尺寸不同的视频，水印都在同一个角、同样的边距。"},
+         QT_TRANSLATE_NOOP("OptionTips",
+                           "可以添加png透明图片。\n也可以添加gif动图。\n"
+                           "位置选了某个角（或居中）时，左距和顶距就是离那个角的横向和纵向边距，"
+                           "尺寸不同的视频，水印都在同一个角、同样的边距。")},
         {kBlurredBorderBox, "虚化边框背景，将原视频缩小到：", {kBlurredBorderPercent}, {}},
         {kTopBottomBox,
          "添加上下图片水印：",
@@ -769,31 +783,42 @@ const QList<EditOptions::OptionBox>& EditOptions::OptionBoxes()
          "添加视频背景图片：",
          {kBackgroundPicture, kBackgroundPictureButton, kBackgroundCanvas, kBackgroundPercent,
           kBackgroundPlace},
-         "背景图片请用PS等软件设计成新视频的大小。\n比如：1280*720或720*1280等视频常规尺寸\n"
-         "如果背景图尺寸小于原视频的话，可能导致视频变形。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "背景图片请用PS等软件设计成新视频的大小。\n比如：1280*720或720*1280等视频常规尺寸\n"
+             "如果背景图尺寸小于原视频的话，可能导致视频变形。")},
         {kCropBox,
          "画面裁切为宽度：",
          {kCropWidth, kCropHeight, kCropLeft, kCropTop, kCropEditorButton},
-         "如果视频画面不符合裁切条件，会裁切失败！\n批量裁切视频前，请选择尺寸完全一致的视频。\n"
-         "裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "如果视频画面不符合裁切条件，会裁切失败！\n批量裁切视频前，请选择尺寸完全一致的视频。"
+             "\n"
+             "裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。")},
         {kCompressBox,
          "压缩视频容量",
          {kCompressMode},
-         "模式一：用 H.264 按压缩力度重新编码，力度越大，文件越小，画面越不清晰。\n"
-         "模式二：用 H.265 按编码器默认质量重新编码（不是无损压缩），文件通常明显变小，"
-         "画质接近原视频。\n在“输出设置”中选了视频编码时，以输出设置为准。"},
+         QT_TRANSLATE_NOOP(
+             "OptionTips",
+             "模式一：用 H.264 按压缩力度重新编码，力度越大，文件越小，画面越不清晰。\n"
+             "模式二：用 H.265 按编码器默认质量重新编码（不是无损压缩），文件通常明显变小，"
+             "画质接近原视频。\n在“输出设置”中选了视频编码时，以输出设置为准。")},
         {kCustomCommandsBox,
          "高级自定义",
          {kCustomCommandsButton, kCustomBeforeButton, kCustomAfterButton},
-         "自定义程序命令，老手专用，新手可以忽略本功能。\n"
-         "用一个ffmpeg命令，来批量完成视频剪辑工作。"},
+         QT_TRANSLATE_NOOP("OptionTips", "自定义程序命令，老手专用，新手可以忽略本功能。\n"
+                                         "用一个ffmpeg命令，来批量完成视频剪辑工作。")},
         {kLoudnessBox,
          "响度统一",
          {kLoudnessTarget},
-         "每个新视频先测量响度，再整体调到目标响度（真峰值不超过 -1 dBTP），"
-         "在合并音频和倍速之后进行，批量视频响度一致。"},
+         QT_TRANSLATE_NOOP("OptionTips",
+                           "每个新视频先测量响度，再整体调到目标响度（真峰值不超过 -1 dBTP），"
+                           "在合并音频和倍速之后进行，批量视频响度一致。")},
         {kThreadsBox, "多线程", {kThreadCount}, {}},
-        {kGpuBox, "GPU加速（用显卡解码）", {}, "用Nvidia显卡解码，未必会比CPU解码更快。"},
+        {kGpuBox,
+         "GPU加速（用显卡解码）",
+         {},
+         QT_TRANSLATE_NOOP("OptionTips", "用Nvidia显卡解码，未必会比CPU解码更快。")},
     };
     return boxes;
 }
@@ -811,13 +836,17 @@ QStringList EditOptions::StartOptionBoxes()
 QString EditOptions::TipOf(const QString& control)
 {
     if (control == kFrameRate)
-        return QStringLiteral("只能在原视频的帧频上减少，不能增加。\n"
-                              "比如原视频是30帧/秒，可以改成低于30帧/秒，不能改成大于30帧/秒");
+        return QCoreApplication::translate(
+            "OptionTips", "只能在原视频的帧频上减少，不能增加。\n"
+                          "比如原视频是30帧/秒，可以改成低于30帧/秒，不能改成大于30帧/秒");
     if (control == kCustomAfterButton)
-        return QStringLiteral("在所有选项后面，压缩视频选项的前面执行。");
+        return QCoreApplication::translate("OptionTips",
+                                           "在所有选项后面，压缩视频选项的前面执行。");
     for (const OptionBox& box : OptionBoxes()) {
         if (box.box == control)
-            return box.tip;
+            return box.tip.isEmpty()
+                       ? QString()
+                       : QCoreApplication::translate("OptionTips", box.tip.toUtf8().constData());
     }
     return {};
 }

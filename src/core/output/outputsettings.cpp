@@ -86,7 +86,8 @@ const QList<HardwareEncoder>& HardwareEncoders(ToolRunner& runner)
                                     QString::fromLatin1(candidate.label)};
             if (IsVaapi(encoder.name) &&
                 !QFileInfo::exists(QStringLiteral("/dev/dri/renderD128"))) {
-                encoder.reason = QStringLiteral("没有显卡设备 /dev/dri/renderD128");
+                encoder.reason = QCoreApplication::translate("OutputSettings",
+                                                             "没有显卡设备 /dev/dri/renderD128");
                 encoders << encoder;
                 continue;
             }
@@ -108,8 +109,9 @@ const QList<HardwareEncoder>& HardwareEncoders(ToolRunner& runner)
                            line.contains(QStringLiteral("Conversion failed")) ||
                            line.contains(QStringLiteral("Error while"));
                 });
-                encoder.reason =
-                    lines.isEmpty() ? QStringLiteral("测试编码失败") : lines.last().trimmed();
+                encoder.reason = lines.isEmpty()
+                                     ? QCoreApplication::translate("OutputSettings", "测试编码失败")
+                                     : lines.last().trimmed();
             }
             encoders << encoder;
         }
@@ -129,11 +131,12 @@ QString WorkingHardwareEncoder(ToolRunner& runner, bool h265, QString* why)
                 continue;
             if (encoder.works)
                 return encoder.name;
-            reasons << encoder.label + QStringLiteral("：") + encoder.reason;
+            reasons << encoder.label + QCoreApplication::translate("OutputSettings", "：") +
+                           encoder.reason;
         }
     }
     if (why)
-        *why = reasons.join(QStringLiteral("；"));
+        *why = reasons.join(QCoreApplication::translate("OutputSettings", "；"));
     return {};
 }
 
@@ -302,15 +305,15 @@ Loudness MeasureLoudness(ToolRunner& runner, const QString& path)
 QString LoudnessProblem(const OutputSettings& settings, const Loudness& loudness)
 {
     if (!loudness.valid)
-        return QStringLiteral("无法测量新视频的响度");
+        return QCoreApplication::translate("OutputSettings", "无法测量新视频的响度");
     if (loudness.integrated <= kSilenceLufs)
         return {}; // silence stays silence
     if (std::abs(loudness.integrated - settings.lufs) > 1.0)
-        return QStringLiteral("响度为 %1 LUFS，目标是 %2 LUFS")
+        return QCoreApplication::translate("OutputSettings", "响度为 %1 LUFS，目标是 %2 LUFS")
             .arg(NumberText(std::round(loudness.integrated * 10) / 10), NumberText(settings.lufs));
     // The measure of a true peak between samples is an estimate: half a decibel of room.
     if (loudness.truePeak > settings.truePeak + 0.5)
-        return QStringLiteral("真峰值为 %1 dBTP，超过了 %2 dBTP")
+        return QCoreApplication::translate("OutputSettings", "真峰值为 %1 dBTP，超过了 %2 dBTP")
             .arg(NumberText(std::round(loudness.truePeak * 10) / 10),
                  NumberText(settings.truePeak));
     return {};
