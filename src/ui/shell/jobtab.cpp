@@ -264,7 +264,9 @@ bool JobTab::askReplacing(const PlannedOutputs& planned, const QList<int>& rows,
 
 void JobTab::countEntry(EntryOutcome outcome, const QString& note)
 {
+    // The entry is done with: the lists saved now keep its word.
     m_rowInWork = -1;
+    m_keyInWork = -1;
     switch (outcome) {
     case EntryOutcome::Done:
     case EntryOutcome::DoneWithDamage:
@@ -742,14 +744,17 @@ void JobTab::finished()
     for (QWidget* control : std::as_const(m_locked))
         control->setEnabled(true);
     const bool background = m_background;
-    if (!background) {
-        m_host->progressArea()->finish();
-        m_host->setJobRunning(m_tabIndex, false);
-    }
+    // No job of this tab runs any more when the window hears of it (and stores the lists).
     m_worker->deleteLater();
     m_worker = nullptr;
     m_background = false;
     m_keyInWork = -1;
+    if (!background) {
+        m_host->progressArea()->finish();
+        m_host->setJobRunning(m_tabIndex, false);
+    } else {
+        m_host->saveLists(); // the record says no job runs, for a start after a crash
+    }
     afterJob();
     SourceListView* list = m_queueList;
     const std::shared_ptr<EntryQueue> ended = std::exchange(m_queue, nullptr);

@@ -1,6 +1,7 @@
 #include "convert/convertpage.h"
 #include "convert/converttab.h"
 #include "convert/m3u8window.h"
+#include "lists/liststore.h"
 #include "settings/settingkeys.h"
 #include "shell/mainwindow.h"
 #include "shell/progressarea.h"
@@ -66,6 +67,12 @@ TEST_F(ConvertTabTest, StartRunsTheJobOnAWorkerAndRestoresTheTab)
     EXPECT_EQ(page->list()->cell(0, 2), "任务完成");
     EXPECT_EQ(page->list()->cell(1, 2), "文件不存在");
     EXPECT_EQ(page->list()->cell(2, 2), "任务完成");
+    // The record a start after a crash reads: no job runs, every row keeps its word.
+    StoredLists stored;
+    ASSERT_EQ(LoadLists(path("data/lists.json"), &stored), ListLoad::Loaded);
+    EXPECT_EQ(stored.runningTab, -1);
+    ASSERT_EQ(stored.lists[0].size(), 3);
+    EXPECT_EQ(stored.lists[0][2].status, "任务完成") << "the last entry's word is kept";
     EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段.mkv")));
     EXPECT_TRUE(QFileInfo::exists(path("出 口/片 段 (2).mkv"))) << "one output per entry";
     // A failed row tells why: the reason as its tooltip, everything in its log.
