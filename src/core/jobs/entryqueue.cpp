@@ -24,17 +24,6 @@ int EntryQueue::add(const QString& source, const QString& scanRoot)
     return entry;
 }
 
-QList<int> EntryQueue::removeWaiting(const QList<int>& entries)
-{
-    QMutexLocker lock(&m_mutex);
-    QList<int> removed;
-    for (const int entry : entries) {
-        if (m_waiting.removeOne(entry))
-            removed << entry;
-    }
-    return removed;
-}
-
 void EntryQueue::orderWaiting(const QList<int>& entries)
 {
     QMutexLocker lock(&m_mutex);
@@ -67,12 +56,6 @@ bool EntryQueue::isBegun(int entry) const
 {
     QMutexLocker lock(&m_mutex);
     return m_begun.value(entry);
-}
-
-bool EntryQueue::isWaiting(int entry) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_waiting.contains(entry);
 }
 
 std::optional<int> EntryQueue::take()
@@ -128,4 +111,10 @@ int EntryQueue::batchSize() const
 {
     QMutexLocker lock(&m_mutex);
     return m_taken + static_cast<int>(m_waiting.size());
+}
+
+int EntryQueue::waitingCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_waiting.size());
 }

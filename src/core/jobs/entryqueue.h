@@ -20,15 +20,12 @@ public:
     // A new entry waiting at the end; its number. -1 once the queue is closed: the job found
     // nothing waiting (or stopped) and takes no more.
     int add(const QString& source, const QString& scanRoot = {});
-    // Takes out the entries of the list that still wait; those it took out.
-    QList<int> removeWaiting(const QList<int>& entries);
     // The entries of the list that have not begun (waiting ones leave the batch); those it gave.
     QList<int> releaseUnbegun(const QList<int>& entries);
     bool isBegun(int entry) const;
     // The waiting entries run in the order they have in `entries` (those not in it keep their
     // place after them).
     void orderWaiting(const QList<int>& entries);
-    bool isWaiting(int entry) const;
     // The next waiting entry, now in work; none when no entry waits (which closes the queue) or
     // the queue was closed.
     std::optional<int> take();
@@ -43,6 +40,7 @@ public:
     // Entries begun so far, and the batch: begun and waiting.
     int takenCount() const;
     int batchSize() const;
+    int waitingCount() const;
 
 private:
     mutable QMutex m_mutex;

@@ -296,7 +296,7 @@ void JobTab::showSummary(const EntryQueue* ended)
     if (m_stopped > 0)
         text += QCoreApplication::translate("JobTab", "，停止 %1 个").arg(m_stopped);
     // A stopped batch says how many it never reached.
-    if (const qsizetype untouched = ended ? ended->batchSize() - ended->takenCount() : 0;
+    if (const qsizetype untouched = ended ? ended->waitingCount() : 0;
         m_lastBatchStopped && untouched > 0)
         text += QCoreApplication::translate("JobTab", "，未处理 %1 个").arg(untouched);
     m_host->notify(QCoreApplication::translate("JobTab", "任务结束"), text);
@@ -665,7 +665,7 @@ void JobTab::showWatchLine()
     if (m_watchFailed > 0)
         line += QCoreApplication::translate("JobTab", "，失败 %1 个").arg(m_watchFailed);
     if (m_background && m_queue && m_worker) {
-        const int left = m_queue->batchSize() - m_queue->takenCount();
+        const int left = m_queue->waitingCount();
         line += QCoreApplication::translate("JobTab", "，正在处理（%1 %）").arg(m_watchPercent);
         if (left > 0)
             line += QCoreApplication::translate("JobTab", "，还有 %1 个").arg(left);

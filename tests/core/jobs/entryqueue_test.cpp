@@ -14,13 +14,14 @@ TEST(EntryQueue, WaitingEntriesJoinLeaveAndMoveUntilTheyBegin)
     EXPECT_EQ(queue.take(), 1);
     EXPECT_EQ(queue.add("/v/4.mp4", "/v"), 4);
     EXPECT_EQ(queue.scanRoot(4), "/v");
-    EXPECT_EQ(queue.removeWaiting({1, 3, 0}), QList<int>{3}) << "begun and not in the batch stay";
+    EXPECT_EQ(queue.releaseUnbegun({1, 3}), QList<int>{3}) << "a begun entry stays";
     EXPECT_EQ(queue.releaseUnbegun({1, 0}), QList<int>{0}) << "a row outside the batch may go";
     EXPECT_TRUE(queue.isBegun(1));
     queue.orderWaiting({-1, 0, 4, 2});
     EXPECT_EQ(queue.batchSize(), 3);
     EXPECT_EQ(queue.take(), 4);
-    EXPECT_FALSE(queue.isWaiting(4));
+    EXPECT_TRUE(queue.isBegun(4));
+    EXPECT_EQ(queue.waitingCount(), 1);
     EXPECT_EQ(queue.take(), 2);
     EXPECT_EQ(queue.takenCount(), 3);
     EXPECT_EQ(queue.take(), std::nullopt);
