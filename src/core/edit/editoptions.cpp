@@ -1149,13 +1149,16 @@ void EditOptions::MendForStart()
         setValue(kSubtitleSize, QStringLiteral("35"));
 }
 
-namespace {
-// A word of the option checks as the interface shows it.
-QString Shown(const QString& word)
+QString EditOptions::ShownWord(const QString& word)
 {
-    return QCoreApplication::translate("EditOptions", word.toUtf8().constData());
+    const QByteArray source = word.toUtf8();
+    for (const char* context : {"EditOptions", "Transitions"}) {
+        if (const QString shown = QCoreApplication::translate(context, source.constData());
+            shown != word)
+            return shown;
+    }
+    return word;
 }
-} // namespace
 
 QString EditOptions::StartProblem(QString* focusControl) const
 {
@@ -1197,11 +1200,11 @@ QString EditOptions::StartProblem(QString* focusControl) const
             continue;
         for (const auto& [pathBox, emptyMessage] : files.pathsAndEmptyMessages) {
             if (options.value(pathBox).isEmpty())
-                return Shown(emptyMessage);
+                return ShownWord(emptyMessage);
         }
         for (qsizetype i = 0; i < files.missingMessages.size(); ++i) {
             if (!QFileInfo(options.value(files.pathsAndEmptyMessages[i].first)).isFile())
-                return Shown(files.missingMessages[i]);
+                return ShownWord(files.missingMessages[i]);
         }
     }
     if (options.isTicked(kFixedTextBox) && options.value(kFixedText).trimmed().isEmpty()) {
@@ -1310,7 +1313,7 @@ QString EditOptions::StartProblem(QString* focusControl) const
                 *focusControl = number.value;
             return QCoreApplication::translate("EditOptions",
                                                "“%1”的值“%2”不是有效的数字，请重新输入。")
-                .arg(Shown(number.caption), text);
+                .arg(ShownWord(number.caption), text);
         }
     }
     if (options.isTicked(kSpeedBox) && !SpeedInRange(options.value(kSpeedFactor))) {
@@ -1359,7 +1362,7 @@ QString EditOptions::OutputProblem(QString* focusControl) const
                 *focusControl = range.control;
             return QCoreApplication::translate("EditOptions",
                                                "“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。")
-                .arg(Shown(range.caption), value(range.control), NumberText(range.low),
+                .arg(ShownWord(range.caption), value(range.control), NumberText(range.low),
                      NumberText(range.high));
         }
     }

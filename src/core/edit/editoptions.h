@@ -57,6 +57,9 @@ public:
     static const QList<OptionBox>& OptionBoxes();
     static QStringList StartOptionBoxes();
     static QStringList ChoiceItems(const QString& control);
+    // A stored word of the options (a choice, a transition's name, a check's caption or
+    // message) as the interface shows it; the word itself where it has no translation.
+    static QString ShownWord(const QString& word);
     static QString TipOf(const QString& control);
     // A list whose items are the machine's fonts: any stored name is kept (checked where the
     // job runs).

@@ -322,9 +322,7 @@ QString LoudnessProblem(const OutputSettings& settings, const Loudness& loudness
 QString OutputSummary(const OutputSettings& settings)
 {
     // Shown in the window, in its language.
-    const auto shown = [](const QString& word) {
-        return QCoreApplication::translate("EditOptions", word.toUtf8().constData());
-    };
+    const auto shown = &EditOptions::ShownWord;
     QStringList parts;
     const QStringList codecs = EditOptions::ChoiceItems(kOutputCodec);
     parts << shown(codecs.value(static_cast<int>(settings.codec)));

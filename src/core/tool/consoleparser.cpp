@@ -1,5 +1,6 @@
 #include "consoleparser.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -81,4 +82,9 @@ bool ConsoleParser::feed(const QByteArray& piece, ConsoleReport* report)
 bool RunStatus::IsDoneWord(const QString& status)
 {
     return status == Done || status == QStringLiteral(">任务完成<") || status == DoneWithDamage;
+}
+
+QString RunStatus::ShownStatus(const QString& word)
+{
+    return QCoreApplication::translate("RunStatus", word.toUtf8().constData());
 }

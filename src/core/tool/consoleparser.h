@@ -19,6 +19,8 @@ inline const QString Skipped = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "å·
 // Whether an entry's word says it ended with a complete output (convert's and edit's own words
 // and the damaged source's).
 bool IsDoneWord(const QString& status);
+// A row word as the interface shows it (the word stays what is stored).
+QString ShownStatus(const QString& word);
 } // namespace RunStatus
 
 struct ConsoleReport

@@ -1,5 +1,6 @@
 #include "outputcheck.h"
 
+#include "consoleparser.h"
 #include "fileops.h"
 #include "mediafacts.h"
 #include "mediaprobe.h"
@@ -184,7 +185,7 @@ QString SourceFileProblem(const QString& source)
 QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 {
     // The word is stored as the row's status; the reason is read, in the interface's language.
-    const QString said = QCoreApplication::translate("RunStatus", problem.toUtf8().constData());
+    const QString said = RunStatus::ShownStatus(problem);
     return errorLines.isEmpty()
                ? said
                : said + QCoreApplication::translate("OutputCheck", "（") + errorLines.last() +

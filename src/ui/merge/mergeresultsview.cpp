@@ -1,5 +1,7 @@
 #include "mergeresultsview.h"
 
+#include "tool/consoleparser.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -72,7 +74,7 @@ void MergeResultsView::showFinished(int index, const QString& output, const QStr
         m_running = -1;
     QTreeWidgetItem* line = lineOf(index, output);
     // Shown in the interface's language; the word itself is what the tab reads back.
-    line->setText(Status, QCoreApplication::translate("RunStatus", status.toUtf8().constData()));
+    line->setText(Status, RunStatus::ShownStatus(status));
     line->setData(Status, Qt::UserRole, status);
     line->setToolTip(Status, why);
 }

@@ -1,23 +1,14 @@
 #include "choices.h"
 
+#include "edit/editoptions.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
-
-QString ShownWord(const QString& word)
-{
-    const QByteArray source = word.toUtf8();
-    for (const char* context : {"EditOptions", "Transitions"}) {
-        if (const QString shown = QCoreApplication::translate(context, source.constData());
-            shown != word)
-            return shown;
-    }
-    return word;
-}
 
 void AddChoices(QComboBox* box, const QStringList& words)
 {
     for (const QString& word : words)
-        box->addItem(ShownWord(word), word);
+        box->addItem(EditOptions::ShownWord(word), word);
 }
 
 QString ChosenWord(const QComboBox* box)

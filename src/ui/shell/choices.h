@@ -9,8 +9,6 @@ class QComboBox;
 // the interface's language: each item shows its word's translation and keeps the word as its
 // data.
 void AddChoices(QComboBox* box, const QStringList& words);
-// The word as the interface shows it (the option words, then the transitions' names).
-QString ShownWord(const QString& word);
 // The stored word of the current item (the text itself for a typed or plain item).
 QString ChosenWord(const QComboBox* box);
 // Makes the item of this stored word current; false when there is none.

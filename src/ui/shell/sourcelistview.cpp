@@ -2,6 +2,7 @@
 
 #include "logwindow.h"
 #include "openplace.h"
+#include "tool/consoleparser.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -86,11 +87,6 @@ constexpr int kKeyRole = Qt::UserRole + 4;
 constexpr int kOutcomeRole = Qt::UserRole + 5;
 // The status word as stored (the row shows it in the interface's language).
 constexpr int kWordRole = Qt::UserRole + 6;
-
-QString ShownStatus(const QString& word)
-{
-    return QCoreApplication::translate("RunStatus", word.toUtf8().constData());
-}
 
 // Rows take no drop onto themselves: a dragged row lands between rows, never inside one.
 // The row's number and path are set before it is inserted: whoever watches the list's rows
@@ -420,7 +416,7 @@ QStringList SourceListView::paths() const
 void SourceListView::setCell(int row, int column, const QString& text)
 {
     if (QTreeWidgetItem* item = topLevelItem(row)) {
-        item->setText(column, column == statusColumn() ? ShownStatus(text) : text);
+        item->setText(column, column == statusColumn() ? RunStatus::ShownStatus(text) : text);
         if (column == statusColumn()) {
             item->setData(column, kWordRole, text);
             // A word of a run in progress: the outcome of an earlier run no longer stands.
@@ -574,7 +570,7 @@ void SourceListView::restoreRows(const QList<StoredRow>& rows)
         if (durationColumn() >= 0)
             item->setText(durationColumn(), stored.duration);
         if (statusColumn() >= 0) {
-            item->setText(statusColumn(), ShownStatus(stored.status));
+            item->setText(statusColumn(), RunStatus::ShownStatus(stored.status));
             item->setData(statusColumn(), kWordRole, stored.status);
         }
         if (!stored.scanRoot.isEmpty())
