@@ -74,7 +74,9 @@ QString EnglishStatus(const QString& word)
     // Never freed: the lines are written from the jobs' threads to the end of the run.
     static QTranslator* const english = [] {
         auto* translator = new QTranslator;
-        translator->load(QStringLiteral(":/i18n/lanying_en.qm"));
+        // Built into the program; were it unreadable, every word would stay as it is.
+        [[maybe_unused]] const bool loaded =
+            translator->load(QStringLiteral(":/i18n/lanying_en.qm"));
         return translator;
     }();
     const QString translated = english->translate("RunStatus", word.toUtf8().constData());

@@ -513,9 +513,7 @@ void MainWindow::saveLists()
     for (int i = 0; i < lists.size(); ++i)
         stored.lists[i] = lists[i]->storedRows();
     // A watch's batch in the background is taken up again as the user's would be.
-    int runningTab = m_runningTab;
-    for (int tab = 0; tab < m_jobTabs.size() && runningTab < 0; ++tab)
-        runningTab = m_jobTabs[tab]->running() ? tab : -1;
+    const int runningTab = tabWithAJob();
     stored.runningTab = runningTab;
     if (runningTab >= 0) {
         // The entry in work is not finished: a later start shows it as not done, not as
@@ -599,6 +597,17 @@ void MainWindow::restoreLists()
                stored.runningTab < m_jobTabs.size()) {
         m_unfinishedTab = stored.runningTab;
     }
+}
+
+int MainWindow::tabWithAJob() const
+{
+    if (m_runningTab >= 0)
+        return m_runningTab;
+    for (int tab = 0; tab < m_jobTabs.size(); ++tab) {
+        if (m_jobTabs[tab]->running())
+            return tab; // a watch's batch in the background
+    }
+    return -1;
 }
 
 QWidget* MainWindow::languageChoice(QWidget* parent)
@@ -704,8 +713,7 @@ void MainWindow::quitWithoutAsking()
         return;
     }
     // Ending a batch half-way is asked about, from the tray too (a watch's batch as well).
-    if (jobRunning() || std::any_of(m_jobTabs.cbegin(), m_jobTabs.cend(),
-                                    [](const JobTab* tab) { return tab->running(); })) {
+    if (tabWithAJob() >= 0) {
         close();
         return;
     }

@@ -94,6 +94,8 @@ private:
     void restoreChoices();
     void restoreLists();
     void askToContinue(int tab);
+    // The tab whose job runs: the user's, else a watch's batch in the background; -1 when none.
+    int tabWithAJob() const;
     // "语言 / Language": the interface's language from the next start.
     QWidget* languageChoice(QWidget* parent);
     int m_unfinishedTab = -1; // a job the last session did not finish, asked about once up
