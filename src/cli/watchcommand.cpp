@@ -4,7 +4,8 @@
 #include "commands.h"
 #include "edit/optionline.h"
 
-#include "lists/folderwatch.h"
+#include "watch/folderwatch.h"
+#include "watch/watchpolicy.h"
 #include "settings/rundirectory.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
@@ -16,64 +17,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <mutex>
-
-namespace {
-
-// Moves a file to a name, never over a file that is there (then to the next free name); on
-// another file system a whole copy is put in place first and the file removed only after it.
-bool MoveKeepingBoth(const QString& from, const QString& to)
-{
-    const QString folder = QFileInfo(to).absolutePath();
-    QDir().mkpath(folder);
-    const PlannedOutput place{to, {}, {}};
-    if (PlaceOutput(from, place).ok)
-        return true;
-    const QString copy = ReserveTemporaryFile(folder, QFileInfo(to).suffix());
-    if (copy.isEmpty())
-        return false;
-    QFile::remove(copy); // reserved empty: the copy takes its name
-    if (!QFile::copy(from, copy) || !PlaceOutput(copy, place).ok) {
-        QFile::remove(copy);
-        return false;
-    }
-    return QFile::remove(from);
-}
-
-// The watch's decision over one finished entry, taken by the name the source had: the result
-// counts only for the file the job read.
-struct SourceAfterJob
-{
-    enum class State { AsRead, Changed, Gone };
-    State state = State::AsRead;
-    QString held; // where the source is now: put aside while it was checked (delete and move)
-};
-
-// Puts the source aside under a hidden name first, so that what is checked is what is then
-// removed or moved: a new file that a downloader puts under the name meanwhile is another file
-// and stays.
-SourceAfterJob CheckSource(const QString& source, const FileVersion& read, bool putAside)
-{
-    SourceAfterJob after;
-    after.held = source;
-    if (putAside) {
-        const QFileInfo info(source);
-        after.held = FreeNameFor(info.absolutePath() + QStringLiteral("/.lanying-taking-") +
-                                 info.fileName());
-        // Where it cannot be put aside (a folder the user may not change), it is checked where
-        // it is, and its removal will fail and say so.
-        if (MoveWithoutReplacing(source, after.held) != MoveOutcome::Moved)
-            after.held = source;
-    }
-    const FileVersion now = FileVersion::Of(after.held);
-    if (!now.isValid())
-        after.state = SourceAfterJob::State::Gone;
-    else if (now != read || !OpenForWriting({now.identity}).isEmpty())
-        after.state = SourceAfterJob::State::Changed;
-    return after;
-}
-
-} // namespace
+#include <memory>
 
 int WatchCommand(const QStringList& given)
 {
@@ -196,64 +140,28 @@ int WatchCommand(const QStringList& given)
     settings.opens = [](const QString& path) {
         return FolderWatch::OpensAsVideo(path, CommandStop());
     };
-    FolderWatch* watchRef = nullptr;
-    WatchHooks hooks;
-    // Only an output this watch made from the same source is replaced (or kept, with "skip");
-    // a same-named video from another folder gets a name of its own.
-    hooks.ownsOutput = [&watchRef](const QString& source, const QString& output) {
-        const QString made = watchRef->outputOf(source);
-        return !made.isEmpty() && ResolvedPath(made) == ResolvedPath(output);
+    settings.end = CommandStop();
+    const auto say = [](const QString& text) {
+        QTextStream(stderr) << "lanying-cli: " << text << '\n';
     };
-    QString currentRoot;
-    // The entries of --jobs N end on several threads: one at a time here.
-    std::mutex watchState;
-    hooks.finished = [&](const EntryResult& result) -> QString {
-        std::lock_guard lock(watchState);
-        FolderWatch& watch = *watchRef;
-        const QString& source = result.source;
-        if (result.outcome == EntryOutcome::Stopped)
-            return result.status; // not finished: done again at the next start
-        if (result.outcome == EntryOutcome::Failed) {
-            watch.finished(source, result.status, QString());
-            return result.status;
-        }
-        if (result.outcome == EntryOutcome::Skipped) {
-            // Nothing was made from it: its source stays, whatever --then says.
-            watch.finished(source, QString(), result.output);
-            return result.status;
-        }
-        const SourceAfterJob after =
-            CheckSource(source, watch.takenVersion(source), then != u"keep");
-        if (after.state == SourceAfterJob::State::Gone) {
-            // Taken away by the user meanwhile: the output is of the file as it was.
-            watch.finished(source, QString(), result.output);
-            return result.status;
-        }
-        if (after.state == SourceAfterJob::State::Changed) {
-            // Written to while its job ran (a download that went on): kept, and done again.
-            if (after.held != source && !MoveKeepingBoth(after.held, source))
-                QTextStream(stderr) << "lanying-cli: " << source
-                                    << QStringLiteral("：无法放回，它在 ") << after.held << '\n';
-            DeleteFileAt(result.output);
-            const QString reason = QStringLiteral("源文件在处理时改变了，稍后按新文件重做");
-            QTextStream(stderr) << "lanying-cli: " << source << QStringLiteral("：") << reason
-                                << '\n';
-            watch.finished(source, reason, QString());
-            return reason;
-        }
-        watch.finished(source, QString(), result.output);
-        if (then == u"delete") {
-            if (!QFile::remove(after.held))
-                QTextStream(stderr)
-                    << "lanying-cli: " << source << QStringLiteral("：无法删除") << '\n';
-        } else if (then == u"move") {
-            const QString target =
-                QDir(moveTo).filePath(QDir(currentRoot).relativeFilePath(source));
-            if (!MoveKeepingBoth(after.held, target))
-                QTextStream(stderr)
-                    << "lanying-cli: " << source << QStringLiteral("：无法移到 ") << moveTo << '\n';
-        }
-        return result.status;
+    settings.note = say;
+    settings.broken = [say](const QString& reason) {
+        say(reason);
+        // The entry in work ends; no other is taken without a record of it.
+        CommandStop().requestStop();
+        QCoreApplication::exit(1);
+    };
+    FolderWatch* watchRef = nullptr;
+    std::unique_ptr<WatchPolicy> policy;
+    WatchHooks hooks;
+    // Only an output this watch made from the same file is replaced (or kept, with "skip"); a
+    // same-named video from another folder, or another video that came under the name, gets a
+    // name of its own.
+    hooks.ownsOutput = [&policy](const QString& source, const QString& output) {
+        return policy->ownsOutput(source, output);
+    };
+    hooks.finished = [&policy](const EntryResult& result) {
+        return policy->entryFinished(result);
     };
     settings.run = [&](const QStringList& files) {
         // A run per watched folder, so that --keep-tree knows where the tree starts.
@@ -262,7 +170,6 @@ int WatchCommand(const QStringList& given)
             byRoot[watchRef->rootOf(file)] << file;
         for (auto it = byRoot.cbegin(); it != byRoot.cend() && !CommandStop().endRequested();
              ++it) {
-            currentRoot = it.key();
             const QStringList line =
                 jobArguments +
                 QStringList{QStringLiteral("--root"), it.key(), QStringLiteral("--")} + it.value();
@@ -271,6 +178,12 @@ int WatchCommand(const QStringList& given)
     };
     FolderWatch watch(settings);
     watchRef = &watch;
+    policy = std::make_unique<WatchPolicy>(watch,
+                                           then == u"delete" ? WatchPolicy::Then::Delete
+                                           : then == u"move" ? WatchPolicy::Then::Move
+                                                             : WatchPolicy::Then::Keep,
+                                           moveTo);
+    policy->note = say;
     if (const QString taken = watch.claimFolders(); !taken.isEmpty())
         return UsageError(taken);
     QTextStream(stderr) << QStringLiteral("lanying-cli: 正在监视：")
@@ -284,5 +197,7 @@ int WatchCommand(const QStringList& given)
     ending.start(200);
     QMetaObject::invokeMethod(&watch, &FolderWatch::look, Qt::QueuedConnection);
     const int status = QCoreApplication::exec();
+    if (!watch.brokenReason().isEmpty())
+        return 1;
     return CommandStop().endRequested() ? 130 : status;
 }

@@ -155,8 +155,13 @@ QString SourceFileProblem(const QString& source)
     if (source.contains(QStringLiteral("://")))
         return {};
     const QFileInfo info(source);
-    if (!info.exists())
+    if (!info.exists()) {
+        // A name in another encoding (a GBK name from an archive made on Windows) reaches us
+        // with its bytes replaced, and no file has that name: the file is there all the same.
+        if (source.contains(QChar::ReplacementCharacter))
+            return QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "文件名不是 UTF-8 编码"));
         return QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "文件不存在"));
+    }
     if (!info.isFile())
         return {};
     if (info.size() == 0)
@@ -194,6 +199,14 @@ QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 
 QString ExplainedErrors(const QStringList& errorLines)
 {
+    // A full disk makes the tool fail in many ways (a muxer's or an encoder's complaint may
+    // come first): it is the reason whatever else was said.
+    for (const QString& line : errorLines) {
+        if (line.contains(QStringLiteral("No space left on device")))
+            return QCoreApplication::translate("OutputCheck", "磁盘空间不足") +
+                   QCoreApplication::translate("OutputCheck", "（") + line +
+                   QCoreApplication::translate("OutputCheck", "）");
+    }
     for (const KnownError& known : KnownErrors()) {
         for (const QString& line : errorLines) {
             if (line.contains(known.marker, Qt::CaseInsensitive))
@@ -208,6 +221,18 @@ QString ExplainedErrors(const QStringList& errorLines)
             return line;
     }
     return LastOf(errorLines);
+}
+
+bool SaysDiskFull(const EntryLog& log)
+{
+    for (const QString& marker :
+         {QStringLiteral("No space left on device"), QStringLiteral("Disk quota exceeded")}) {
+        if (log.console.contains(marker) ||
+            std::any_of(log.errorLines.cbegin(), log.errorLines.cend(),
+                        [&marker](const QString& line) { return line.contains(marker); }))
+            return true;
+    }
+    return false;
 }
 
 bool SaysSourceIncomplete(const QStringList& errorLines)

@@ -122,3 +122,6 @@ struct EntryLog
     // All of it, for the log window and the log file.
     QString text() const;
 };
+// Whether the entry failed because a disk was full: a reason of the moment, not of the file.
+bool SaysDiskFull(const EntryLog& log);
+

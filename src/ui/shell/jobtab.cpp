@@ -4,7 +4,7 @@
 #include "jobs/entryqueue.h"
 #include "jobtabhost.h"
 #include "jobthread.h"
-#include "lists/folderwatch.h"
+#include "watch/folderwatch.h"
 #include "openplace.h"
 #include "progressarea.h"
 #include "queuedjobview.h"
@@ -645,7 +645,48 @@ void JobTab::watchFolder(const QString& folder)
             m_watch->finished(file, QString(), QString());
         QMetaObject::invokeMethod(this, &JobTab::takeWatched, Qt::QueuedConnection);
     };
+    // What the watch passes over (links, names it cannot read) and a journal it cannot write
+    // reach the user where the watch is shown.
+    settings.note = [this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                if (m_watchBox)
+                    m_watchBox->setToolTip(
+                        (m_watchBox->toolTip().isEmpty() ? QString()
+                                                         : m_watchBox->toolTip() + u'\n') +
+                        text);
+            },
+            Qt::QueuedConnection);
+    };
+    settings.broken = [this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason] {
+                watchFolder(QString());
+                if (m_watchBox) {
+                    m_watchBox->setText(
+                        QCoreApplication::translate("JobTab", "监视文件夹（已停止：无法写入监视记录）"));
+                    m_watchBox->setToolTip(reason);
+                }
+            },
+            Qt::QueuedConnection);
+    };
     m_watch = new FolderWatch(settings);
+    // One watch per folder, whichever window or command line asks: two would do every video
+    // twice.
+    if (const QString taken = m_watch->claimFolders(); !taken.isEmpty()) {
+        delete m_watch;
+        m_watch = nullptr;
+        QMessageBox::information(
+            m_host->dialogParent(), QCoreApplication::translate("JobTab", "友情提示"),
+            QCoreApplication::translate("JobTab",
+                                        "这个文件夹已经有别的监视在监视（另一个窗口、另一个选项卡或 "
+                                        "lanying-cli watch），同一个文件夹不能同时监视两次。\n%1")
+                .arg(taken));
+        watchFolder(QString());
+        return;
+    }
     m_watchThread = new QThread;
     m_watchThread->setObjectName(QStringLiteral("folder watch"));
     m_watch->moveToThread(m_watchThread);
