@@ -80,7 +80,7 @@
     </message>
     <message>
       <source>转换时按“剪辑视频”页的“输出设置”编码；选“自动”时按原来的方式转换。</source>
-      <translation>Conversions encode as the "Output settings" of the Edit tab say; with "Auto" they convert as they always have.</translation>
+      <translation>Conversions encode as the &quot;Output settings&quot; of the Edit tab say; with &quot;Auto&quot; they convert as they always have.</translation>
     </message>
     <message>
       <source>输出设置：</source>
@@ -297,7 +297,7 @@
     </message>
     <message>
       <source>无法读取水印图片的尺寸，水印按原图大小添加</source>
-      <translation>The logo's size cannot be read; the logo is added at its own size</translation>
+      <translation>The logo&apos;s size cannot be read; the logo is added at its own size</translation>
     </message>
     <message>
       <source>无法在 </source>
@@ -512,7 +512,7 @@
     </message>
     <message>
       <source>请重新选择字幕文件，或选择“自动匹配”。</source>
-      <translation>Please choose a subtitle file that is there, or "Match by name".</translation>
+      <translation>Please choose a subtitle file that is there, or &quot;Match by name&quot;.</translation>
     </message>
     <message>
       <source>片头减时</source>
@@ -636,11 +636,11 @@
     </message>
     <message>
       <source>“%1”的值“%2”不是有效的数字，请重新输入。</source>
-      <translation>The value "%2" of "%1" is not a valid number; please type it again.</translation>
+      <translation>The value &quot;%2&quot; of &quot;%1&quot; is not a valid number; please type it again.</translation>
     </message>
     <message>
       <source>“播放倍速”的值“%1”不在 %2 到 %3 之间，请重新输入。</source>
-      <translation>The value "%1" of "Speed factor" is not between %2 and %3; please type it again.</translation>
+      <translation>The value &quot;%1&quot; of &quot;Speed factor&quot; is not between %2 and %3; please type it again.</translation>
     </message>
     <message>
       <source>目标响度</source>
@@ -652,7 +652,7 @@
     </message>
     <message>
       <source>“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。</source>
-      <translation>The value "%2" of "%1" is not between %3 and %4; please type it again.</translation>
+      <translation>The value &quot;%2&quot; of &quot;%1&quot; is not between %3 and %4; please type it again.</translation>
     </message>
   </context>
   <context>
@@ -1191,7 +1191,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>无法删除方案“%1”。</source>
-      <translation>Cannot delete the set "%1".</translation>
+      <translation>Cannot delete the set &quot;%1&quot;.</translation>
     </message>
     <message>
       <source>导入方案…</source>
@@ -1211,7 +1211,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>已导入方案“%1”。</source>
-      <translation>Imported the set "%1".</translation>
+      <translation>Imported the set &quot;%1&quot;.</translation>
     </message>
     <message>
       <source>导出方案…</source>
@@ -1243,7 +1243,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>无法保存方案“%1”。</source>
-      <translation>Cannot save the set "%1".</translation>
+      <translation>Cannot save the set &quot;%1&quot;.</translation>
     </message>
     <message>
       <source>新视频保存位置</source>
@@ -1258,6 +1258,29 @@ Subtitles: no file of the same name</translation>
     <message>
       <source>请先添加视频，再预览效果。</source>
       <translation>Please add videos first, then preview.</translation>
+    </message>
+  </context>
+  <context>
+    <name>FolderWatch</name>
+    <message>
+      <source>无法写入监视记录 %1（%2），监视已停止</source>
+      <translation>Cannot write the watch&apos;s record %1 (%2): the watch stopped</translation>
+    </message>
+    <message>
+      <source>%1 是符号链接，监视不跟随链接，跳过</source>
+      <translation>%1 is a symbolic link: a watch does not follow links; passed over</translation>
+    </message>
+    <message>
+      <source>%1：文件名不是 UTF-8 编码，无法处理，请改名</source>
+      <translation>%1: the file name is not UTF-8 and cannot be handled; please rename it</translation>
+    </message>
+    <message>
+      <source>%1 放回原处：上次监视结束时它还在 %2</source>
+      <translation>%1 put back: the last watch ended while it was at %2</translation>
+    </message>
+    <message>
+      <source>%1 无法放回原处，它在 %2</source>
+      <translation>%1 cannot be put back; it is at %2</translation>
     </message>
   </context>
   <context>
@@ -1284,7 +1307,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>还没有选择视频：请先点击上面的“选择”按钮选一个视频，这里会显示它的画面。</source>
-      <translation>No video chosen yet: click "Choose" above to pick one; its picture shows here.</translation>
+      <translation>No video chosen yet: click &quot;Choose&quot; above to pick one; its picture shows here.</translation>
     </message>
     <message>
       <source>选择一个视频文件</source>
@@ -1336,7 +1359,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>保存位置“%1”不是完整的文件夹路径，请点击“浏览”选择一个文件夹。</source>
-      <translation>The save place "%1" is not a whole folder path: click "Browse" to choose a folder.</translation>
+      <translation>The save place &quot;%1&quot; is not a whole folder path: click &quot;Browse&quot; to choose a folder.</translation>
     </message>
     <message>
       <source>命令已复制到剪贴板</source>
@@ -1396,7 +1419,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>以后按“已存在的文件”的选择处理，不再询问</source>
-      <translation>From now on do as "Files already there" says, without asking</translation>
+      <translation>From now on do as &quot;Files already there&quot; says, without asking</translation>
     </message>
     <message>
       <source>完成 %1 个，失败 %2 个，跳过 %3 个</source>
@@ -1436,7 +1459,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>上次监视的文件夹“%1”已不存在，监视已关闭。</source>
-      <translation>The folder watched last time, "%1", is gone; the watch is off.</translation>
+      <translation>The folder watched last time, &quot;%1&quot;, is gone; the watch is off.</translation>
     </message>
     <message>
       <source>监视文件夹</source>
@@ -1455,7 +1478,7 @@ Subtitles: no file of the same name</translation>
       <translation>Watching: </translation>
     </message>
     <message>
-      <source>　已完成 %1 个</source>
+      <source>&#x3000;已完成 %1 个</source>
       <translation>  %1 done</translation>
     </message>
     <message>
@@ -1469,6 +1492,16 @@ Subtitles: no file of the same name</translation>
     <message>
       <source>，还有 %1 个</source>
       <translation>, %1 to go</translation>
+    </message>
+    <message>
+      <source>监视文件夹（已停止：无法写入监视记录）</source>
+      <translation>Watch a folder (stopped: cannot write the watch&apos;s record)</translation>
+    </message>
+    <message>
+      <source>这个文件夹已经有别的监视在监视（另一个窗口、另一个选项卡或 lanying-cli watch），同一个文件夹不能同时监视两次。
+%1</source>
+      <translation>Another watch already watches this folder (another window, another tab or lanying-cli watch); one folder cannot be watched twice at once.
+%1</translation>
     </message>
   </context>
   <context>
@@ -1592,7 +1625,7 @@ Subtitles: no file of the same name</translation>
     </message>
     <message>
       <source>怎么给MV去掉原声换上新的背景音乐</source>
-      <translation>How to replace a music video's sound with a new song</translation>
+      <translation>How to replace a music video&apos;s sound with a new song</translation>
     </message>
     <message>
       <source>手把手教你把低于720p的视频剪辑成720p的</source>
@@ -1933,7 +1966,7 @@ The file was set aside as: %1</translation>
     </message>
     <message>
       <source>找不到“%1”：它可能还没有生成，或者已被移动、删除。</source>
-      <translation>"%1" is not there: it may not be made yet, or it was moved or deleted.</translation>
+      <translation>&quot;%1&quot; is not there: it may not be made yet, or it was moved or deleted.</translation>
     </message>
     <message>
       <source>系统没有能打开它的程序（或者没有文件管理器）：%1
@@ -1969,7 +2002,7 @@ Text scrolling leftwards reads best as it is.</translation>
     <message>
       <source>标题文字停在所选位置，用滚动字幕的字体。
 时间按新视频计算（片头减时、倍速之后），结束为 0 时一直显示到结尾。</source>
-      <translation>The title stays at the chosen place, in the scrolling text's font.
+      <translation>The title stays at the chosen place, in the scrolling text&apos;s font.
 Times are of the new video (after the cuts and the speed); an end of 0 shows it to the end.</translation>
     </message>
     <message>
@@ -1978,12 +2011,12 @@ Times are of the new video (after the cuts and the speed); an end of 0 shows it 
 ass 字幕保留它自己的样式，勾选“统一样式”时改用这里的字体、字号和颜色。</source>
       <translation>Match by name: each video takes the subtitle file of its own name beside it (clip.srt, clip.ass, clip.vtt, then clip.zh.srt, clip.chs.srt, clip.简体.srt). One file for all videos can be chosen too.
 The lines follow the cuts and the speed. UTF-8, UTF-16 and GBK files are read.
-An ass file keeps its own styles; "Our style for all" uses the font, size and colour here instead.</translation>
+An ass file keeps its own styles; &quot;Our style for all&quot; uses the font, size and colour here instead.</translation>
     </message>
     <message>
       <source>如果选择【去除视频声音】，再选择合并新的音频，新音频的音量不变，也就是替换原音频。
 如果没有选择【去除视频声音】，再选择合并新的音频，新音频的音量会降低，旧声音音量不变，也就是添加背景音频。</source>
-      <translation>With "Remove the sound" ticked, the song keeps its level and replaces the original sound.
+      <translation>With &quot;Remove the sound&quot; ticked, the song keeps its level and replaces the original sound.
 Without it, the song goes under the original sound at a lower level: a background song.</translation>
     </message>
     <message>
@@ -2004,7 +2037,7 @@ With a corner (or the centre) chosen, left and top are the margins from that cor
       <source>背景图片请用PS等软件设计成新视频的大小。
 比如：1280*720或720*1280等视频常规尺寸
 如果背景图尺寸小于原视频的话，可能导致视频变形。</source>
-      <translation>Make the background picture the new video's size in a picture editor,
+      <translation>Make the background picture the new video&apos;s size in a picture editor,
 such as 1280*720 or 720*1280.
 A background smaller than the video may distort it.</translation>
     </message>
@@ -2014,14 +2047,14 @@ A background smaller than the video may distort it.</translation>
 裁切区域超出画面的视频不会保存，状态显示“画面裁切失败”，并在日志里说明原因。</source>
       <translation>A video whose picture does not allow the crop fails!
 Crop batches of videos of exactly the same size.
-A video the crop goes past is not saved: its row reads "Crop failed" and its log says why.</translation>
+A video the crop goes past is not saved: its row reads &quot;Crop failed&quot; and its log says why.</translation>
     </message>
     <message>
       <source>模式一：用 H.264 按压缩力度重新编码，力度越大，文件越小，画面越不清晰。
 模式二：用 H.265 按编码器默认质量重新编码（不是无损压缩），文件通常明显变小，画质接近原视频。
 在“输出设置”中选了视频编码时，以输出设置为准。</source>
       <translation>Mode 1: H.264 at the chosen strength; the stronger, the smaller the file and the less clear the picture.
-Mode 2: H.265 at the encoder's default quality (not lossless); files usually become much smaller with a picture close to the source.
+Mode 2: H.265 at the encoder&apos;s default quality (not lossless); files usually become much smaller with a picture close to the source.
 A video encoder chosen in the output settings takes precedence.</translation>
     </message>
     <message>
@@ -2041,7 +2074,7 @@ One ffmpeg command does the editing for the whole batch.</translation>
     <message>
       <source>只能在原视频的帧频上减少，不能增加。
 比如原视频是30帧/秒，可以改成低于30帧/秒，不能改成大于30帧/秒</source>
-      <translation>The frame rate can only go down from the source's, never up.
+      <translation>The frame rate can only go down from the source&apos;s, never up.
 A 30 fps video can become less than 30 fps, never more.</translation>
     </message>
     <message>
@@ -2089,7 +2122,7 @@ A 30 fps video can become less than 30 fps, never more.</translation>
     </message>
     <message>
       <source>目标格式的声音编码器不支持这个采样率</source>
-      <translation>The target's sound encoder does not take this sample rate</translation>
+      <translation>The target&apos;s sound encoder does not take this sample rate</translation>
     </message>
     <message>
       <source>目标格式不能保存这种编码</source>
@@ -2113,7 +2146,7 @@ A 30 fps video can become less than 30 fps, never more.</translation>
     </message>
     <message>
       <source>找不到网络地址的主机</source>
-      <translation>The address's host cannot be found</translation>
+      <translation>The address&apos;s host cannot be found</translation>
     </message>
     <message>
       <source>无法打开编码器：参数不被支持</source>
@@ -2185,7 +2218,7 @@ A 30 fps video can become less than 30 fps, never more.</translation>
     </message>
     <message>
       <source>输出的%1只有 %2 秒，应有 %3 秒</source>
-      <translation>The output's %1 is only %2 s long; it should be %3 s</translation>
+      <translation>The output&apos;s %1 is only %2 s long; it should be %3 s</translation>
     </message>
     <message>
       <source>画面</source>
@@ -2197,7 +2230,7 @@ A 30 fps video can become less than 30 fps, never more.</translation>
     </message>
     <message>
       <source>输出的画面和声音长短不一：画面 %1 秒，声音 %2 秒</source>
-      <translation>The output's picture and sound differ in length: picture %1 s, sound %2 s</translation>
+      <translation>The output&apos;s picture and sound differ in length: picture %1 s, sound %2 s</translation>
     </message>
     <message>
       <source>说明：</source>
@@ -2230,6 +2263,10 @@ Error lines:
       <translation>
 Output:
 </translation>
+    </message>
+    <message>
+      <source>ffmpeg 被外部结束（收到信号 %1），文件不完整</source>
+      <translation>ffmpeg was ended from outside (signal %1); the file is incomplete</translation>
     </message>
   </context>
   <context>
@@ -2264,18 +2301,18 @@ Output:
     </message>
     <message>
       <source>把这一步的任务（选项、格式、保存位置和列表中的视频）作为 lanying-cli 命令复制到剪贴板，可在脚本或服务器上运行。</source>
-      <translation>Puts this tab's job (options, format, save place and the listed videos) on the clipboard as a lanying-cli command, to run in a script or on a server.</translation>
+      <translation>Puts this tab&apos;s job (options, format, save place and the listed videos) on the clipboard as a lanying-cli command, to run in a script or on a server.</translation>
     </message>
   </context>
   <context>
     <name>OutputEncode</name>
     <message>
       <source>不知道视频的长度，无法按目标大小编码</source>
-      <translation>The video's length is unknown, so it cannot be encoded to a target size</translation>
+      <translation>The video&apos;s length is unknown, so it cannot be encoded to a target size</translation>
     </message>
     <message>
       <source>无法测量声音的响度</source>
-      <translation>The sound's loudness cannot be measured</translation>
+      <translation>The sound&apos;s loudness cannot be measured</translation>
     </message>
     <message>
       <source>没有可用的硬件编码器（%1），已用处理器编码</source>
@@ -2318,7 +2355,7 @@ Output:
     </message>
     <message>
       <source>无法测量新视频的响度</source>
-      <translation>The new video's loudness cannot be measured</translation>
+      <translation>The new video&apos;s loudness cannot be measured</translation>
     </message>
     <message>
       <source>响度为 %1 LUFS，目标是 %2 LUFS</source>
@@ -2384,7 +2421,7 @@ Output:
     </message>
     <message>
       <source>无法在程序目录里建立预览用的文件夹。</source>
-      <translation>Cannot make the preview's folder in the program's folder.</translation>
+      <translation>Cannot make the preview&apos;s folder in the program&apos;s folder.</translation>
     </message>
     <message>
       <source>预览：%1</source>
@@ -3036,6 +3073,14 @@ Crop left: %5, top: %6
       <source>未找到 ffmpeg</source>
       <translation>ffmpeg not found</translation>
     </message>
+    <message>
+      <source>正在检查</source>
+      <translation>Checking</translation>
+    </message>
+    <message>
+      <source>文件名不是 UTF-8 编码</source>
+      <translation>File name not UTF-8</translation>
+    </message>
   </context>
   <context>
     <name>SourceListView</name>
@@ -3148,7 +3193,7 @@ Crop left: %5, top: %6
     </message>
     <message>
       <source>%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，或把字幕方式改为“烧录到画面”。</source>
-      <translation>The %1 format cannot hold a subtitle track: choose mp4, mov or mkv, or set the subtitle mode to "Burn into the picture".</translation>
+      <translation>The %1 format cannot hold a subtitle track: choose mp4, mov or mkv, or set the subtitle mode to &quot;Burn into the picture&quot;.</translation>
     </message>
   </context>
   <context>
@@ -3276,6 +3321,37 @@ Crop left: %5, top: %6
     <message>
       <source>指针效果</source>
       <translation>Radial</translation>
+    </message>
+  </context>
+  <context>
+    <name>WatchPolicy</name>
+    <message>
+      <source>磁盘空间不足，稍后（或下次启动监视时）再试</source>
+      <translation>the disk is full; tried again later (or when the watch starts next)</translation>
+    </message>
+    <message>
+      <source>无法放回，它在 %1</source>
+      <translation>cannot be put back; it is at %1</translation>
+    </message>
+    <message>
+      <source>已放回为 %1</source>
+      <translation>put back as %1</translation>
+    </message>
+    <message>
+      <source>源文件在处理时改变了，稍后按新文件重做</source>
+      <translation>the source changed while it was worked on; it is done again as the new file</translation>
+    </message>
+    <message>
+      <source>源文件有损坏，新文件可能不完整：源文件保留，未删除或移走</source>
+      <translation>the source is damaged and the new file may be incomplete: the source stays, neither deleted nor moved</translation>
+    </message>
+    <message>
+      <source>无法删除</source>
+      <translation>cannot be deleted</translation>
+    </message>
+    <message>
+      <source>无法移到 %1，已留在原处</source>
+      <translation>cannot be moved to %1; left where it was</translation>
     </message>
   </context>
   <context>

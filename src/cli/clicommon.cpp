@@ -126,7 +126,8 @@ SharedOptions::SharedOptions(const QStringList& formats, const QString& jobsMean
           QStringLiteral("DIR")),
       jobs(QStringLiteral("jobs"), jobsMeaning, QStringLiteral("N")),
       existing(QStringLiteral("existing"),
-               QStringLiteral("An output from before: overwrite, rename or skip."),
+               QStringLiteral("An output from before: overwrite, rename (the default: "
+                              "the new output takes the next free name) or skip."),
                QStringLiteral("WORD"))
 {
 }
@@ -287,20 +288,35 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
             parsed.scanRoots << parsed.root;
         }
     }
-    parsed.sources = sources;
+    // A file given twice (by two names, or in a folder and by itself) is one entry: a second
+    // entry would find it gone after --delete-source, or replace the first one's output.
+    QSet<FileIdentity> files;
+    QStringList roots;
+    parsed.sources.clear();
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const FileIdentity file = FileIdentity::Of(sources[i]);
+        if (file.isValid() && files.contains(file)) {
+            QTextStream(stderr) << QStringLiteral("lanying-cli: %1 was given before (the same "
+                                                  "file): it is done once\n")
+                                       .arg(sources[i]);
+            continue;
+        }
+        files.insert(file);
+        parsed.sources << sources[i];
+        roots << parsed.scanRoots.value(i);
+    }
+    parsed.scanRoots = roots;
     if (parsed.sources.isEmpty() && sourcesNeeded)
         return fail(QStringLiteral("no video found in the SOURCE folders"));
     return parsed;
 }
 
 // What to do with outputs from before: as the command line says, else as the window saved it.
-ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section)
+ExistingFiles ExistingOf(const QString& word)
 {
-    if (!word.isEmpty())
-        return ExistingFilesFromWord(word);
-    const QString saved = settings.ReadSetting(section, SettingKeys::ExistingOutputs);
-    return saved == u"b" ? ExistingFiles::Rename
-                         : (saved == u"c" ? ExistingFiles::Skip : ExistingFiles::Overwrite);
+    // A script replaces nothing unless it says so: runs side by side, or one after another
+    // over same-named sources of two folders, would otherwise replace each other's outputs.
+    return word.isEmpty() ? ExistingFiles::Rename : ExistingFilesFromWord(word);
 }
 
 const StopToken& CommandStop()

@@ -268,8 +268,9 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
                                const QStringList& formats, bool convertFlags,
                                bool sourcesNeeded = true);
 
-// What to do with outputs from before: as the command line says, else as the window saved it.
-ExistingFiles ExistingOf(const QString& word, const SettingsFile& settings, const QString& section);
+// What to do with outputs from before: as the command line says, else keep them and give the
+// new output the next free name.
+ExistingFiles ExistingOf(const QString& word);
 
 // Ended by Ctrl-C or a stop from outside: every job and tool of the command runs by it.
 const StopToken& CommandStop();

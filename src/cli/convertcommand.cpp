@@ -57,7 +57,7 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
     options.scanRoots = parsed.scanRoots;
     options.keepTree = parsed.keepTree || settings.ReadSetting(SettingKeys::ConvertSection,
                                                                SettingKeys::KeepTree) == u"y";
-    options.existing = ExistingOf(parsed.existing, settings, SettingKeys::ConvertSection);
+    options.existing = ExistingOf(parsed.existing);
     const QStringList& sources = parsed.sources;
     if (hooks && hooks->checkOnly)
         return 0;

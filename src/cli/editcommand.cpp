@@ -146,7 +146,7 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         optionSource.ReadSetting(SettingKeys::EditSection, SettingKeys::SinglePass) == u"y";
     edit.keepTree = parsed.keepTree ||
                     settings.ReadSetting(SettingKeys::EditSection, SettingKeys::KeepTree) == u"y";
-    edit.existing = ExistingOf(parsed.existing, settings, SettingKeys::EditSection);
+    edit.existing = ExistingOf(parsed.existing);
     const QStringList& sources = parsed.sources;
     const QStringList ticked = edit.options.TickedCaptions();
     if (!edit.options.StartEnabled(std::max(1, static_cast<int>(sources.size()))))

@@ -97,8 +97,7 @@ MergeSettings SavedMergeSettings(bool defaults)
             &merge.orientation);
     merge.runDirectory = RunDirectory();
     merge.logsFolder = LogsFolder();
-    merge.existing =
-        defaults ? ExistingFiles::Overwrite : ExistingOf({}, settings, SettingKeys::MergeSection);
+    merge.existing = ExistingOf({});
     return merge;
 }
 

@@ -87,6 +87,10 @@ int WatchCommand(const QStringList& given)
             return UsageError(argument + QStringLiteral(" is not a folder"));
         }
     }
+    // The journal knows which outputs the watch made from which file: those it may replace
+    // (a file that grew on is done again into its own output); any other keeps its name.
+    if (!jobArguments.contains(QStringLiteral("--existing")))
+        jobArguments << QStringLiteral("--existing") << QStringLiteral("overwrite");
     const auto command = convert ? &ConvertCommand : &EditCommand;
     if (jobArguments.contains(QStringLiteral("--help"))) {
         QTextStream(stdout) << QStringLiteral(

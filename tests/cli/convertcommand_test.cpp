@@ -38,6 +38,26 @@ TEST_F(CliTest, ConvertPrintsOneLinePerEntryAndExitStatus)
                        path("出/片 段.mp4") + "\n");
 }
 
+// A file given twice (by itself and through a link to its folder) is done once: with
+// --delete-source a second entry would find it gone and fail the run.
+TEST_F(CliTest, AFileGivenTwiceIsDoneOnce)
+{
+    QDir().mkpath(path("in"));
+    const QString clip = path("in/a.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    ASSERT_TRUE(QFile::link(path("in"), path("link")));
+    QString out;
+    QString err;
+    EXPECT_EQ(runCli({"convert", "--format", "mkv", "--delete-source", "--out", path("out"), clip,
+                      path("link/a.mp4")},
+                     &out, &err),
+              0)
+        << out.toStdString() << err.toStdString();
+    EXPECT_EQ(out, "1 / 1\t任务完成\t" + clip + "\t" + path("out/a.mkv") + "\n");
+    EXPECT_TRUE(err.contains("given before")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(clip));
+}
+
 TEST_F(CliTest, DefaultsComeFromTheSettingsFile)
 {
     ASSERT_TRUE(writeSettings("[批量转换视频]\n保存方式=a\n"));

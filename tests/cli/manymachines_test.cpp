@@ -219,6 +219,30 @@ TEST_F(ManyMachinesTest, ABatchSurvivesAMachineThatGoesAway)
         << QDir(path("out")).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
 }
 
+// Cameras name every file alike: cam1/VID_0001.mp4 and cam2/VID_0001.mp4 through the recipe as
+// written. A run that starts after another one ended finds that one's output as a file from
+// before, which the command line's default keeps: six sources, six outputs.
+TEST_F(ManyMachinesTest, SameNamedSourcesOfTwoFoldersKeepTheirOutputs)
+{
+    QStringList clips;
+    for (const QString& camera : {QString("cam1"), QString("cam2")}) {
+        QDir().mkpath(path(camera));
+        for (int i = 1; i <= 3; ++i) {
+            clips << path(QString("%1/VID_000%2.mp4").arg(camera).arg(i));
+            ASSERT_TRUE(MakeClip(clips.last(), 1));
+        }
+    }
+    QProcess batch;
+    batch.start("parallel", QStringList{"--ssh", m_ssh, "-S", "2/m1,2/m2", "--joblog",
+                                        path("joblog"), command("--out '" + path("out") + "'"),
+                                        ":::"} +
+                                clips);
+    ASSERT_TRUE(batch.waitForFinished(180000));
+    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    const QStringList outputs = QDir(path("out")).entryList({"*.mkv"}, QDir::Files);
+    EXPECT_EQ(outputs.size(), 6) << outputs.join(',').toStdString();
+}
+
 // Without a shared folder: each file is sent to a machine, its output brought back and the
 // machine's copies removed.
 TEST_F(ManyMachinesTest, WithoutASharedFolderTheFilesTravel)

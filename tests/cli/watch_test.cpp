@@ -1,14 +1,23 @@
 #include "support/testsupport.h"
 
+#include "tool/fileops.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +25,12 @@ namespace {
 class RunningWatch
 {
 public:
-    explicit RunningWatch(const QStringList& arguments)
+    // runAs: a program and its arguments that start the watch (another user's, say).
+    explicit RunningWatch(const QStringList& arguments, const QStringList& runAs = {})
     {
-        m_cli.start(QStringLiteral(LANYING_CLI_PATH), QStringList{"watch"} + arguments);
+        const QStringList command =
+            runAs + QStringList{QStringLiteral(LANYING_CLI_PATH), "watch"} + arguments;
+        m_cli.start(command.first(), command.mid(1));
         m_cli.waitForStarted(-1);
     }
     ~RunningWatch()
@@ -37,6 +49,36 @@ public:
             m_cli.waitForReadyRead(200);
         return lines();
     }
+    // Waits until a line says this (or the watch ends); whether one did.
+    bool lineSays(const QString& text, int timeoutMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!lines().join(u'\n').contains(text) && clock.elapsed() < timeoutMs &&
+               m_cli.state() == QProcess::Running)
+            m_cli.waitForReadyRead(200);
+        return lines().join(u'\n').contains(text);
+    }
+    // Waits until standard error says this; whether it did.
+    bool errorsSay(const QString& text, int timeoutMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!errors().contains(text) && clock.elapsed() < timeoutMs &&
+               m_cli.state() == QProcess::Running) {
+            m_cli.waitForReadyRead(200);
+            lines();
+        }
+        return errors().contains(text);
+    }
+    // Waits for the watch to end by itself; its exit code, -1 when it did not.
+    int exitCodeWithin(int timeoutMs)
+    {
+        if (!m_cli.waitForFinished(timeoutMs))
+            return -1;
+        lines();
+        return m_cli.exitStatus() == QProcess::NormalExit ? m_cli.exitCode() : -1;
+    }
     int end()
     {
         m_cli.terminate();
@@ -49,7 +91,11 @@ public:
         m_out += QString::fromUtf8(m_cli.readAllStandardOutput());
         return m_out.split(u'\n', Qt::SkipEmptyParts);
     }
-    QString errors() { return QString::fromUtf8(m_cli.readAllStandardError()); }
+    QString errors()
+    {
+        m_err += QString::fromUtf8(m_cli.readAllStandardError());
+        return m_err;
+    }
     void killHard()
     {
         m_cli.kill();
@@ -60,6 +106,7 @@ public:
 private:
     QProcess m_cli;
     QString m_out;
+    QString m_err;
 };
 
 // Every line of the watch journals of a run directory.
@@ -358,4 +405,299 @@ TEST_F(WatchTest, AWatchThatCannotWorkSaysSoAtStart)
             EXPECT_EQ(run.out.count("Usage:"), 1) << "shown once";
     }
     EXPECT_FALSE(QFileInfo::exists(path("o"))) << "nothing was taken";
+}
+
+namespace {
+
+// Opens a folder (made if need be) to every user, for a watch that runs as another one.
+void OpenToAll(const QString& folder)
+{
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+}
+
+// The journal of a watched folder, where the watch keeps it.
+QString JournalPathOf(const QString& runDirectory, const QString& folder)
+{
+    const QByteArray key = QCryptographicHash::hash(QFileInfo(folder).canonicalFilePath().toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+    return runDirectory + "/data/watch/" + QString::fromLatin1(key) + ".tsv";
+}
+
+} // namespace
+
+// A segment downloader on a slow link closes its file between chunks and rests longer than the
+// settling time. A part taken between chunks reads damaged and its source stays; the file that
+// grows on is done again into the same output; in the end one whole video and no source.
+TEST_F(WatchTest, ADownloadThatClosesBetweenChunksEndsAsOneWholeVideo)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(path("whole.ts"), 6));
+    const QByteArray bytes = BytesOf(path("whole.ts"));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
+    ASSERT_TRUE(watch.errorsSay("正在监视"));
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        QFile part(in + "/直播.ts");
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Append));
+        // Cut where a slow link happens to leave it, inside a packet.
+        const qsizetype from = chunk == 0 ? 0 : bytes.size() * chunk / 3 + 77;
+        const qsizetype to = chunk == 2 ? bytes.size() : bytes.size() * (chunk + 1) / 3 + 77;
+        part.write(bytes.mid(from, to - from));
+        part.close();
+        if (chunk < 2)
+            QThread::msleep(3000);
+    }
+    ASSERT_TRUE(watch.lineSays("\t任务完成\t" + in + "/直播.ts", 40000))
+        << watch.lines().join('\n').toStdString();
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_NEAR(SecondsOf(path("out/直播.mkv")), 6.0, 0.3) << "the whole video";
+    EXPECT_EQ(FilesIn(path("out")), QStringList{"直播.mkv"}) << "one output, made over";
+    EXPECT_FALSE(QFileInfo::exists(in + "/直播.ts")) << "removed once its whole result was made";
+    for (const QString& line : watch.lines().mid(0, watch.lines().size() - 1))
+        EXPECT_FALSE(line.contains("\t任务完成\t")) << "a part is no clean result";
+    EXPECT_TRUE(watch.errors().contains("源文件保留")) << watch.errors().toStdString();
+}
+
+// A download written by another user's process (another account, a container, a file server)
+// cannot be seen among the watch's own processes: the kernel's write events tell that it is
+// still being written, whoever writes it.
+TEST_F(WatchTest, AFileAnotherUserWritesIsNotTakenWhileItIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the watch must run as another user than the writer: only root can";
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty())
+        GTEST_SKIP() << "no setpriv here to run the watch as another user";
+    const QStringList asNobody{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+    QProcess probe;
+    probe.start(asNobody.first(),
+                asNobody.mid(1) + QStringList{QStringLiteral(LANYING_CLI_PATH), "--version"});
+    if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "the user nobody cannot run the program from this build folder";
+    OpenToAll(runDirectory());
+    const QString in = path("in");
+    OpenToAll(in);
+    OpenToAll(path("out"));
+    ASSERT_TRUE(MakeClip(path("whole.ts"), 4));
+    const QByteArray bytes = BytesOf(path("whole.ts"));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in},
+                       asNobody);
+    ASSERT_TRUE(watch.errorsSay("正在监视")) << watch.errors().toStdString();
+    QFile download(in + "/下载.ts");
+    ASSERT_TRUE(download.open(QIODevice::WriteOnly));
+    download.write(bytes.left(bytes.size() / 3));
+    download.flush();
+    QThread::msleep(2500);
+    // A whole file that comes later is taken; the one written to, settled longer, is not.
+    ASSERT_TRUE(QFile::copy(path("whole.ts"), in + "/标记.ts"));
+    ASSERT_TRUE(watch.lineSays(in + "/标记.ts\t")) << watch.errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(in + "/下载.ts"));
+    EXPECT_FALSE(watch.lines().join('\n').contains("下载")) << watch.lines().join('\n').toStdString();
+    download.write(bytes.mid(bytes.size() / 3));
+    download.close();
+    ASSERT_TRUE(watch.lineSays("\t任务完成\t" + in + "/下载.ts"));
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_NEAR(SecondsOf(path("out/下载.mkv")), 4.0, 0.2) << "the whole video";
+    EXPECT_FALSE(QFileInfo::exists(in + "/下载.ts"));
+}
+
+// Links inside the watched folder lead elsewhere: to another folder (whose originals a delete
+// would take), to a file outside, to the outputs (an endless loop). None is followed; each is
+// named once.
+TEST_F(WatchTest, LinksInTheWatchedFolderAreNotFollowed)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    QDir().mkpath(path("elsewhere"));
+    QDir().mkpath(path("out"));
+    ASSERT_TRUE(MakeClip(path("elsewhere/a.mp4"), 1));
+    ASSERT_TRUE(QFile::copy(path("elsewhere/a.mp4"), path("elsewhere/b.mp4")));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), in + "/别处"));
+    ASSERT_TRUE(QFile::link(path("out"), in + "/出"));
+    ASSERT_TRUE(QFile::link(path("elsewhere/b.mp4"), in + "/外.mp4"));
+    ASSERT_TRUE(QFile::copy(path("elsewhere/a.mp4"), in + "/真.mp4"));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
+    ASSERT_TRUE(watch.lineSays(in + "/真.mp4\t"));
+    // By the time a file that comes later is done, an output taken as a source would be too.
+    QThread::msleep(1500);
+    ASSERT_TRUE(QFile::copy(path("elsewhere/a.mp4"), in + "/标记.mp4"));
+    ASSERT_TRUE(watch.lineSays(in + "/标记.mp4\t"));
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_EQ(watch.lines().size(), 2) << watch.lines().join('\n').toStdString();
+    EXPECT_EQ(FilesIn(path("elsewhere")), (QStringList{"a.mp4", "b.mp4"})) << "the originals stay";
+    EXPECT_EQ(FilesIn(path("out")), (QStringList{"标记.mkv", "真.mkv"}));
+    for (const char* link : {"/别处", "/出", "/外.mp4"})
+        EXPECT_EQ(watch.errors().count(in + link + " 是符号链接"), 1)
+            << link << watch.errors().toStdString();
+}
+
+// Cameras count again: a VID_0001.mp4 done and deleted, then a different VID_0001.mp4 the next
+// day, is a new video: its output takes the next free name and the first output stays.
+TEST_F(WatchTest, ANameThatComesAgainIsANewVideo)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(in + "/VID_0001.mp4", 2));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
+    ASSERT_TRUE(watch.lineSays("\t任务完成\t" + in + "/VID_0001.mp4"));
+    ASSERT_TRUE(MakeClip(path("next-day.mp4"), 3));
+    ASSERT_TRUE(QFile::rename(path("next-day.mp4"), in + "/VID_0001.mp4"));
+    ASSERT_TRUE(watch.lineSays("VID_0001 (2).mkv")) << watch.lines().join('\n').toStdString();
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_NEAR(SecondsOf(path("out/VID_0001.mkv")), 2.0, 0.2) << "day 1's video";
+    EXPECT_NEAR(SecondsOf(path("out/VID_0001 (2).mkv")), 3.0, 0.2) << "day 2's video";
+}
+
+// A source whose move cannot finish is put back under its name at once; one left put aside by a
+// watch that ended midway is put back at the next start, and said where it was.
+TEST_F(WatchTest, ASourceThatCannotGoIsPutBack)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(in + "/.lanying-taking-旧.mp4", 1));
+    QFile notAFolder(path("not-a-folder"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "move",
+                        path("not-a-folder/sub"), "--out", path("out"), in});
+    ASSERT_TRUE(watch.lineSays(in + "/旧.mp4\t"));
+    EXPECT_TRUE(watch.errorsSay("无法移到")) << watch.errors().toStdString();
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_TRUE(watch.errors().contains("放回原处")) << watch.errors().toStdString();
+    EXPECT_TRUE(watch.errors().contains(".lanying-taking-旧.mp4"));
+    EXPECT_EQ(FilesIn(in), QStringList{"旧.mp4"}) << "under its own name, nothing hidden";
+    EXPECT_TRUE(QFileInfo::exists(path("out/旧.mkv")));
+}
+
+// A move to another file system keeps the file's time.
+TEST_F(WatchTest, AMoveToAnotherDiskKeepsTheFilesTime)
+{
+    const QString shm = "/dev/shm";
+    if (!QFileInfo(shm).isWritable() ||
+        FileIdentity::Of(shm).device == FileIdentity::Of(runDirectory()).device)
+        GTEST_SKIP() << "no second file system to move to here";
+    QTemporaryDir moved(shm + "/lanying-moved-XXXXXX");
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(in + "/a.mp4", 1));
+    const QDateTime written = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile source(in + "/a.mp4");
+        ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(source.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "move",
+                        moved.path(), "--out", path("out"), in});
+    ASSERT_TRUE(watch.lineSays("\t任务完成\t"));
+    EXPECT_EQ(watch.end(), 130);
+    ASSERT_TRUE(QFileInfo::exists(moved.path() + "/a.mp4"));
+    EXPECT_LE(std::abs(QFileInfo(moved.path() + "/a.mp4").lastModified().secsTo(written)), 1);
+}
+
+// One watch per folder, whichever run directory it runs from.
+TEST_F(WatchTest, OneWatchPerFolderFromAnyRunDirectory)
+{
+    QDir().mkpath(path("in"));
+    RunningWatch first({"convert", "--settle", "1", "--out", path("out"), path("in")});
+    ASSERT_TRUE(first.errorsSay("正在监视"));
+    const QByteArray home = qgetenv("LANYING_HOME");
+    QDir().mkpath(path("other-home"));
+    qputenv("LANYING_HOME", path("other-home").toUtf8());
+    const CliRun second =
+        RunCli({"watch", "convert", "--settle", "1", "--out", path("out2"), path("in")}, 10000);
+    qputenv("LANYING_HOME", home);
+    EXPECT_EQ(second.exitCode, 2) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("already watching")) << second.err.toStdString();
+}
+
+// A name in another encoding (a GBK name from an archive made on Windows) is named as such, by
+// the watch and by convert, never passed over in silence nor said to be missing.
+TEST_F(WatchTest, ANameThatIsNotUtf8IsNamed)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(path("clip.mp4"), 1));
+    const QByteArray gbkName = QFile::encodeName(in) + "/\xc4\xe3\xba\xc3.mp4"; // 你好 in GBK
+    ASSERT_EQ(::link(QFile::encodeName(path("clip.mp4")).constData(), gbkName.constData()), 0);
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--out", path("out"), in});
+    EXPECT_TRUE(watch.errorsSay("文件名不是 UTF-8 编码")) << watch.errors().toStdString();
+    EXPECT_EQ(watch.end(), 130);
+    QProcess convert;
+    convert.start("/bin/sh", {"-c", "exec \"$0\" convert --out \"$1\" \"$2\"/$(printf '\\304\\343\\272\\303').mp4",
+                              QStringLiteral(LANYING_CLI_PATH), path("out2"), in});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    const QString said = QString::fromUtf8(convert.readAllStandardOutput());
+    EXPECT_TRUE(said.contains("\t文件名不是 UTF-8 编码\t")) << said.toStdString();
+    EXPECT_EQ(convert.exitCode(), 1);
+}
+
+// A journal that cannot be written (its disk full) stops the watch with the reason, before a
+// source goes: a restart without its memory would redo everything as copies.
+TEST_F(WatchTest, AJournalThatCannotBeWrittenStopsTheWatch)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(in + "/a.mp4", 1));
+    QDir().mkpath(runDirectory() + "/data/watch");
+    ASSERT_TRUE(QFile::link("/dev/full", JournalPathOf(runDirectory(), in)));
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--then", "delete", "--out",
+                        path("out"), in});
+    EXPECT_EQ(watch.exitCodeWithin(30000), 1);
+    EXPECT_TRUE(watch.errors().contains("无法写入监视记录")) << watch.errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(in + "/a.mp4")) << "the source stays without its record";
+}
+
+// A file that failed only because the output's disk was full is tried again at the next start
+// (and a while later), not only once it changes.
+TEST_F(WatchTest, AFailureOfAFullDiskIsTriedAgain)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    ASSERT_TRUE(MakeClip(in + "/a.mp4", 1));
+    const QStringList arguments{"convert", "--format", "mkv",       "--settle",
+                                "1",       "--out",    path("out"), in};
+    InstallToolWrapper(runDirectory(), ToolMisbehaviour::DiskFull);
+    {
+        RunningWatch full(arguments);
+        ASSERT_TRUE(full.lineSays("\t转换失败\t")) << full.lines().join('\n').toStdString();
+        EXPECT_TRUE(full.errorsSay("磁盘空间不足，稍后")) << full.errors().toStdString();
+        EXPECT_EQ(full.end(), 130);
+    }
+    ASSERT_TRUE(QFile::remove(runDirectory() + "/bin/ffmpeg")); // room again
+    RunningWatch again(arguments);
+    EXPECT_TRUE(again.lineSays("\t任务完成\t" + in + "/a.mp4"))
+        << again.lines().join('\n').toStdString();
+    EXPECT_EQ(again.end(), 130);
+}
+
+// A download's empty placeholder is waited for like any file still growing: no false word of
+// an empty file, and the video once it is there.
+TEST_F(WatchTest, AnEmptyPlaceholderIsWaitedFor)
+{
+    const QString in = path("in");
+    QDir().mkpath(in);
+    QFile placeholder(in + "/下载中.mp4");
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+    RunningWatch watch({"convert", "--format", "mkv", "--settle", "1", "--out", path("out"), in});
+    QThread::msleep(2500);
+    ASSERT_TRUE(MakeClip(path("clip.mp4"), 1));
+    ASSERT_TRUE(QFile::copy(path("clip.mp4"), in + "/标记.mp4"));
+    ASSERT_TRUE(watch.lineSays(in + "/标记.mp4\t"));
+    EXPECT_EQ(watch.lines().size(), 1) << watch.lines().join('\n').toStdString();
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.write(BytesOf(path("clip.mp4")));
+    placeholder.close();
+    EXPECT_TRUE(watch.lineSays("\t任务完成\t" + in + "/下载中.mp4"));
+    EXPECT_EQ(watch.end(), 130);
+    EXPECT_FALSE(watch.errors().contains("文件是空的"));
 }

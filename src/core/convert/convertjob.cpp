@@ -457,6 +457,7 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                                          : ConvertCommands(plan);
     DecodeDamage damage;
     OutputVerdict verdict = runAll(first, plan, progress, &failedRun, &damage);
+    bool decoded = plan.encodesVideo() || plan.targetFormat == u"mp3";
     const bool worthEncoding =
         verdict.fault == OutputFault::ExitCode || verdict.fault == OutputFault::NoVideo ||
         verdict.fault == OutputFault::NoAudio || verdict.fault == OutputFault::NoFile;
@@ -471,7 +472,20 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
             verdict = second;
             failedRun = fallbackRun;
             damage = fallbackDamage;
+            decoded = true;
         }
+    }
+    // A copy reads no picture and no sound, so it cannot tell of damage: the output is decoded
+    // once, and what the decoders had to conceal is counted as it is for an encode. The word
+    // must not depend on whether the streams were copied.
+    if (verdict.ok() && !decoded && !plan.isPlaylist()) {
+        m_view.setRowStatus(row, ConvertStatus::Checking);
+        const RunResult check = m_runner.RunTool(
+            ToolCommand(QStringLiteral("{opts} -i {out} -map 0:V? -map 0:a? -f null -"))
+                .setOptions(QStringLiteral("opts"), plan.globalToolOptions)
+                .set(QStringLiteral("out"), plan.workPath)
+                .arguments());
+        damage.add(check.outputText);
     }
     if (!plan.stagePath.isEmpty() && plan.stagePath != plan.workPath && plan.isPlaylist())
         DeleteFileAt(plan.stagePath);
@@ -503,7 +517,11 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
             } else {
                 DeleteFileAt(plan.workPath);
                 DeleteFileAt(encoded);
-                return failed(ConvertStatus::NotAsAsked, runs.lastRun(),
+                // "Not as asked" only where the output is whole but misses the settings; a
+                // tool that failed or was ended from outside is a failure like any other.
+                const bool missed = runs.lastVerdict().fault == OutputFault::NotAsAsked;
+                return failed(missed ? ConvertStatus::NotAsAsked : ConvertStatus::Failed,
+                              runs.lastRun(),
                               encoded.isEmpty()
                                   ? QCoreApplication::translate("ConvertJob", "无法在 ") + folder +
                                         QCoreApplication::translate("ConvertJob", " 中写入文件")

@@ -25,6 +25,8 @@ inline const QString SourceIncomplete =
     QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "源文件不完整"));
 inline const QString Skipped = RunStatus::Skipped;
 inline const QString OutputEncoding = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出编码中"));
+// The copied streams are decoded once, to find the damage a copy cannot see.
+inline const QString Checking = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "正在检查"));
 // The output is whole but not what the output settings asked (its size, its loudness).
 inline const QString NotAsAsked = QStringLiteral(QT_TRANSLATE_NOOP("RunStatus", "输出不符合设置"));
 } // namespace ConvertStatus

@@ -819,7 +819,8 @@ QString EditJob::outputPass(EditEntry& entry)
                          SecondsToClock(static_cast<qint64>(std::ceil(entry.currentSeconds))));
     if (!EncodeForOutput(m_runs, job, entry.current(), entry.other(), &m_entryNotes,
                          progress.callback()))
-        return EditStatus::NotAsAsked;
+        return m_runs.lastVerdict().fault == OutputFault::NotAsAsked ? EditStatus::NotAsAsked
+                                                                     : EditStatus::SaveFailed;
     const bool videoEncoded = job.settings.reencodesVideo() && job.hasVideo;
     Took(entry, entry.other());
     entry.encodedForOutput = videoEncoded;

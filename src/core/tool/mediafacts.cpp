@@ -40,12 +40,19 @@ MediaFacts FactsOfSection(const QString& outputText, const QString& sectionStart
 
     MediaFacts facts;
     bool inside = false;
+    bool header = false; // the section's first line, which names the file, goes on
     for (const QString& line : LinesOf(outputText)) {
         if (!inside) {
             if (line.startsWith(sectionStart)) {
                 inside = true;
                 facts.described = true;
+                header = !line.endsWith(u':');
             }
+            continue;
+        }
+        // A line break in the file's name breaks the first line ("from 'a" / "b.mp4':").
+        if (header) {
+            header = !line.endsWith(u':');
             continue;
         }
         // The section goes on as long as its lines are indented.

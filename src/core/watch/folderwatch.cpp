@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <QStringDecoder>
+
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -44,6 +47,25 @@ QByteArray HeadOf(const QString& path)
 }
 
 const QString kPutAside = QStringLiteral(".lanying-taking-");
+
+// The names of a folder's videos that are not UTF-8 (a GBK name from an archive made on
+// Windows): Qt's listing leaves them out, so they are read by their bytes, to be named.
+QStringList UndecodableVideosIn(const QString& folder)
+{
+    QStringList names;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(name);
+        if (utf8.hasError() && IsVideoFile(decoded))
+            names << folder + u'/' + decoded;
+    }
+    ::closedir(listing);
+    return names;
+}
 
 } // namespace
 
@@ -178,11 +200,13 @@ void FolderWatch::restorePutAside()
             const QString name =
                 FreeNameFor(info.absolutePath() + u'/' + info.fileName().mid(kPutAside.size()));
             if (MoveWithoutReplacing(aside, name) == MoveOutcome::Moved)
-                noteOnce(aside, QStringLiteral("%1 放回原处：上次监视结束时它还在 %2")
+                noteOnce(aside, QCoreApplication::translate(
+                                    "FolderWatch", "%1 放回原处：上次监视结束时它还在 %2")
                                     .arg(name, aside));
             else
-                noteOnce(aside,
-                         QStringLiteral("%1 无法放回原处，它在 %2").arg(name, aside));
+                noteOnce(aside, QCoreApplication::translate("FolderWatch",
+                                                            "%1 无法放回原处，它在 %2")
+                                    .arg(name, aside));
         }
     }
 }
@@ -252,8 +276,8 @@ void FolderWatch::loadJournals()
             journals.prepend(journalOf(givenAs));
         for (const QString& name : std::as_const(journals)) {
             QFile journal(name);
-            if (!journal.open(QIODevice::ReadOnly))
-                continue;
+            if (!QFileInfo(name).isFile() || !journal.open(QIODevice::ReadOnly))
+                continue; // nothing, or no journal (a device reads without end)
             const QList<QByteArray> lines = journal.readAll().split('\n');
             for (const QByteArray& line : lines) {
                 const QStringList fields = QString::fromUtf8(line).split(u'\t');
@@ -451,8 +475,12 @@ void FolderWatch::readWrites()
                 m_eventFolders.value(event->wd) + u'/' + QFile::decodeName(event->name);
             if (event->mask & IN_MODIFY)
                 m_beingWritten.insert(path);
-            if (event->mask & IN_CLOSE_WRITE)
+            // A file written and closed may be one done before that has grown since (a
+            // download that goes on): the folder is looked through again.
+            if (event->mask & IN_CLOSE_WRITE) {
                 m_beingWritten.remove(path);
+                m_closed.insert(path);
+            }
         }
     }
 }
@@ -472,6 +500,7 @@ void FolderWatch::scan()
                            [&path](const QString& skip) { return Below(path, skip); });
     };
     for (const QString& folder : std::as_const(m_settings.folders)) {
+        QStringList listed{folder};
         // Links are listed but not followed (a link to another folder, or to the outputs,
         // would have the watch take, delete or move files that are not the folder's own).
         QDirIterator below(folder,
@@ -495,17 +524,19 @@ void FolderWatch::scan()
                                        .arg(path));
                 continue;
             }
+            if (info.isDir())
+                listed << path;
             if (!info.isFile() || !IsVideoFile(name))
                 continue;
-            // A name in another encoding (from an archive made on Windows) cannot be given to
-            // the tool: said, never passed over in silence.
-            if (name.contains(QChar::ReplacementCharacter) && !info.exists()) {
-                noteOnce(path, QCoreApplication::translate(
-                                   "FolderWatch", "%1：文件名不是 UTF-8 编码，无法处理，请改名")
-                                   .arg(path));
-                continue;
-            }
             videos << path;
+        }
+        // A name in another encoding cannot be given to the tool: said, never passed over in
+        // silence.
+        for (const QString& each : std::as_const(listed)) {
+            for (const QString& name : UndecodableVideosIn(each))
+                noteOnce(name, QCoreApplication::translate(
+                                   "FolderWatch", "%1：文件名不是 UTF-8 编码，无法处理，请改名")
+                                   .arg(name));
         }
     }
     rewatch();
@@ -552,6 +583,20 @@ void FolderWatch::settle()
     // The whole tree only when a folder said it changed, and once a minute (some file systems
     // say nothing); between those, only the files waiting to settle are looked at.
     if (m_changed || m_lastRescan < 0 || now - m_lastRescan > m_settings.rescanSeconds * 1000LL)
+        scan();
+    // A file written and closed may be one done before that has grown since (a download that
+    // goes on): the folder's watch does not say so, its file events do.
+    for (const QString& closed : std::as_const(m_closed)) {
+        if (m_seen.contains(closed) || !IsVideoFile(closed) || QFileInfo(closed).isSymLink())
+            continue;
+        const FileVersion version = FileVersion::Of(closed);
+        const auto done = m_done.constFind(closed);
+        if (version.isValid() && (done == m_done.cend() || done->size != version.size ||
+                                  done->modifiedMs != version.modifiedMs))
+            m_changed = true;
+    }
+    m_closed.clear();
+    if (m_changed)
         scan();
     QHash<QString, FileVersion> settled;
     for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {

@@ -142,6 +142,7 @@ private:
     int m_events = -1;                  // the kernel's file events of the watched folders
     QHash<int, QString> m_eventFolders; // event watch → folder
     QSet<QString> m_beingWritten;       // written to since they were last closed
+    QSet<QString> m_closed;             // closed after a write since the last look
     QSet<QString> m_noted;
     QHash<QString, qint64> m_retryAt; // failed for a reason of the moment: when to try again
     QString m_broken;

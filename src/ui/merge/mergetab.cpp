@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <numeric>
+
 using namespace EditControl;
 
 MergeTab::MergeTab(JobTabHost* host, MergePage* page)
@@ -78,6 +80,14 @@ void MergeTab::startOrStop()
         MergeOutputCount(static_cast<int>(firstSources.size()), settings.joinAllFirst,
                          static_cast<int>(secondSources.size()), settings.joinAllSecond);
     if (outputs == 0)
+        return;
+    // A merge made before (its random transitions among it) is replaced only at the user's
+    // word, as the other jobs ask.
+    QList<int> everyOutput(outputs);
+    std::iota(everyOutput.begin(), everyOutput.end(), 0);
+    if (!continuing() &&
+        !confirmReplacing(PlanMergeOutputs(firstSources, secondSources, settings), everyOutput,
+                          &settings.existing))
         return;
 
     auto* view = new QueuedMergeView(this);

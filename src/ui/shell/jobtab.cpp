@@ -606,7 +606,8 @@ void JobTab::watchFolder(const QString& folder)
         if (folder.isEmpty())
             m_watchBox->setText(QCoreApplication::translate("JobTab", "监视文件夹"));
     }
-    if (!m_watchSection.isEmpty())
+    // Remembered for the next start only once it is watched (a refused folder is not).
+    if (!m_watchSection.isEmpty() && folder.isEmpty())
         m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, folder);
     if (folder.isEmpty())
         return;
@@ -687,6 +688,8 @@ void JobTab::watchFolder(const QString& folder)
         watchFolder(QString());
         return;
     }
+    if (!m_watchSection.isEmpty())
+        m_host->settings().WriteSetting(m_watchSection, SettingKeys::WatchedFolder, folder);
     m_watchThread = new QThread;
     m_watchThread->setObjectName(QStringLiteral("folder watch"));
     m_watch->moveToThread(m_watchThread);

@@ -1,5 +1,6 @@
 #include "settings/rundirectory.h"
 #include "support/testsupport.h"
+#include "tool/mediafacts.h"
 #include "tool/mediaprobe.h"
 
 TEST(MediaProbe, DurationFromConsoleText)
@@ -37,4 +38,19 @@ TEST_F(MediaProbeTest, ProbesRealClipAndMissingFile)
     EXPECT_EQ(ProbeDuration(runner, " -threads 2", path("missing.mp4")), "");
     ProcessToolRunner noTool(path("bin/ffmpeg"), ToolFolder());
     EXPECT_EQ(ProbeDuration(noTool, QString(), clip), "");
+}
+
+// A line break in a file's name breaks the first line of the tool's description of it: the
+// streams below are still the file's.
+TEST(MediaProbe, ANameWithALineBreakIsDescribed)
+{
+    const QString console = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/a\nb.mp4':\n"
+                            "  Duration: 00:00:02.00, start: 0.000000, bitrate: 300 kb/s\n"
+                            "  Stream #0:0[0x1](und): Video: h264 (High), yuv420p, 320x240, "
+                            "25 fps\n"
+                            "  Stream #0:1[0x2](und): Audio: aac (LC), 44100 Hz, mono\n";
+    const MediaFacts facts = InputFactsOf(console);
+    EXPECT_TRUE(facts.hasVideo());
+    EXPECT_TRUE(facts.hasAudio());
+    EXPECT_DOUBLE_EQ(facts.durationSeconds, 2.0);
 }

@@ -45,6 +45,9 @@ TEST(OutputCheck, JudgesARunByWhatItSaid)
         // However whole its console looks, a run the runner ended did not finish.
         {"stalled and ended", RunResult::Outcome::Stalled, 255, kMade, both, OutputFault::Killed},
         {"ended by a stop", RunResult::Outcome::Ended, 255, kMade, both, OutputFault::Ended},
+        // Someone else's kill: the tool closes its file on the way out, which looks whole.
+        {"ended from outside", RunResult::Outcome::Finished, 255,
+         QString(kMade) + "Exiting normally, received signal 15.\n", both, OutputFault::Killed},
         {"no tool", RunResult::Outcome::ToolMissing, -1, "", both, OutputFault::ToolMissing},
         {"not started", RunResult::Outcome::FailedToStart, -1, "", both, OutputFault::NotStarted},
         {"no sound where there was sound", RunResult::Outcome::Finished, 0,

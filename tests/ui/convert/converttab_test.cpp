@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -380,6 +381,49 @@ TEST_F(ConvertTabTest, AWatchedFolderFeedsTheListAndTheJob)
     window.convertTab()->watchFolder(in);
     EXPECT_TRUE(answered->contains("不能保存在原视频旁边")) << answered->toStdString();
     EXPECT_FALSE(page->watchBox()->isChecked());
+}
+
+// One watch per folder between the window and the command line: a folder that lanying-cli watch
+// already watches is refused by the window (each video would be done twice), and the command
+// line is refused a folder the window watches.
+TEST_F(ConvertTabTest, TheWindowAndTheCommandLineNeverWatchOneFolderTwice)
+{
+    const QString in = path("监视");
+    QDir().mkpath(in);
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start(QStringLiteral(LANYING_CLI_PATH),
+              {"watch", "convert", "--settle", "1", "--out", path("cli-out"), in});
+    ASSERT_TRUE(cli.waitForStarted());
+    QByteArray said;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            cli.waitForReadyRead(100);
+            said += cli.readAll();
+            return said.contains("正在监视");
+        },
+        10000));
+    {
+        MainWindow window;
+        ConvertPage* page = window.convertPage();
+        page->intoFolderButton()->setChecked(true);
+        page->saveFolderBox()->setText(path("出"));
+        const auto answered = AnswerNextMessageBox(QMessageBox::Ok);
+        window.convertTab()->watchFolder(in);
+        EXPECT_TRUE(answered->contains("不能同时监视两次")) << answered->toStdString();
+        EXPECT_FALSE(page->watchBox()->isChecked());
+    }
+    cli.terminate();
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    MainWindow window;
+    window.convertPage()->intoFolderButton()->setChecked(true);
+    window.convertPage()->saveFolderBox()->setText(path("出"));
+    window.convertTab()->watchFolder(in);
+    ASSERT_TRUE(window.convertPage()->watchBox()->isChecked());
+    const CliRun second =
+        RunCli({"watch", "convert", "--settle", "1", "--out", path("cli-out"), in}, 10000);
+    EXPECT_EQ(second.exitCode, 2) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("already watching")) << second.err.toStdString();
 }
 
 // A folder watched when the program closed is watched again at the next start; one that is gone

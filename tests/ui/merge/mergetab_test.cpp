@@ -8,6 +8,8 @@
 #include "tool/toolrunner.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -54,4 +56,35 @@ TEST_F(MergeTabTest, StartMakesEveryPairAndRestoresTheTab)
     EXPECT_TRUE(page->findChild<QPushButton*>("超级按钮14")->isEnabled());
     EXPECT_EQ(window.settings().ReadSetting(SettingKeys::MergeSection, SettingKeys::SaveFolder),
               path("出 口"));
+}
+
+// A second start over a finished merge replaces its outputs (their random transitions among
+// them) only at the user's word, as the other tabs ask.
+TEST_F(MergeTabTest, ASecondStartAsksBeforeReplacingTheOutputs)
+{
+    MainWindow window;
+    MergePage* page = window.mergePage();
+    ASSERT_TRUE(MakeClip(path("甲.mp4"), 1));
+    ASSERT_TRUE(MakeClip(path("乙.mp4"), 1));
+    page->listA()->appendPaths({path("甲.mp4")});
+    page->listB()->appendPaths({path("乙.mp4")});
+    page->UpdateMergeCounts();
+    page->findChild<QCheckBox*>("选择框35")->setChecked(false);
+    page->setTargetFormat("mkv");
+    page->saveFolderBox()->setText(path("出"));
+    const auto run = [&](int button, const QString& text = {}) {
+        const auto answered = AnswerNextMessageBox(button, text);
+        page->startButton()->click();
+        EXPECT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始合并"; }, 30000));
+        return *answered;
+    };
+    EXPECT_EQ(run(QMessageBox::Cancel), "") << "nothing there yet: no question";
+    const QString made = path("出/1_1_甲.mkv");
+    ASSERT_TRUE(QFileInfo::exists(made));
+    const QDateTime madeAt = QFileInfo(made).lastModified();
+    EXPECT_EQ(run(QMessageBox::Cancel), "已存在的文件|保存位置已有 1 个同名文件：");
+    EXPECT_EQ(QFileInfo(made).lastModified(), madeAt) << "cancelled: nothing was made over";
+    run(0, "自动改名");
+    EXPECT_TRUE(QFileInfo::exists(path("出/1_1_甲 (2).mkv")));
+    EXPECT_EQ(QFileInfo(made).lastModified(), madeAt);
 }
