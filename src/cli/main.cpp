@@ -5,6 +5,8 @@
 #include "edit/presets.h"
 #include "settings/rundirectory.h"
 #include "text/language.h"
+
+#include <algorithm>
 #include "tool/workspace.h"
 
 #include <QCoreApplication>
@@ -50,7 +52,9 @@ int main(int argc, char* argv[])
         if (arguments[i] == u"--lang" || arguments[i].startsWith(u"--lang=")) {
             language =
                 arguments[i] == u"--lang" ? arguments.value(i + 1) : arguments[i].section(u'=', 1);
-            arguments.remove(i, arguments[i] == u"--lang" ? 2 : 1);
+            // "--lang" last has no value to take with it.
+            const qsizetype taken = arguments[i] == u"--lang" ? 2 : 1;
+            arguments.remove(i, std::min(taken, arguments.size() - i));
             if (language != u"zh" && language != u"en")
                 return UsageError(QStringLiteral("--lang takes zh or en"));
             break;

@@ -60,6 +60,14 @@ int Save(const QString& run, const QString& name, const QStringList& optionArgum
             OptionLine::Apply(OptionLine::GivenIn(parser, OptionLine::Job::Edit), options);
         !problem.isEmpty())
         return UsageError(problem);
+    // A set stores only what edit would run: its values are checked as edit checks them.
+    EditOptions checked = options;
+    checked.MendForStart();
+    QString focus;
+    if (const QString problem = checked.StartProblem(&focus); !problem.isEmpty()) {
+        const QString option = OptionLine::OptionOf(focus);
+        return UsageError(option.isEmpty() ? problem : option + QStringLiteral(": ") + problem);
+    }
     // The set is made the way the window makes one: from a settings file holding the options.
     const QTemporaryDir folder;
     SettingsFile written(folder.filePath(QStringLiteral("config.ini")));

@@ -89,3 +89,36 @@ TEST_F(CommandLineTest, TheStatusWordIsInEnglishOnlyWhenAsked)
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains("--lang takes zh or en")) << wrong.err.toStdString();
 }
+
+// What cannot run is refused with the option named, never run as another value nor crashed on;
+// a quality given with the "auto" encoder means the usual one, H.264.
+TEST_F(CommandLineTest, ValuesAreCheckedOnceAndNeverRunAsOthers)
+{
+    const QString clip = path("clip.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {{"--lang"}, 2, "--lang takes zh or en"},
+        {{"convert", "--lang"}, 2, "--lang takes zh or en"},
+        {{"presets", "save", "太快", "--no-saved-options", "--speed", "9"}, 2, "--speed"},
+        {{"presets", "save", "太高", "--no-saved-options", "--video-codec", "h264", "--crf", "70"},
+         2,
+         "--crf"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(each.arguments);
+        EXPECT_EQ(run.exitCode, each.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(each.said)) << run.err.toStdString();
+    }
+    const QString sets = RunCli({"presets"}).out;
+    EXPECT_FALSE(sets.contains("太快") || sets.contains("太高")) << sets.toStdString();
+    const CliRun crf = RunCli({"edit", "--no-saved-options", "--grey", "--crf", "30", "--format",
+                               "mkv", "--out", path("out"), clip});
+    ASSERT_EQ(crf.exitCode, 0) << crf.err.toStdString();
+    EXPECT_TRUE(ProbeWithFfprobe(path("out/clip.mkv"), "stream=codec_name").contains("h264"));
+}

@@ -241,7 +241,7 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
         {{"--subtitle-colour", "red", "--grey"}, "--subtitle-colour: red is not a colour"},
         {{"--subtitle-text", "x", "--subtitle-font", "没有这个字体"}, "--subtitle-font: no font"},
         {{"--trim-start", "-1"}, "--trim-start: "},
-        {{"--crf", "20", "--grey"}, "--crf needs --video-codec"},
+        {{"--video-codec", "copy", "--crf", "20", "--grey"}, "--crf needs an encode"},
         {{"--video-codec", "h264", "--crf", "20", "--target-size", "5"},
          "--crf and --target-size exclude each other"},
         {{"--video-codec", "h264", "--crf", "99"}, "--crf: “恒定质量”的值“99”不在 0 到 51 之间"},

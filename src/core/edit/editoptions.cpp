@@ -616,8 +616,9 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .option = "video-codec",
          .valueName = "WORD",
          .label = "视频编码",
-         .help = "auto: each job's own way; copy: no new encode where the options allow it; "
-                 "-hw: the first hardware encoder that works here, else the processor.",
+         .help = "auto: each job's own way (H.264 when a quality, a size or a speed is "
+                 "given); copy: no new encode where the options allow it; -hw: the first "
+                 "hardware encoder that works here, else the processor.",
          .words = {"auto", "copy", "h264", "h265", "h264-hw", "h265-hw"},
          .convertToo = true},
         {.key = "oquality",

@@ -271,9 +271,13 @@ QString Apply(const QList<Given>& given, EditOptions& options)
         return qualities.join(QStringLiteral(" and ")) +
                QStringLiteral(" exclude each other; see --help");
     const QString codec = options.value(EditControl::kOutputCodec);
-    if (!encoding.isEmpty() && (codec == u"自动" || codec == u"复制（不重新编码）"))
+    // A quality or a speed given means an encode: with "auto", the usual one (H.264).
+    if (!encoding.isEmpty() && codec == u"自动")
+        options.setValue(EditControl::kOutputCodec, QStringLiteral("H.264"));
+    if (!encoding.isEmpty() && codec == u"复制（不重新编码）")
         return encoding.first() +
-               QStringLiteral(" needs --video-codec h264, h265, h264-hw or h265-hw; see --help");
+               QStringLiteral(" needs an encode: --video-codec h264, h265, h264-hw or h265-hw, "
+                              "not copy; see --help");
     return {};
 }
 
