@@ -82,9 +82,11 @@ const QString kBlur = QStringLiteral(
 
 QString LandscapeGraph(const QString& background, const QString& picture)
 {
-    return u'[' + background + QStringLiteral("]scale=ih:iw,") + kBlur +
-           QStringLiteral("[bg];[bg][") + picture +
-           QStringLiteral("]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
+    // The whole portrait picture, fitted to the landscape height, over a blurred copy of itself
+    // that fills the turned size: nothing of the picture (a title at its top) is cut away.
+    return u'[' + background + QStringLiteral("]scale=ih:iw,") + kBlur + QStringLiteral("[bg];[") +
+           picture + QStringLiteral("]scale=w=trunc(iw*iw/ih/2)*2:h=trunc(iw/2)*2[fg];") +
+           QStringLiteral("[bg][fg]overlay=(W-w)/2:(H-h)/2,setsar=1,crop=w=iw");
 }
 
 QString PortraitGraph(QSize size, const QString& background, const QString& picture)
