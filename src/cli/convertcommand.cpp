@@ -47,6 +47,9 @@ int ConvertCommand(const QStringList& arguments, const WatchHooks* hooks)
     options.output = OutputSettingsOf(editOptions);
     if (!parsed.format.isEmpty())
         options.targetFormat = parsed.format;
+    if (const QString problem = ContainerCodecProblem(editOptions, options.targetFormat);
+        !problem.isEmpty())
+        return UsageError(QStringLiteral("--video-codec: ") + problem);
     if (parsed.besideSource)
         options.savePlace = SavePlace::BesideSource;
     if (!parsed.outFolder.isEmpty()) {

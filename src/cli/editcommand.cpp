@@ -160,6 +160,9 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
     if (const QString problem = SubtitleTrackProblem(edit.options, edit.targetFormat);
         !problem.isEmpty())
         return UsageError(QStringLiteral("--subtitle-mode keep: ") + problem);
+    if (const QString problem = ContainerCodecProblem(edit.options, edit.targetFormat);
+        !problem.isEmpty())
+        return UsageError(QStringLiteral("--video-codec: ") + problem);
     if (edit.options.isTicked(kCustomCommandsBox)) {
         const QString unbalanced =
             CustomCommands::UnbalancedLine(CustomCommands::Read(edit.customCommandsFile));

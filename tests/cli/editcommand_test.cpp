@@ -246,6 +246,10 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
          "--crf and --target-size exclude each other"},
         {{"--video-codec", "h264", "--crf", "99"}, "--crf: “恒定质量”的值“99”不在 0 到 51 之间"},
         {{"--loudness", "3"}, "--loudness: “目标响度”的值“3”不在 -70 到 -5 之间"},
+        // A file no player could read would read done.
+        {{"--video-codec", "h265", "--grey", "--format", "wmv"},
+         "--video-codec: WMV 格式不能保存 H.265 画面"},
+        {{"--compress", "2", "--format", "flv"}, "--video-codec: FLV 格式不能保存 H.265 画面"},
         {{"--greyish"}, "greyish"},
         {{}, "no edit option"},
     };

@@ -306,7 +306,8 @@ ConvertJob::ConvertJob(ToolRunner& runner, JobView& view, StopToken stop)
 {
 }
 
-PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options)
+PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options,
+                           const QList<int>& rows)
 {
     QList<ConvertPlan> plans;
     QStringList resolvedSources;
@@ -316,8 +317,12 @@ PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& opt
     }
     OutputNames names(resolvedSources, options.existing, options.ownsOutput);
     PlannedOutputs planned;
-    for (qsizetype row = 0; row < plans.size(); ++row)
-        names.plan(planned, plans[row].outputPath, sources[row]);
+    for (qsizetype row = 0; row < plans.size(); ++row) {
+        if (rows.isEmpty() || rows.contains(static_cast<int>(row)))
+            names.plan(planned, plans[row].outputPath, sources[row]);
+        else
+            planned.skipOver();
+    }
     return planned;
 }
 

@@ -102,8 +102,10 @@ QString MuxerOf(const QString& targetFormat);
 bool IsPlaylistPath(const QString& path);
 
 // The output of every entry, named before the first run, so that no output takes the place of
-// another one or of a source still to be converted; skipped: kept from before, as asked.
-PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options);
+// another one or of a source still to be converted; skipped: kept from before, as asked. Only
+// the rows that run are named (all when `rows` is empty); the others are still sources.
+PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& options,
+                           const QList<int>& rows = {});
 
 // Converts every entry, one after the other, honouring a stop request between entries.
 class ConvertJob

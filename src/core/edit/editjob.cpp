@@ -333,11 +333,16 @@ QString WantedEditOutput(const EditSettings& settings, const QString& source,
 }
 } // namespace
 
-PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings)
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings,
+                               const QList<int>& rows)
 {
     OutputNames names(sources, settings.existing, settings.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < sources.size(); ++row) {
+        if (!rows.isEmpty() && !rows.contains(static_cast<int>(row))) {
+            planned.skipOver();
+            continue;
+        }
         names.plan(planned, WantedEditOutput(settings, sources[row], settings.scanRoots.value(row)),
                    sources[row]);
     }

@@ -140,8 +140,10 @@ struct EditStep
 // The order of the steps, as one table.
 const QList<EditStep>& EditSteps();
 
-// The output of every entry, named before the first run.
-PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings);
+// The output of every entry, named before the first run: only the rows that run (all when `rows`
+// is empty); the others are still sources.
+PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& settings,
+                               const QList<int>& rows = {});
 
 // Turns every entry into a new video through the ticked options, one entry after the other.
 class EditJob : public PassContext

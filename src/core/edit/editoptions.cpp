@@ -1369,3 +1369,16 @@ QString EditOptions::OutputProblem(QString* focusControl) const
     }
     return {};
 }
+
+QString ContainerCodecProblem(const EditOptions& options, const QString& targetFormat)
+{
+    const QString codec = options.value(kOutputCodec);
+    const bool h265 = codec == u"H.265" || codec == u"H.265（硬件）" ||
+                      (options.isTicked(kCompressBox) && options.value(kCompressMode) == u"模式二");
+    if (!h265 || (targetFormat != u"flv" && targetFormat != u"wmv"))
+        return {};
+    return QCoreApplication::translate("EditOptions",
+                                       "%1 格式不能保存 H.265 画面：请选择 mp4、mov、mkv 或 ts，"
+                                       "或把视频编码改为 H.264。")
+        .arg(targetFormat.toUpper());
+}

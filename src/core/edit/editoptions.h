@@ -106,3 +106,7 @@ public:
 private:
     QHash<QString, QString> m_values;
 };
+
+// Whether the target format can hold the picture the options encode: FLV and WMV hold no H.265
+// (the file would read done and play nowhere). Empty when it can, else why not.
+QString ContainerCodecProblem(const EditOptions& options, const QString& targetFormat);

@@ -321,6 +321,13 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
                     QCoreApplication::translate("OutputCheck", "没有生成输出文件"));
 
     const MediaFacts made = OutputFactsOf(run.outputText);
+    // A stream the tool could name no codec for can be read by no player either.
+    for (const StreamFacts& stream : made.streams) {
+        if (stream.type != StreamFacts::Type::Other && stream.codec == u"none")
+            return fail(OutputFault::NoVideo,
+                        QCoreApplication::translate("OutputCheck",
+                                                    "输出文件的一路画面或声音没有可用的解码器"));
+    }
     if (expected.video && (!made.hasVideo() || VideoKilobytesOf(run.outputText) == 0))
         return fail(OutputFault::NoVideo,
                     QCoreApplication::translate("OutputCheck", "输出文件没有视频画面"));

@@ -34,6 +34,15 @@ struct PlannedOutputs
     {
         return {paths.value(index), replaces.value(index), notes.value(index)};
     }
+    // A row that does not run in this batch: no name, so that it claims none (a finished row,
+    // whose output went elsewhere, must not push a new one to "(2)").
+    void skipOver()
+    {
+        paths << QString();
+        skipped << false;
+        replaces << FileIdentity();
+        notes << QString();
+    }
 };
 
 // The output paths of one job: no output replaces another output of the job, nor any source

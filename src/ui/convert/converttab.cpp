@@ -76,6 +76,13 @@ void ConvertTab::startOrStop()
         return;
     }
     ConvertOptions options = pageOptions();
+    if (const QString problem =
+            ContainerCodecProblem(m_host->toolChoices(), options.targetFormat);
+        !problem.isEmpty()) {
+        QMessageBox::information(m_host->dialogParent(),
+                                 QCoreApplication::translate("ConvertTab", "友情提示："), problem);
+        return;
+    }
     if (m_page->intoFolderButton()->isChecked()) {
         if (!takeSaveFolder(m_page->saveFolderBox(), &options.saveFolder))
             return;
@@ -92,7 +99,8 @@ void ConvertTab::startOrStop()
     const QStringList sources = list->paths();
     const std::optional<QList<int>> chosenRows = rowsToRun(list);
     if (!chosenRows ||
-        !confirmReplacing(PlanOutputs(sources, options), *chosenRows, &options.existing))
+        !confirmReplacing(PlanOutputs(sources, options, *chosenRows), *chosenRows,
+                          &options.existing))
         return;
     m_outputFolder = options.savePlace == SavePlace::IntoFolder
                          ? options.saveFolder
@@ -100,11 +108,13 @@ void ConvertTab::startOrStop()
     const QString toolPath = ToolPath();
     // The list stays open: rows added while the job runs join it.
     launch(list, {},
-           [sources, options, toolPath](JobView& view, EntryQueue& queue, const StopToken& stop) {
+           [sources, options, toolPath, rows = *chosenRows](JobView& view, EntryQueue& queue,
+                                                            const StopToken& stop) {
                ProcessToolRunner runner(toolPath, options.toolFolder, stop);
                // The outputs of the rows it begins with are named as the window planned them a
                // moment ago, against the files there now.
-               ConvertJob(runner, view, stop).Run(queue, options, PlanOutputs(sources, options));
+               ConvertJob(runner, view, stop).Run(queue, options,
+                                                 PlanOutputs(sources, options, rows));
            });
 }
 

@@ -226,19 +226,22 @@ void EditTab::startOrStop()
     const QStringList sources = m_page->list()->paths();
     const std::optional<QList<int>> chosenRows = rowsToRun(m_page->list());
     if (!chosenRows ||
-        !confirmReplacing(PlanEditOutputs(sources, settings), *chosenRows, &settings.existing))
+        !confirmReplacing(PlanEditOutputs(sources, settings, *chosenRows), *chosenRows,
+                          &settings.existing))
         return;
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();
     launch(m_page->list(), locked,
-           [sources, settings, toolPath](JobView& view, EntryQueue& queue, const StopToken& stop) {
+           [sources, settings, toolPath, rows = *chosenRows](JobView& view, EntryQueue& queue,
+                                                             const StopToken& stop) {
                // A work folder of this run's own: another run in the same run directory (the
                // command line) keeps its files.
                WorkFolder work(RunDirectory(), QStringLiteral("v_tempx"));
                EditSettings withWork = settings;
                withWork.workFolder = work.path();
                ProcessToolRunner runner(toolPath, ToolFolder(), stop);
-               EditJob(runner, view, stop).Run(queue, withWork, PlanEditOutputs(sources, withWork));
+               EditJob(runner, view, stop)
+                   .Run(queue, withWork, PlanEditOutputs(sources, withWork, rows));
            });
 }
 
@@ -291,8 +294,10 @@ bool EditTab::takeOptions(EditSettings* taken)
         return false;
     }
     settings.targetFormat = m_page->targetFormat();
-    if (const QString track = SubtitleTrackProblem(settings.options, settings.targetFormat);
-        !track.isEmpty()) {
+    QString track = SubtitleTrackProblem(settings.options, settings.targetFormat);
+    if (track.isEmpty())
+        track = ContainerCodecProblem(settings.options, settings.targetFormat);
+    if (!track.isEmpty()) {
         QMessageBox::information(m_host->dialogParent(),
                                  QCoreApplication::translate("EditTab", "友情提示："), track);
         return false;

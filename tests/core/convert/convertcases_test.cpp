@@ -49,6 +49,14 @@ TEST_F(ConvertCasesTest, EverydayMediaAndAwkwardSituations)
         std::function<void(ConvertCasesTest&)> check;
     };
     const Case cases[] = {
+        // A copy decodes nothing: the output is decoded once, so the damage is named as an
+        // edit of the same file names it.
+        {"a copy of a file damaged in its middle says so",
+         [](ConvertCasesTest& t) { return QStringList{Corpus::MidDamaged(t.in("damaged.mp4"))}; },
+         {"--format", "mkv"},
+         0,
+         {"完成（源文件有损坏）"},
+         [](ConvertCasesTest& t) { EXPECT_TRUE(QFileInfo::exists(t.out("damaged.mkv"))); }},
         {"a phone video into mkv plays upright",
          [](ConvertCasesTest& t) { return QStringList{Corpus::PhoneClip(t.in("phone.mp4"))}; },
          {"--format", "mkv"},

@@ -53,6 +53,8 @@ TEST(OutputCheck, JudgesARunByWhatItSaid)
         {"no sound where there was sound", RunResult::Outcome::Finished, 0,
          QString(kMade).replace("  Stream #0:1: Audio: vorbis, 44100 Hz, mono\n", ""), both,
          OutputFault::NoAudio},
+        {"a picture no decoder reads", RunResult::Outcome::Finished, 0,
+         QString(kMade).replace("Video: h264", "Video: none"), both, OutputFault::NoVideo},
         {"no picture", RunResult::Outcome::Finished, 0,
          QString(kMade).replace("video:90kB", "video:0kB"), both, OutputFault::NoVideo},
         {"short: 1.2 s of 2", RunResult::Outcome::Finished, 0,

@@ -426,6 +426,34 @@ TEST_F(ConvertTabTest, TheWindowAndTheCommandLineNeverWatchOneFolderTwice)
     EXPECT_TRUE(second.err.contains("already watching")) << second.err.toStdString();
 }
 
+// A watch names its outputs against the save folder and its own batch: a finished row of the
+// same name, whose output went to another folder, does not push the new one to "(2)".
+TEST_F(ConvertTabTest, AWatchNamesOutputsAgainstTheSaveFolderOnly)
+{
+    MainWindow window;
+    ConvertPage* page = window.convertPage();
+    QDir().mkpath(path("earlier"));
+    QDir().mkpath(path("watched"));
+    ASSERT_TRUE(MakeClip(path("earlier/a.mp4"), 1));
+    page->setTargetFormat("mkv");
+    page->intoFolderButton()->setChecked(true);
+    page->saveFolderBox()->setText(path("out1"));
+    page->list()->appendPaths({path("earlier/a.mp4")});
+    page->startButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return page->startButton()->text() == "开始转换"; }, 30000));
+    ASSERT_EQ(page->list()->cell(0, 2), "任务完成");
+    page->saveFolderBox()->setText(path("out2"));
+    window.convertTab()->watchFolder(path("watched"));
+    ASSERT_TRUE(QFile::copy(path("earlier/a.mp4"), path("watched/a.mp4")));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return page->list()->topLevelItemCount() == 2 && page->list()->cell(1, 2) == "任务完成";
+        },
+        30000));
+    window.convertTab()->watchFolder(QString());
+    EXPECT_EQ(FilesIn(path("out2")), QStringList{"a.mkv"});
+}
+
 // A folder watched when the program closed is watched again at the next start; one that is gone
 // is said to be off where the watch is shown.
 TEST_F(ConvertTabTest, AWatchComesBackAtTheNextStart)
