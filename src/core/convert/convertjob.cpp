@@ -104,6 +104,9 @@ QString VideoEncoding(const ConvertPlan& plan)
 // A sound rate and channels the target's encoder takes, where the source's are more.
 QString SoundRate(const ConvertPlan& plan)
 {
+    // An mp3 is all sound: its bitrate is the one the output settings ask for.
+    if (plan.targetFormat == u"mp3" && plan.soundKbps > 0)
+        return QStringLiteral(" -b:a %1k").arg(plan.soundKbps);
     const int highest = HighestSampleRate(plan.targetFormat);
     const StreamFacts* sound = plan.sourceFacts.firstAudio();
     if (highest == 0 || !sound)
@@ -214,6 +217,8 @@ ConvertPlan PlanConversion(const QString& listedSource, const ConvertOptions& op
         plan.source = Resolved(plan.source, options.toolFolder);
     plan.targetFormat = options.targetFormat.toLower();
     plan.globalToolOptions = options.globalToolOptions;
+    if (plan.targetFormat == u"mp3")
+        plan.soundKbps = options.output.audioKbps;
     // A stream that stops sending ends its run with an error after a while, instead of
     // holding the batch for ever.
     if (IsAddress(plan.source))
@@ -442,6 +447,26 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         return failed(word, probed, reason);
     }
 
+    // An mp3 made to a size: its bitrate is what the length leaves, and a size no sound can fit
+    // is said now, before anything runs.
+    const bool soundToSize = plan.targetFormat == u"mp3" && options.output.reencodesVideo() &&
+                             options.output.quality == OutputSettings::Quality::TargetSize &&
+                             plan.sourceFacts.durationSeconds > 0;
+    if (soundToSize) {
+        const int budget = static_cast<int>(options.output.targetMegabytes * kBytesPerMegabyte * 8 /
+                                            1000 * 0.97 / plan.sourceFacts.durationSeconds);
+        if (budget < 32)
+            return failed(ConvertStatus::NotAsAsked, probed,
+                          QCoreApplication::translate(
+                              "ConvertJob", "目标大小 %1 MB 装不下 %2 秒的声音（至少要 32 kbit/s）")
+                              .arg(NumberText(options.output.targetMegabytes),
+                                   NumberText(std::round(plan.sourceFacts.durationSeconds))));
+        // MPEG audio has fixed bitrates: the highest that fits the budget.
+        static const int kMp3Rates[] = {320, 256, 224, 192, 160, 128, 112, 96, 80, 64, 56, 48, 40, 32};
+        plan.soundKbps = *std::find_if(std::begin(kMp3Rates), std::end(kMp3Rates) - 1,
+                                       [&](int rate) { return rate <= std::min(plan.soundKbps, budget); });
+    }
+
     // The tool writes a file of our own beside the output; it takes the output's place only
     // when it is complete, so a failed run leaves whatever was there before.
     const QString folder = QFileInfo(planned.path).absolutePath();
@@ -535,6 +560,12 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         }
     }
 
+    if (verdict.ok() && soundToSize &&
+        QFileInfo(plan.workPath).size() >
+            static_cast<qint64>(options.output.targetMegabytes * kBytesPerMegabyte))
+        verdict = {OutputFault::NotAsAsked,
+                   QCoreApplication::translate("ConvertJob", "新文件超过目标大小 %1 MB")
+                       .arg(NumberText(options.output.targetMegabytes))};
     if (verdict.ok()) {
         const PlacedOutput placed = PlaceOutput(plan.workPath, planned);
         if (placed.ok) {
@@ -551,6 +582,8 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
         QString status = ConvertStatus::Failed;
         if (verdict.fault == OutputFault::TooShort)
             status = ConvertStatus::SourceIncomplete;
+        else if (verdict.fault == OutputFault::NotAsAsked)
+            status = ConvertStatus::NotAsAsked;
         else if (verdict.fault == OutputFault::ToolMissing)
             status = kToolMissingWord;
         else if (!failedRun.errorStatus.isEmpty() && verdict.fault == OutputFault::ExitCode)

@@ -79,6 +79,7 @@ struct ConvertPlan
     QString outputPath;     // outputBase + "." + format
     QString workPath;       // where the tool writes: the output, or a temporary file beside it
     QString stagePath;      // a playlist's sound on its way to mp3
+    int soundKbps = 0;      // an mp3's bitrate, as the output settings ask; 0: the tool's own
 
     bool isPlaylist() const { return sourceExtension.toLower() == u".m3u8"; }
     bool sourceSoundIsAac() const;

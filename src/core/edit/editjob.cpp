@@ -617,6 +617,14 @@ QString EditJob::openEntry(int row, const QString& source, EditEntry& entry,
 
 QString EditJob::runOptions(EditEntry& entry, const MediaFacts& sourceFacts)
 {
+    // A trim that would leave nothing is skipped: the whole video is kept, and the user is told
+    // (the output is not the piece that was asked).
+    if ((m_settings.options.isTicked(kTrimHeadBox) || m_settings.options.isTicked(kTrimTailBox)) &&
+        entry.currentSeconds > 0 && TrimOf(m_settings.options, entry.currentSeconds).kept <= 0)
+        m_entryNotes << QCoreApplication::translate(
+                            "EditJob", "片头片尾要减去的时间不短于视频本身（%1 秒），没有修剪，"
+                                       "保留了整个视频")
+                            .arg(NumberText(entry.currentSeconds));
     // One encode for the filter options; the user's own lines run before or after it as
     // passes of their own.
     const bool customFirst = m_settings.options.isTicked(kCustomCommandsBox) &&

@@ -655,7 +655,8 @@ const QList<EditOptions::SavedControl>& EditOptions::SavedControls()
          .option = "target-size",
          .valueName = "MB",
          .label = "目标大小",
-         .help = "Each file at most MB megabytes (two passes; checked, one more try if missed).",
+         .help = "Each file at most MB megabytes of 1,000,000 bytes, as file managers count "
+                 "them (two passes; checked, one more try if missed).",
          .selects = kOutputQuality,
          .selectsItem = "目标大小",
          .convertToo = true},

@@ -113,7 +113,7 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
             // made once more at a bitrate lowered by what it missed (then it fits, or it is a named
             // failure); one well under the size (a sound that took less than its bitrate) once
             // more at a higher one, where the picture has detail to spend it on.
-            const qint64 limit = static_cast<qint64>(out.targetMegabytes * 1024 * 1024);
+            const qint64 limit = static_cast<qint64>(out.targetMegabytes * kBytesPerMegabyte);
             int kbps =
                 TargetVideoKbps(out.targetMegabytes, job.seconds, job.hasSound ? out.audioKbps : 0);
             const bool twoPasses = encoder.isEmpty();
@@ -180,8 +180,15 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
             return true;
         const Loudness made = MeasureLoudness(runner, output);
         const QString problem = LoudnessProblem(out, made);
-        if (problem.isEmpty())
+        if (problem.isEmpty()) {
+            // Nothing the measure can hear (silence, or a sound under 0.4 s): left as it was,
+            // and said, rather than claimed to be at the target.
+            if (made.valid && made.integrated <= kSilenceLufs)
+                *notes << QCoreApplication::translate(
+                    "OutputEncode",
+                    "声音是静音或短于 0.4 秒，无法测量响度，响度没有调整");
             return true;
+        }
         if (tries == 2 || !made.valid) {
             DeleteFileAt(output);
             runs.fail(OutputFault::NotAsAsked,

@@ -17,11 +17,6 @@
 
 using namespace EditControl;
 
-namespace {
-// Below this a sound is taken for silence: it is neither raised nor judged.
-constexpr double kSilenceLufs = -60;
-} // namespace
-
 OutputSettings OutputSettingsOf(const EditOptions& options)
 {
     OutputSettings settings;
@@ -209,8 +204,9 @@ int TargetVideoKbps(double targetMegabytes, double seconds, int audioKbps)
 {
     if (seconds <= 0)
         return 0;
-    // 3 % for the container and the rate control's swing.
-    const double totalKbits = targetMegabytes * 1024 * 1024 * 8 / 1000 * 0.97;
+    // A megabyte as file managers and upload limits count it (1,000,000 bytes); 3 % for the
+    // container and the rate control's swing.
+    const double totalKbits = targetMegabytes * kBytesPerMegabyte * 8 / 1000 * 0.97;
     return std::max(50, static_cast<int>(totalKbits / seconds) - audioKbps);
 }
 

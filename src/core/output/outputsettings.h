@@ -62,6 +62,10 @@ QStringList AudioEncodeArguments(const OutputSettings& settings, const QString& 
 // The picture's bitrate that makes a file of the target size: what is left of the size after
 // the sound, over the length, with a little room for the container.
 int TargetVideoKbps(double targetMegabytes, double seconds, int audioKbps);
+// A megabyte of a target size: as file managers and upload limits count it.
+inline constexpr double kBytesPerMegabyte = 1000 * 1000;
+// A measured loudness at or below this is silence (or a sound too short to measure).
+inline constexpr double kSilenceLufs = -60;
 
 // What the measuring run of loudnorm said of a sound.
 struct LoudnessMeasure

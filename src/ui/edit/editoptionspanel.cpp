@@ -325,7 +325,9 @@ void BuildEditOptionsPanel(QGroupBox* panel)
             "恒定质量：H.264 常用 18～28，H.265 常用 20～32，越小越清晰、文件越大。"));
     panel->findChild<QLineEdit*>(kOutputTargetSize)
         ->setToolTip(QCoreApplication::translate(
-            "EditOptionsPanel", "每个新文件不超过这么大（两遍编码，做完会检查大小）。"));
+            "EditOptionsPanel",
+            "每个新文件不超过这么大（两遍编码，做完会检查大小）。1 MB 按 1,000,000 字节计，"
+            "和文件管理器、上传限制显示的一样。"));
 }
 
 QLayout* BuildCustomCommandRow(QWidget* parent)

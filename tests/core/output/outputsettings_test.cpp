@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace EditControl;
 
 class OutputSettingsTest : public RunDirectoryFixture
@@ -49,7 +51,8 @@ TEST_F(OutputSettingsTest, ATargetSizeIsMetOnDifferentPictures)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (const QString& source : sources) {
         const QString output = path("out/" + QFileInfo(source).fileName());
-        const double share = QFileInfo(output).size() / (0.4 * 1024 * 1024);
+        // A megabyte of 1,000,000 bytes, as a file manager shows the size.
+        const double share = QFileInfo(output).size() / (0.4 * 1000 * 1000);
         EXPECT_GE(share, 0.92) << output.toStdString();
         EXPECT_LE(share, 1.0) << output.toStdString();
         EXPECT_NEAR(PictureSecondsOf(output), 6, 0.1);
@@ -234,4 +237,63 @@ TEST_F(OutputSettingsTest, TheVerticalSetGivesWhatItSays)
                   .trimmed(),
               "h264,1080,1920,30/1");
     EXPECT_NEAR(loudnessOf(path("out/landscape.mp4")).integrated, -14, 1);
+}
+
+// An mp3 is all sound: the bitrate asked is its bitrate, and a size is met by the bitrate the
+// length leaves (one no sound can fit is refused before anything runs).
+TEST_F(OutputSettingsTest, AnMp3KeepsTheBitrateAndTheSizeAsked)
+{
+    const QString source = clip("talk.mp4", "color=gray:s=320x240:r=25", "sine=f=440", 20);
+    ASSERT_FALSE(source.isEmpty());
+    const struct
+    {
+        const char* name;
+        QStringList options;
+        QString status;
+        std::function<void(const QString& mp3)> check;
+    } cases[] = {
+        {"320 kbit/s", {"--audio-bitrate", "320"}, "任务完成",
+         [](const QString& mp3) {
+             EXPECT_TRUE(ProbeWithFfprobe(mp3, "stream=bit_rate").contains("bit_rate=320000"));
+         }},
+        {"96 kbit/s", {"--audio-bitrate", "96"}, "任务完成",
+         [](const QString& mp3) {
+             EXPECT_TRUE(ProbeWithFfprobe(mp3, "stream=bit_rate").contains("bit_rate=96000"));
+         }},
+        {"at most 0.1 MB", {"--target-size", "0.1"}, "任务完成",
+         [](const QString& mp3) {
+             EXPECT_LE(QFileInfo(mp3).size(), 100000);
+             EXPECT_GE(QFileInfo(mp3).size(), 60000) << "the room is used";
+         }},
+        {"too small for any sound", {"--target-size", "0.05"}, "输出不符合设置",
+         [](const QString& mp3) { EXPECT_FALSE(QFileInfo::exists(mp3)); }},
+    };
+    int run = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString out = path(QString("out%1").arg(++run));
+        const CliRun converted =
+            RunCli(QStringList{"convert", "--no-saved-options", "--format", "mp3", "--out", out} +
+                   each.options + QStringList{source});
+        EXPECT_EQ(converted.out.section('\t', 1, 1), each.status) << converted.err.toStdString();
+        each.check(out + "/talk.mp3");
+    }
+}
+
+// What the options could not do is said in the entry's log, never passed over: a loudness that
+// cannot be measured (a sound under 0.4 s, or silence), a trim longer than the video.
+TEST_F(OutputSettingsTest, WhatCouldNotBeDoneIsSaid)
+{
+    const QString tiny = clip("tiny.mp4", "color=gray:s=320x240:r=25", "sine=f=440", 1);
+    ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-i", tiny, "-t", "0.3", path("short.mp4")}), 0);
+    const QString silent = clip("silent.mp4", "color=gray:s=320x240:r=25", "anullsrc", 2);
+    const CliRun loudness = RunCli({"convert", "--no-saved-options", "--loudness", "-14",
+                                    "--format", "mkv", "--out", path("loud"), path("short.mp4"),
+                                    silent});
+    EXPECT_EQ(loudness.exitCode, 0) << loudness.err.toStdString();
+    EXPECT_EQ(loudness.err.count("无法测量响度"), 2) << loudness.err.toStdString();
+    const CliRun trim = RunCli({"edit", "--no-saved-options", "--trim-start", "5", "--format",
+                                "mkv", "--out", path("trim"), tiny});
+    EXPECT_EQ(trim.exitCode, 0) << trim.err.toStdString();
+    EXPECT_TRUE(trim.err.contains("没有修剪")) << trim.err.toStdString();
 }
