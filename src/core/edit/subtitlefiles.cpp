@@ -89,6 +89,14 @@ QString ReadCueBlocks(const QString& text, SubtitleFile* file)
             continue;
         }
         const QRegularExpressionMatch match = timing.match(line);
+        // A cue's number right before its time line, with no blank line before it: it was
+        // taken for a last line of the cue before, and belongs to this one.
+        static const QRegularExpression number(QStringLiteral(R"(^\s*\d+\s*$)"));
+        if (match.hasMatch() && open && !open->text.isEmpty()) {
+            const qsizetype lastBreak = open->text.lastIndexOf(u'\n');
+            if (lastBreak >= 0 && number.match(open->text.mid(lastBreak + 1)).hasMatch())
+                open->text.truncate(lastBreak);
+        }
         if (match.hasMatch()) {
             const double start = TimeOf(match.captured(1));
             const double end = TimeOf(match.captured(2));
@@ -174,12 +182,17 @@ QString AssTextOf(const QString& text)
     static const QRegularExpression anyTag(QStringLiteral("<[^>]*>"));
     QString said = text;
     said.replace(QStringLiteral("\r"), QString());
+    // The text is the user's: braces and backslashes show as they are, never as override tags
+    // (a backslash is kept from the letter after it by an invisible joiner).
+    said.replace(u'\\', QStringLiteral("\\\u2060"));
+    said.replace(u'{', QStringLiteral("\\{"));
+    said.replace(u'}', QStringLiteral("\\}"));
     for (const char* tag : {"i", "b", "u", "s"}) {
         const QString name = QString::fromLatin1(tag);
-        said.replace(u'<' + name + u'>', QStringLiteral("{\\%1%2}").arg(name, u'1'),
+        said.replace(u'<' + name + u'>', QStringLiteral("{\\") + name + QStringLiteral("1}"),
                      Qt::CaseInsensitive);
-        said.replace(QStringLiteral("</") + name + u'>', QStringLiteral("{\\%1%2}").arg(name, u'0'),
-                     Qt::CaseInsensitive);
+        said.replace(QStringLiteral("</") + name + u'>',
+                     QStringLiteral("{\\") + name + QStringLiteral("0}"), Qt::CaseInsensitive);
     }
     QRegularExpressionMatch match;
     while ((match = colour.match(said)).hasMatch()) {

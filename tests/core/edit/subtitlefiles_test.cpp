@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -370,4 +371,28 @@ TEST_F(SubtitleFilesTest, ThePreviewShowsTheLineOfItsMoment)
     ASSERT_TRUE(piece.ok) << piece.log.reason.toStdString();
     const QString text = TextAt(piece.path, 0.7);
     EXPECT_TRUE(text.contains(kAutumn)) << text.toStdString();
+}
+
+// What a downloaded .srt holds reaches the burn as written: its tags as styles (not a stray
+// "{\ …i%2}"), braces and backslashes as text, and a cue number that lost its blank line
+// before it as the start of its cue, not a last line of the one before.
+TEST(SubtitleScript, TheTextIsBurnedAsWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.srt");
+    QFile srt(path);
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:01,000 --> 00:00:02,000\n第一句：窗含西岭\n2\n"
+              "00:00:03,000 --> 00:00:04,000\n<i>斜</i><b>粗</b> {注} a\\nb\n");
+    srt.close();
+    SubtitleFile file;
+    ASSERT_EQ(ReadSubtitleFile(path, &file), "");
+    ASSERT_EQ(file.cues.size(), 2);
+    EXPECT_EQ(file.cues[0].text, "第一句：窗含西岭");
+    const QString script = AssScript(file, file.cues, QSize(640, 360), SubtitleStyle());
+    EXPECT_TRUE(script.contains("{\\i1}斜{\\i0}{\\b1}粗{\\b0}")) << script.toStdString();
+    EXPECT_TRUE(script.contains("\\{注\\}")) << "braces shown, not taken for tags";
+    EXPECT_TRUE(script.contains(QString("a\\") + QChar(0x2060) + "nb"))
+        << "a backslash is not a line break";
+    EXPECT_FALSE(script.contains("%2"));
 }
