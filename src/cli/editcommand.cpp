@@ -136,6 +136,17 @@ int EditCommand(const QStringList& arguments, const WatchHooks* hooks)
         edit.subtitleFont = fonts.value(index);
     }
 
+    // The burned subtitles' font is refused by a name that is not here, as the scrolling
+    // text's is, rather than drawn in another font.
+    if (const auto given = std::find_if(
+            parsed.givenOptions.cbegin(), parsed.givenOptions.cend(),
+            [](const OptionLine::Given& option) { return option.name == u"subs-font"; });
+        given != parsed.givenOptions.cend() && !given->off) {
+        const QString name = edit.options.value(kSubtitleFileFont);
+        const FontEntry found = SubtitleFileFont(name);
+        if (found.item != name && found.faceName != name)
+            return UsageError(QStringLiteral("--subs-font: no font named %1 here").arg(name));
+    }
     if (!parsed.format.isEmpty())
         edit.targetFormat = parsed.format;
     if (!parsed.outFolder.isEmpty())

@@ -240,6 +240,7 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
         {{"--compress-strength", "30", "--grey"}, "--compress-strength: 30 is not a whole number"},
         {{"--subtitle-colour", "red", "--grey"}, "--subtitle-colour: red is not a colour"},
         {{"--subtitle-text", "x", "--subtitle-font", "没有这个字体"}, "--subtitle-font: no font"},
+        {{"--subtitles", "auto", "--subs-font", "NoSuchFont"}, "--subs-font: no font named"},
         {{"--trim-start", "-1"}, "--trim-start: "},
         {{"--video-codec", "copy", "--crf", "20", "--grey"}, "--crf needs an encode"},
         {{"--video-codec", "h264", "--crf", "20", "--target-size", "5"},
