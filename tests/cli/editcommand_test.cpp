@@ -374,3 +374,55 @@ TEST_F(EditCommandTest, ATypedSpeedRunsAsTyped)
         EXPECT_NEAR(SoundSecondsOf(out + "/clip.mp4"), 2 * factor.toDouble(), 0.1);
     }
 }
+
+namespace {
+
+// The top-level boxes of an mp4 or mov, in file order.
+QStringList BoxesOf(const QString& path)
+{
+    QFile file(path);
+    QStringList boxes;
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + 8 <= bytes.size();) {
+        const quint32 size = (quint32(uchar(bytes[at])) << 24) | (quint32(uchar(bytes[at + 1])) << 16) |
+                             (quint32(uchar(bytes[at + 2])) << 8) | quint32(uchar(bytes[at + 3]));
+        boxes << QString::fromLatin1(bytes.mid(at + 4, 4));
+        if (size < 8)
+            break;
+        at += size;
+    }
+    return boxes;
+}
+
+} // namespace
+
+// mp4 and mov made for the web and chat apps play while they load (the index before the
+// pictures), and every H.265 in them carries the tag Apple's players look for.
+TEST_F(EditCommandTest, FilesForTheWebPutTheirIndexFirst)
+{
+    const QString clip = path("clip.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    const struct
+    {
+        QStringList arguments;
+        QString made;
+    } cases[] = {
+        {{"convert", "--format", "mp4", "--out", path("c"), clip}, path("c/clip.mp4")},
+        {{"edit", "--no-saved-options", "--grey", "--format", "mov", "--out", path("e"), clip},
+         path("e/clip.mov")},
+        {{"edit", "--no-saved-options", "--compress", "2", "--format", "mp4", "--out", path("h"),
+          clip},
+         path("h/clip.mp4")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(each.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList boxes = BoxesOf(each.made);
+        ASSERT_TRUE(boxes.contains("moov") && boxes.contains("mdat")) << boxes.join(',').toStdString();
+        EXPECT_LT(boxes.indexOf("moov"), boxes.indexOf("mdat")) << boxes.join(',').toStdString();
+    }
+    EXPECT_TRUE(ProbeWithFfprobe(path("h/clip.mp4"), "stream=codec_tag_string").contains("hvc1"));
+}

@@ -384,7 +384,15 @@ OutputVerdict ConvertJob::runAll(const QList<ToolCommand>& commands, const Conve
         return {OutputFault::NoFile,
                 QCoreApplication::translate("ConvertJob", "没有可用的转换命令")};
     for (qsizetype i = 0; i < commands.size(); ++i) {
-        const RunResult result = m_runner.RunTool(commands[i].arguments(), progress.callback());
+        QStringList arguments = commands[i].arguments();
+        // An mp4 or mov for the web and chat apps: the index first, so that it plays while it
+        // loads (the tool moves it as it ends the file).
+        if (i + 1 == commands.size() && !arguments.isEmpty() &&
+            (plan.targetFormat == u"mp4" || plan.targetFormat == u"mov")) {
+            arguments.insert(arguments.size() - 1, QStringLiteral("-movflags"));
+            arguments.insert(arguments.size() - 1, QStringLiteral("+faststart"));
+        }
+        const RunResult result = m_runner.RunTool(arguments, progress.callback());
         const bool last = i + 1 == commands.size();
         OutputExpectation step = expected;
         if (!last)

@@ -870,9 +870,14 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
             // These containers do not hold HEVC (for players): the same saving in H.264.
             codec = QStringLiteral(" -vcodec libx264 -crf 30 -preset ultrafast");
         } else {
-            codec = QStringLiteral(" -vcodec libx265 -preset ultrafast");
+            // Every H.265 in these is tagged as the players of phones and chat apps look for.
+            codec = QStringLiteral(" -vcodec libx265 -preset ultrafast -tag:v hvc1");
         }
     }
+    // Files for the web and chat apps: the index first, so that they play while they load.
+    // The save writes the whole file anyway; the index is moved as it ends.
+    if (m_settings.targetFormat == u"mp4" || m_settings.targetFormat == u"mov")
+        codec += QStringLiteral(" -movflags +faststart");
     const QString input = entry.current();
     const QString totalDuration = ProbeDuration(m_runner, options.GlobalToolOptions(), input);
     // Lines kept as a track go in beside the picture and the sound, timed as they show.
