@@ -35,6 +35,14 @@
       <source>无法删除源文件 </source>
       <translation>Cannot delete the source </translation>
     </message>
+    <message>
+      <source>目标大小 %1 MB 装不下 %2 秒的声音（至少要 32 kbit/s）</source>
+      <translation>A target size of %1 MB cannot hold %2 s of sound (32 kbit/s at least)</translation>
+    </message>
+    <message>
+      <source>新文件超过目标大小 %1 MB</source>
+      <translation>The new file is larger than the target size of %1 MB</translation>
+    </message>
   </context>
   <context>
     <name>ConvertPage</name>
@@ -310,6 +318,10 @@
     <message>
       <source>无法把结果改名为 </source>
       <translation>Cannot rename the result to </translation>
+    </message>
+    <message>
+      <source>片头片尾要减去的时间不短于视频本身（%1 秒），没有修剪，保留了整个视频</source>
+      <translation>The time to cut off the start and the end is not shorter than the video itself (%1 s): nothing was cut, the whole video was kept</translation>
     </message>
   </context>
   <context>
@@ -653,6 +665,10 @@
     <message>
       <source>“%1”的值“%2”不在 %3 到 %4 之间，请重新输入。</source>
       <translation>The value &quot;%2&quot; of &quot;%1&quot; is not between %3 and %4; please type it again.</translation>
+    </message>
+    <message>
+      <source>%1 格式不能保存 H.265 画面：请选择 mp4、mov、mkv 或 ts，或把视频编码改为 H.264。</source>
+      <translation>The %1 format cannot hold an H.265 picture: choose mp4, mov, mkv or ts, or set the video codec to H.264.</translation>
     </message>
   </context>
   <context>
@@ -1029,10 +1045,6 @@
       <translation>Auto: each job as it always encoded; Copy: no re-encoding (unless an option needs it); hardware: the first hardware encoder that works here, else the processor.</translation>
     </message>
     <message>
-      <source>每个新文件不超过这么大（两遍编码，做完会检查大小）。</source>
-      <translation>No new file is larger than this (two-pass encoding; the size is checked afterwards).</translation>
-    </message>
-    <message>
       <source>高级自定义</source>
       <translation>Your own lines</translation>
     </message>
@@ -1051,6 +1063,10 @@
     <message>
       <source>恒定质量：H.264 常用 18～28，H.265 常用 20～32，越小越清晰、文件越大。</source>
       <translation>Constant quality: usually 18–28 for H.264, 20–32 for H.265; smaller is clearer and larger.</translation>
+    </message>
+    <message>
+      <source>每个新文件不超过这么大（两遍编码，做完会检查大小）。1 MB 按 1,000,000 字节计，和文件管理器、上传限制显示的一样。</source>
+      <translation>Each new file at most this large (two passes; the size is checked). 1 MB is 1,000,000 bytes, as file managers and upload limits count it.</translation>
     </message>
   </context>
   <context>
@@ -2268,6 +2284,10 @@ Output:
       <source>ffmpeg 被外部结束（收到信号 %1），文件不完整</source>
       <translation>ffmpeg was ended from outside (signal %1); the file is incomplete</translation>
     </message>
+    <message>
+      <source>输出文件的一路画面或声音没有可用的解码器</source>
+      <translation>A picture or sound of the output has no decoder that can read it</translation>
+    </message>
   </context>
   <context>
     <name>OutputChoices</name>
@@ -2333,6 +2353,10 @@ Output:
     <message>
       <source>响度不符：</source>
       <translation>Loudness not as asked: </translation>
+    </message>
+    <message>
+      <source>声音是静音或短于 0.4 秒，无法测量响度，响度没有调整</source>
+      <translation>The sound is silent or shorter than 0.4 s: its loudness cannot be measured and was not changed</translation>
     </message>
   </context>
   <context>
@@ -3194,6 +3218,18 @@ Crop left: %5, top: %6
     <message>
       <source>%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，或把字幕方式改为“烧录到画面”。</source>
       <translation>The %1 format cannot hold a subtitle track: choose mp4, mov or mkv, or set the subtitle mode to &quot;Burn into the picture&quot;.</translation>
+    </message>
+    <message>
+      <source>字幕文件编码无法识别</source>
+      <translation>The subtitle file&apos;s encoding cannot be told</translation>
+    </message>
+    <message>
+      <source>字幕文件有 %1 个无法识别的字节，已略去</source>
+      <translation>The subtitle file has %1 bytes no encoding reads; left out</translation>
+    </message>
+    <message>
+      <source>字幕文件第 %1 行有 %2 个无法识别的字节，已替换</source>
+      <translation>Line %1 of the subtitle file has %2 bytes no encoding reads; replaced</translation>
     </message>
   </context>
   <context>

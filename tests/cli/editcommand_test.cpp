@@ -250,7 +250,6 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
         // A file no player could read would read done.
         {{"--video-codec", "h265", "--grey", "--format", "wmv"},
          "--video-codec: WMV 格式不能保存 H.265 画面"},
-        {{"--compress", "2", "--format", "flv"}, "--video-codec: FLV 格式不能保存 H.265 画面"},
         {{"--greyish"}, "greyish"},
         {{}, "no edit option"},
     };

@@ -510,6 +510,7 @@ QString EditJob::openSubtitles(EditEntry& entry)
         return EditStatus::SubtitleUnreadable;
     }
     entry.subtitles = file;
+    m_entryNotes += file.notes;
     m_entryNotes << QCoreApplication::translate("EditJob", "字幕：%1（%2 行）")
                         .arg(FileNameOf(path, WithExtension::Yes))
                         .arg(shown.size());
@@ -669,8 +670,21 @@ EditEntryResult EditJob::editOne(int row, const QString& source, const PlannedOu
     if (const QString failure = openEntry(row, source, entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
     m_entryNotes.clear();
-    if (const QString failure = openSubtitles(entry); !failure.isEmpty())
+    if (const QString failure = openSubtitles(entry); !failure.isEmpty()) {
+        // "跳过该视频": the user's choice for a video without its file; skipped, not failed
+        // (nothing is made, and the source stays).
+        if (failure == EditStatus::SubtitleMissing &&
+            m_settings.options.value(kSubtitleFileMissing) == u"跳过该视频") {
+            result.output.clear();
+            result.status = failure;
+            result.succeeded = true;
+            result.skipped = true;
+            result.note = m_runs.lastVerdict().reason;
+            m_view.setRowStatus(row, failure);
+            return result;
+        }
         return failedWith(result, failure);
+    }
     const double sourceSeconds = entry.currentSeconds;
     if (const QString failure = runOptions(entry, sourceFacts); !failure.isEmpty())
         return failedWith(result, failure);
@@ -928,13 +942,15 @@ bool EditJob::FinalSave(EditEntry& entry, const PlannedOutput& output, PlacedOut
                 track.isEmpty()
                     ? QStringLiteral(R"({opts} -i "{in}"{rate}{codec} -y "{out}")")
                     : QStringLiteral(R"({opts} -i "{in}" -i "{track}" -map 0:v? -map 0:a? -map 1:0)"
-                                     R"({rate}{codec} -c:s {subcodec} -y "{out}")"));
+                                     R"({rate}{codec} -c:s {subcodec} -disposition:s:0 default)"
+                                     R"( -metadata:s:s:0 language={language} -y "{out}")"));
             save.setOptions(QStringLiteral("opts"), options.GlobalToolOptions())
                 .setOptions(QStringLiteral("rate"), rate)
                 .setOptions(QStringLiteral("codec"), codec)
                 .setOptions(QStringLiteral("subcodec"), SubtitleTrackCodec(m_settings.targetFormat))
                 .set(QStringLiteral("in"), input)
                 .set(QStringLiteral("track"), track)
+                .set(QStringLiteral("language"), SubtitleLanguageOf(entry.subtitles.path))
                 .set(QStringLiteral("out"), work);
             if (!RunChecked(save, work, Keeping(entry), progress.callback()))
                 return false;

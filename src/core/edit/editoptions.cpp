@@ -1374,8 +1374,8 @@ QString EditOptions::OutputProblem(QString* focusControl) const
 QString ContainerCodecProblem(const EditOptions& options, const QString& targetFormat)
 {
     const QString codec = options.value(kOutputCodec);
-    const bool h265 = codec == u"H.265" || codec == u"H.265（硬件）" ||
-                      (options.isTicked(kCompressBox) && options.value(kCompressMode) == u"模式二");
+    // The compress mode's H.265 is not among them: for these containers it saves in H.264.
+    const bool h265 = codec == u"H.265" || codec == u"H.265（硬件）";
     if (!h265 || (targetFormat != u"flv" && targetFormat != u"wmv"))
         return {};
     return QCoreApplication::translate("EditOptions",

@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <iconv.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -266,8 +269,82 @@ QString MatchingSubtitleFile(const QString& video, const FolderNames& names)
     return {};
 }
 
-QString DecodeSubtitleText(const QByteArray& bytes)
+namespace {
+
+// A reading of a file's bytes in one encoding: the text, and how many bytes it could not read.
+struct Reading
 {
+    QString text;
+    int unread = 0;
+};
+
+Reading ReadAs(const QByteArray& bytes, const char* encoding)
+{
+    Reading reading;
+    iconv_t converter = iconv_open("UTF-8", encoding);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        reading.unread = static_cast<int>(bytes.size());
+        return reading;
+    }
+    QByteArray input = bytes;
+    QByteArray output(bytes.size() * 3 + 16, Qt::Uninitialized);
+    char* in = input.data();
+    size_t inLeft = static_cast<size_t>(input.size());
+    char* out = output.data();
+    size_t outLeft = static_cast<size_t>(output.size());
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                break; // cannot happen: none of these grows past three times its size
+            // A byte the encoding does not know: counted, and left out.
+            ++reading.unread;
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(converter);
+    output.truncate(output.size() - static_cast<qsizetype>(outLeft));
+    reading.text = QString::fromUtf8(output);
+    return reading;
+}
+
+Reading ReadAsUtf8(const QByteArray& bytes)
+{
+    Reading reading;
+    reading.text = QString::fromUtf8(bytes);
+    reading.unread = static_cast<int>(reading.text.count(QChar::ReplacementCharacter));
+    return reading;
+}
+
+// The characters Chinese text is most made of, in simplified and in traditional writing: a
+// reading in the wrong one of GBK and Big5 gives valid but rare characters instead.
+int CommonCharacters(const QString& text)
+{
+    static const QString common = QStringLiteral(
+        "的一是不了人我在有他这中大来上个国到说们为子和你地出道也时年得就那要下以生会自着去之过"
+        "家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所"
+        "本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全"
+        "工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教"
+        "西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书比住员九笑性"
+        "通目华报立马命张活难神数件安表原车白应路期叫死常提感金何更反合放做系计或司利受光王果亲"
+        "界及今京务制解各任至清物台象记边共风战干接它许八特觉望直服毛林题建南度统色字请交爱让认"
+        "這來個國說們為時會著過學對裡後麼沒於還發當開現將與點實見經頭動兩長話兒問機給幾業間電門"
+        "東車東聽氣關內處書員華報馬張難數體別總場師筆產親應頁壓義號讓認愛輕邊戰幹許覺統請變麗"
+        "謝嗎樣們喜歡說話見過還沒結");
+    int count = 0;
+    for (const QChar c : text) {
+        if (common.contains(c))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString DecodeSubtitleText(const QByteArray& bytes, int* unreadBytes)
+{
+    if (unreadBytes)
+        *unreadBytes = 0;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE"))
@@ -286,7 +363,24 @@ QString DecodeSubtitleText(const QByteArray& bytes)
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
     if (pairs > 0 && evenZeros > pairs / 3 && oddZeros <= evenZeros / 8)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
-    return SettingsFile::DecodeText(bytes);
+    // The reading that gives the most common Chinese characters and the fewest bytes it could
+    // not read wins: one stray byte in a UTF-8 file does not make the whole file GBK, and a
+    // Big5 file is read as Big5. UTF-8 wins a tie (English text with a stray Latin-1 byte).
+    const Reading readings[] = {ReadAsUtf8(bytes), ReadAs(bytes, "GBK"), ReadAs(bytes, "BIG5")};
+    const auto score = [](const Reading& reading) {
+        return CommonCharacters(reading.text) - 4 * reading.unread;
+    };
+    const Reading* best = &readings[0];
+    for (const Reading& reading : readings) {
+        if (score(reading) > score(*best))
+            best = &reading;
+    }
+    if (unreadBytes)
+        *unreadBytes = best->unread;
+    QString text = best->text;
+    if (best != &readings[0])
+        text.remove(QChar::ReplacementCharacter);
+    return text;
 }
 
 QString ReadSubtitleFile(const QString& path, SubtitleFile* file)
@@ -310,9 +404,35 @@ QString ReadSubtitleFile(const QString& path, SubtitleFile* file)
     constexpr qint64 kLargest = 20 * 1024 * 1024;
     if (in.size() > kLargest)
         return QCoreApplication::translate("SubtitleFiles", "文件太大，不像字幕文件");
-    const QString text = DecodeSubtitleText(in.readAll());
+    const QByteArray bytes = in.readAll();
+    int unread = 0;
+    const QString text = DecodeSubtitleText(bytes, &unread);
     if (text.contains(QChar(0)))
         return QCoreApplication::translate("SubtitleFiles", "不是文本文件");
+    // No reading makes sense of much of it: said, rather than burned as garbage.
+    qsizetype wide = 0;
+    for (const char byte : bytes)
+        wide += static_cast<unsigned char>(byte) >= 0x80;
+    if (unread > 3 && unread * 10 > wide)
+        return QCoreApplication::translate("SubtitleFiles", "字幕文件编码无法识别");
+    if (unread > 0) {
+        // A few bytes no reading knows (a stray byte of another encoding): shown as "�", and
+        // the lines they are on named.
+        QStringList lines;
+        const QStringList all = text.split(u'\n');
+        for (qsizetype i = 0; i < all.size() && lines.size() < 5; ++i) {
+            if (all[i].contains(QChar::ReplacementCharacter))
+                lines << QString::number(i + 1);
+        }
+        file->notes << (lines.isEmpty()
+                            ? QCoreApplication::translate("SubtitleFiles",
+                                                          "字幕文件有 %1 个无法识别的字节，已略去")
+                                  .arg(unread)
+                            : QCoreApplication::translate(
+                                  "SubtitleFiles", "字幕文件第 %1 行有 %2 个无法识别的字节，已替换")
+                                  .arg(lines.join(QStringLiteral("、")))
+                                  .arg(unread));
+    }
     return file->format == SubtitleFile::Format::Ass ? ReadAss(text, file)
                                                      : ReadCueBlocks(text, file);
 }
@@ -472,4 +592,19 @@ QString SubtitleTrackProblem(const EditOptions& options, const QString& targetFo
                                        "%1 格式不能保存字幕轨：请选择 mp4、mov 或 mkv，"
                                        "或把字幕方式改为“烧录到画面”。")
         .arg(targetFormat.toUpper());
+}
+
+QString SubtitleLanguageOf(const QString& path)
+{
+    const QStringList parts = QFileInfo(path).fileName().toLower().split(u'.');
+    // The parts between the video's name and the extension.
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part == u"zh" || part == u"chs" || part == u"cht" || part == u"chi" ||
+            part == u"zho" || part == u"简体" || part == u"繁体" || part == u"中文")
+            return QStringLiteral("chi");
+        if (part == u"en" || part == u"eng")
+            return QStringLiteral("eng");
+    }
+    return QStringLiteral("und");
 }

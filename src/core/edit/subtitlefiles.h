@@ -34,6 +34,7 @@ struct SubtitleFile
     // The order of an .ass file's event fields ("Layer, Start, End, Style, …").
     QStringList assFields;
     QList<SubtitleCue> cues;
+    QStringList notes; // what the entry's log should say of the file (bytes it could not read)
 };
 
 // The names a video's subtitle file may have, in the order they are looked for: the video's
@@ -48,9 +49,11 @@ using FolderNames = QHash<QString, QStringList>;
 FolderNames FolderNamesOf(const QString& folder);
 QString MatchingSubtitleFile(const QString& video, const FolderNames& names);
 
-// The text of a subtitle file: UTF-8 with or without its mark, UTF-16 either way round (with
-// its mark, or without when every other byte is zero), else GBK.
-QString DecodeSubtitleText(const QByteArray& bytes);
+// The text of a subtitle file: UTF-8 with its mark, UTF-16 either way round (with its mark, or
+// without when every other byte is zero), else whichever of UTF-8, GBK and Big5 reads as the
+// most common Chinese characters with the fewest bytes it cannot read.
+// unreadBytes: how many bytes the reading chosen could not read (shown as "�").
+QString DecodeSubtitleText(const QByteArray& bytes, int* unreadBytes = nullptr);
 // Reads a subtitle file; the reason it cannot be used, or empty.
 QString ReadSubtitleFile(const QString& path, SubtitleFile* file);
 
@@ -84,6 +87,9 @@ SubtitleStyle SubtitleStyleOf(const EditOptions& options, const QString& fontNam
 // and styles unless the style says restyle; the others take the style.
 QString AssScript(const SubtitleFile& file, const QList<SubtitleCue>& cues, QSize picture,
                   const SubtitleStyle& style);
+// The language a subtitle file's name says (".zh.", ".chs.", ".简体." → chi; ".en." → eng), as
+// a kept track is tagged with it; "und" when the name says none.
+QString SubtitleLanguageOf(const QString& path);
 // The lines as SubRip text (what an mp4's text track is made from).
 QString SrtText(const QList<SubtitleCue>& cues);
 // The filter that burns an .ass script in; the fonts folder helps it find the chosen font.

@@ -259,7 +259,7 @@ TEST(ConvertCommands, EachSourceAndTargetGetsItsCommands)
          "mp3",
          SavePlace::IntoFolder,
          h264,
-         {opts + R"( -i "/v/a.mp4" -f mp3 -y "/out/a.mp3")"}},
+         {opts + R"( -i "/v/a.mp4" -b:a 128k -f mp3 -y "/out/a.mp3")"}},
         // Pictures a transport stream cannot carry as they are, and a phone's turned picture
         // in a container that loses the turn, are encoded upright.
         {"/v/a.webm",

@@ -250,9 +250,10 @@ TEST_F(SubtitleFilesTest, EachVideoOfAFolderTakesItsOwnFile)
         kHello + "\n";
     ASSERT_TRUE(WriteBytes(in("c.ass"), ass.toUtf8()));
 
-    // By default a video without its file is a named failure; the others are done.
+    // By default a video without its file is skipped, as the choice "跳过该视频" says (not
+    // counted as failed), with what was looked for; the others are done.
     CliRun run = edit({"--subtitles", "auto"}, videos);
-    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Statuses(run),
               (QStringList{">任务完成<", ">任务完成<", ">任务完成<", "缺少字幕文件"}));
     EXPECT_TRUE(run.err.contains("d.srt")) << "the reason names what was looked for";
@@ -318,6 +319,18 @@ TEST_F(SubtitleFilesTest, KeptLinesAreATrackTimedToTheEdit)
         EXPECT_TRUE(track.endsWith(c.track)) << track.toStdString();
         EXPECT_NEAR(SecondsOf(output), 2.0, 0.1);
     }
+    // A kept track is the one players show (its default flag) and says its language, taken
+    // from the file's name.
+    ASSERT_TRUE(MakePlainClip(in("named.mp4")));
+    ASSERT_TRUE(WriteBytes(in("named.zh.srt"), Srt(kSpring, kAutumn).toUtf8()));
+    const CliRun named = edit({"--subtitles", "auto", "--subtitle-mode", "keep", "--format", "mkv"},
+                              {in("named.mp4")});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    const QString flags =
+        RunFfprobe({"-v", "error", "-select_streams", "s", "-show_entries",
+                    "stream_disposition=default:stream_tags=language", out("named.mkv")});
+    EXPECT_TRUE(flags.contains("default=1")) << flags.toStdString();
+    EXPECT_TRUE(flags.contains("language=chi")) << flags.toStdString();
     // A container without text tracks is refused at the start, not silently left without.
     const CliRun avi = edit({"--subtitles", "auto", "--subtitle-mode", "keep", "--format", "flv"},
                             {in("clip.mp4")});
@@ -395,4 +408,49 @@ TEST(SubtitleScript, TheTextIsBurnedAsWritten)
     EXPECT_TRUE(script.contains(QString("a\\") + QChar(0x2060) + "nb"))
         << "a backslash is not a line break";
     EXPECT_FALSE(script.contains("%2"));
+}
+
+// Downloaded files in the encodings people meet: one stray byte does not make a UTF-8 file GBK
+// (the line is named instead), a Big5 file reads as Big5, and bytes no reading makes sense of
+// are said to be so rather than burned as garbage.
+TEST(SubtitleText, TheEncodingIsTheOneThatReadsAsText)
+{
+    QTemporaryDir folder;
+    const QByteArray utf8 = QString("1\n00:00:01,000 --> 00:00:02,000\n第一句：窗含西岭千秋雪\n\n"
+                                    "2\n00:00:03,000 --> 00:00:04,000\nCaf")
+                                .toUtf8() +
+                            "\xE9\n";
+    const QByteArray big5 = "1\n00:00:01,000 --> 00:00:02,000\n"
+                            "\xac\x4b\xa4\xd1\xa8\xd3\xa4\x46\xa1\x41\xa7\xda\xad\xcc\xbb\xa1\xb8\xdc\n";
+    QByteArray noise("1\n00:00:01,000 --> 00:00:02,000\n");
+    for (int i = 0; i < 64; ++i)
+        noise += char(0x80 + (i * 37) % 0x7F) + QByteArray("\xFF");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString problem;
+        QString firstLine;
+        QString note;
+    } cases[] = {
+        {"UTF-8 with a stray Latin-1 byte", utf8, "", "第一句：窗含西岭千秋雪", "第 7 行"},
+        {"Big5", big5, "", "春天來了，我們說話", ""},
+        {"no encoding reads it", noise, "字幕文件编码无法识别", "", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString path = folder.filePath(QString(each.name) + ".srt");
+        QFile srt(path);
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write(each.bytes);
+        srt.close();
+        SubtitleFile file;
+        EXPECT_EQ(ReadSubtitleFile(path, &file), each.problem);
+        if (each.problem.isEmpty()) {
+            ASSERT_FALSE(file.cues.isEmpty());
+            EXPECT_EQ(file.cues[0].text, each.firstLine);
+            EXPECT_EQ(file.notes.join(' ').contains(each.note), true) << file.notes.join(' ').toStdString();
+            EXPECT_EQ(file.notes.isEmpty(), QString(each.note).isEmpty());
+        }
+    }
 }
