@@ -339,12 +339,16 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
     OutputNames names(sources, settings.existing, settings.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < sources.size(); ++row) {
+        const QString wanted = WantedEditOutput(settings, sources[row], settings.scanRoots.value(row));
         if (!rows.isEmpty() && !rows.contains(static_cast<int>(row))) {
+            // A row that does not run keeps the output it made here before; one whose output
+            // went elsewhere claims no name.
+            if (QFileInfo::exists(wanted))
+                names.reserve(wanted);
             planned.skipOver();
             continue;
         }
-        names.plan(planned, WantedEditOutput(settings, sources[row], settings.scanRoots.value(row)),
-                   sources[row]);
+        names.plan(planned, wanted, sources[row]);
     }
     return planned;
 }

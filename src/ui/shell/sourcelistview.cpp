@@ -540,7 +540,10 @@ void SourceListView::addDropped(const QStringList& paths)
 
 namespace {
 constexpr int kLogRole = Qt::UserRole + 1;
-}
+// Why the row failed, kept apart from the tooltips (which other texts share: the whole path,
+// the subtitle file a row will take).
+constexpr int kReasonRole = Qt::UserRole + 7;
+} // namespace
 
 QList<StoredRow> SourceListView::storedRows() const
 {
@@ -553,7 +556,7 @@ QList<StoredRow> SourceListView::storedRows() const
             stored.duration = item->text(durationColumn());
         if (statusColumn() >= 0)
             stored.status = cell(row, statusColumn());
-        stored.reason = item->toolTip(1);
+        stored.reason = item->data(0, kReasonRole).toString();
         stored.log = item->data(0, kLogRole).toString();
         stored.scanRoot = item->data(0, kRootRole).toString();
         stored.outcome = item->data(0, kOutcomeRole).toString();
@@ -591,6 +594,7 @@ void SourceListView::setRowLog(int row, const QString& reason, const QString& te
     for (int column = 0; column < columnCount(); ++column)
         item->setToolTip(column, reason);
     item->setData(0, kLogRole, text);
+    item->setData(0, kReasonRole, reason);
 }
 
 QString SourceListView::rowLog(int row) const
@@ -614,6 +618,7 @@ void SourceListView::clearRowLogs(const QList<int>& rows)
         if (!item)
             continue;
         item->setData(0, kLogRole, QVariant());
+        item->setData(0, kReasonRole, QVariant());
         for (int column = 0; column < columnCount(); ++column)
             item->setToolTip(column, QString());
     }

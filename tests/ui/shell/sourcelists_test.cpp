@@ -233,3 +233,22 @@ TEST_F(SourceListsTest, ARowsOutcomeIsStoredBesideItsWord)
     EXPECT_FALSE(again.rowOutcome(0).has_value());
     EXPECT_FALSE(JobTab::IsFinishedRow(&again, 0));
 }
+
+// A row's reason is why it failed, stored apart from its tooltips: a row that did not fail
+// stores none (not its path, nor the subtitle file it will take), and a failed one stores its
+// reason and gives it back.
+TEST_F(SourceListsTest, ARowStoresItsReasonNotItsTooltip)
+{
+    SourceListView list(SourceListView::Kind::Edit);
+    list.appendPaths({"/v/a.mp4", "/v/b.mp4"});
+    list.topLevelItem(0)->setToolTip(1, "/v/a.mp4\n字幕：a.srt");
+    list.setRowLog(1, "文件不存在", "原因：文件不存在\n");
+    const QList<StoredRow> stored = list.storedRows();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].reason, "");
+    EXPECT_EQ(stored[1].reason, "文件不存在");
+    SourceListView again(SourceListView::Kind::Edit);
+    again.restoreRows(stored);
+    EXPECT_EQ(again.storedRows()[1].reason, "文件不存在");
+    EXPECT_EQ(again.storedRows()[0].reason, "");
+}
