@@ -3231,6 +3231,10 @@ Crop left: %5, top: %6
       <source>字幕文件第 %1 行有 %2 个无法识别的字节，已替换</source>
       <translation>Line %1 of the subtitle file has %2 bytes no encoding reads; replaced</translation>
     </message>
+    <message>
+      <source>字幕文件第 %1 行字幕的时间无法识别，已跳过</source>
+      <translation>The times on line %1 of the subtitle file cannot be read: that line was left out</translation>
+    </message>
   </context>
   <context>
     <name>Transitions</name>

@@ -89,15 +89,36 @@ bool& JsonLines()
     return json;
 }
 
+namespace {
+
+// A path as one field of a plain line: a tab or a line break in a name would end the field or
+// the line, so such a name (and one that starts with a quote) is written quoted, its quote,
+// backslash, tab and line breaks as \", \\, \t, \n and \r.
+QString FieldText(const QString& path)
+{
+    if (!path.contains(u'\t') && !path.contains(u'\n') && !path.contains(u'\r') &&
+        !path.startsWith(u'"'))
+        return path;
+    QString quoted = path;
+    quoted.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'"', QStringLiteral("\\\""))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
 QString LineText(int index, const EntryLine& line, bool json)
 {
     if (!json) {
         // Scripts parse the stored word: English only when asked for.
         const QString status = StatusInEnglish() ? EnglishStatus(line.status) : line.status;
-        // A merge's line names its output alone, as it always has.
+        // A merge's line names its output alone.
         if (line.source.isEmpty())
-            return status + u'\t' + line.output;
-        return status + u'\t' + line.source + u'\t' + line.output;
+            return status + u'\t' + FieldText(line.output);
+        return status + u'\t' + FieldText(line.source) + u'\t' + FieldText(line.output);
     }
     QJsonObject object{{QStringLiteral("index"), index + 1},
                        {QStringLiteral("source"), line.source},

@@ -58,6 +58,17 @@ TEST_F(CliTest, AFileGivenTwiceIsDoneOnce)
     EXPECT_FALSE(QFileInfo::exists(clip));
 }
 
+// A name with a tab or a line break would break a plain line's fields: it is written quoted.
+TEST_F(CliTest, ANameWithATabIsQuotedInAPlainLine)
+{
+    const QString clip = path("a\tb.mp4");
+    ASSERT_TRUE(MakeClip(clip, 1));
+    QString out;
+    EXPECT_EQ(runCli({"convert", "--format", "mkv", "--out", path("out"), clip}, &out), 0);
+    EXPECT_EQ(out, "1 / 1\t任务完成\t\"" + path("a\\tb.mp4") + "\"\t\"" + path("out/a\\tb.mkv") +
+                       "\"\n");
+}
+
 TEST_F(CliTest, DefaultsComeFromTheSettingsFile)
 {
     ASSERT_TRUE(writeSettings("[批量转换视频]\n保存方式=a\n"));

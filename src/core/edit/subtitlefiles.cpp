@@ -74,7 +74,10 @@ QString ReadCueBlocks(const QString& text, SubtitleFile* file)
     SubtitleCue* open = nullptr;
     bool skippingBlock = false; // a WebVTT note or style block
     int unreadTimes = 0;
+    QStringList unreadLines; // the file's line numbers of times that cannot be read
+    int lineNumber = 0;
     for (QString line : lines) {
+        ++lineNumber;
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty()) {
@@ -105,6 +108,7 @@ QString ReadCueBlocks(const QString& text, SubtitleFile* file)
             const double end = TimeOf(match.captured(2));
             if (start < 0 || end < 0) {
                 ++unreadTimes;
+                unreadLines << QString::number(lineNumber);
                 open = nullptr;
                 continue;
             }
@@ -121,6 +125,11 @@ QString ReadCueBlocks(const QString& text, SubtitleFile* file)
     if (file->cues.isEmpty())
         return unreadTimes > 0 ? QCoreApplication::translate("SubtitleFiles", "时间格式无法识别")
                                : QCoreApplication::translate("SubtitleFiles", "没有字幕行");
+    // A cue among good ones whose times cannot be read is left out, and said.
+    if (!unreadLines.isEmpty())
+        file->notes << QCoreApplication::translate("SubtitleFiles",
+                                                   "字幕文件第 %1 行字幕的时间无法识别，已跳过")
+                           .arg(unreadLines.mid(0, 5).join(QStringLiteral("、")));
     return {};
 }
 

@@ -396,12 +396,15 @@ TEST(SubtitleScript, TheTextIsBurnedAsWritten)
     QFile srt(path);
     ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
     srt.write("1\n00:00:01,000 --> 00:00:02,000\n第一句：窗含西岭\n2\n"
-              "00:00:03,000 --> 00:00:04,000\n<i>斜</i><b>粗</b> {注} a\\nb\n");
+              "00:00:03,000 --> 00:00:04,000\n<i>斜</i><b>粗</b> {注} a\\nb\n\n"
+              "3\n00:00:0x,000 --> 00:00:05,000\n时间坏了\n");
     srt.close();
     SubtitleFile file;
     ASSERT_EQ(ReadSubtitleFile(path, &file), "");
     ASSERT_EQ(file.cues.size(), 2);
     EXPECT_EQ(file.cues[0].text, "第一句：窗含西岭");
+    EXPECT_EQ(file.notes, QStringList{"字幕文件第 9 行字幕的时间无法识别，已跳过"})
+        << "a cue left out is named by its line";
     const QString script = AssScript(file, file.cues, QSize(640, 360), SubtitleStyle());
     EXPECT_TRUE(script.contains("{\\i1}斜{\\i0}{\\b1}粗{\\b0}")) << script.toStdString();
     EXPECT_TRUE(script.contains("\\{注\\}")) << "braces shown, not taken for tags";
