@@ -287,8 +287,12 @@ JobArguments ParseJobArguments(const QString& command, const QStringList& argume
                 return fail(QStringLiteral("--preview needs SECONDS or SECONDS@START"));
         }
     }
-    if (parser.isSet(root))
+    if (parser.isSet(root)) {
         parsed.root = QFileInfo(parser.value(root)).absoluteFilePath();
+        // A tree kept below a folder that is not there would be kept below nothing.
+        if (!QFileInfo(parsed.root).isDir())
+            return fail(QStringLiteral("--root: %1 is not a folder").arg(parsed.root));
+    }
     parsed.keepTree = parser.isSet(keepTree);
     parsed.sources = parser.positionalArguments();
     if (parsed.sources.isEmpty() && sourcesNeeded)

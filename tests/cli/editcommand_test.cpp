@@ -251,6 +251,8 @@ TEST_F(EditCommandTest, AWrongOptionIsNamedAndNothingRuns)
         {{"--video-codec", "h265", "--grey", "--format", "wmv"},
          "--video-codec: WMV 格式不能保存 H.265 画面"},
         {{"--greyish"}, "greyish"},
+        {{"--to-landscape", "--to-portrait"}, "--to-landscape and --to-portrait exclude"},
+        {{"--grey", "--root", "/nonexistent"}, "--root: /nonexistent is not a folder"},
         {{}, "no edit option"},
     };
     for (const auto& each : wrong) {

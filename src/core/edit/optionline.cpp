@@ -252,6 +252,14 @@ QString Apply(const QList<Given>& given, EditOptions& options)
         if (!option->row.selects.isEmpty())
             options.setValue(option->row.selects, option->row.selectsItem);
     }
+    // Two orientations asked at once: one would silently win.
+    const auto isGiven = [&given](const char* name) {
+        return std::any_of(given.cbegin(), given.cend(), [name](const Given& g) {
+            return !g.off && g.name == QLatin1String(name);
+        });
+    };
+    if (isGiven("to-landscape") && isGiven("to-portrait"))
+        return QStringLiteral("--to-landscape and --to-portrait exclude each other; see --help");
     // The ways of quality exclude each other, and they and the speed count only where the
     // picture is encoded anew: given otherwise, they would do nothing.
     QStringList qualities;
