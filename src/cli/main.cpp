@@ -6,8 +6,8 @@
 #include "settings/rundirectory.h"
 #include "text/language.h"
 
-#include <algorithm>
 #include "tool/workspace.h"
+#include <algorithm>
 
 #include <QCoreApplication>
 

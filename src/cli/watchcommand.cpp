@@ -4,12 +4,12 @@
 #include "commands.h"
 #include "edit/optionline.h"
 
-#include "watch/folderwatch.h"
-#include "watch/watchpolicy.h"
 #include "settings/rundirectory.h"
 #include "tool/fileops.h"
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
+#include "watch/folderwatch.h"
+#include "watch/watchpolicy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,9 +164,7 @@ int WatchCommand(const QStringList& given)
     hooks.ownsOutput = [&policy](const QString& source, const QString& output) {
         return policy->ownsOutput(source, output);
     };
-    hooks.finished = [&policy](const EntryResult& result) {
-        return policy->entryFinished(result);
-    };
+    hooks.finished = [&policy](const EntryResult& result) { return policy->entryFinished(result); };
     settings.run = [&](const QStringList& files) {
         // A run per watched folder, so that --keep-tree knows where the tree starts.
         QMap<QString, QStringList> byRoot;

@@ -387,7 +387,8 @@ QStringList BoxesOf(const QString& path)
         return boxes;
     const QByteArray bytes = file.readAll();
     for (qsizetype at = 0; at + 8 <= bytes.size();) {
-        const quint32 size = (quint32(uchar(bytes[at])) << 24) | (quint32(uchar(bytes[at + 1])) << 16) |
+        const quint32 size = (quint32(uchar(bytes[at])) << 24) |
+                             (quint32(uchar(bytes[at + 1])) << 16) |
                              (quint32(uchar(bytes[at + 2])) << 8) | quint32(uchar(bytes[at + 3]));
         boxes << QString::fromLatin1(bytes.mid(at + 4, 4));
         if (size < 8)
@@ -422,7 +423,8 @@ TEST_F(EditCommandTest, FilesForTheWebPutTheirIndexFirst)
         const CliRun run = RunCli(each.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QStringList boxes = BoxesOf(each.made);
-        ASSERT_TRUE(boxes.contains("moov") && boxes.contains("mdat")) << boxes.join(',').toStdString();
+        ASSERT_TRUE(boxes.contains("moov") && boxes.contains("mdat"))
+            << boxes.join(',').toStdString();
         EXPECT_LT(boxes.indexOf("moov"), boxes.indexOf("mdat")) << boxes.join(',').toStdString();
     }
     EXPECT_TRUE(ProbeWithFfprobe(path("h/clip.mp4"), "stream=codec_tag_string").contains("hvc1"));

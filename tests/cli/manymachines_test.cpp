@@ -233,10 +233,10 @@ TEST_F(ManyMachinesTest, SameNamedSourcesOfTwoFoldersKeepTheirOutputs)
         }
     }
     QProcess batch;
-    batch.start("parallel", QStringList{"--ssh", m_ssh, "-S", "2/m1,2/m2", "--joblog",
-                                        path("joblog"), command("--out '" + path("out") + "'"),
-                                        ":::"} +
-                                clips);
+    batch.start("parallel",
+                QStringList{"--ssh", m_ssh, "-S", "2/m1,2/m2", "--joblog", path("joblog"),
+                            command("--out '" + path("out") + "'"), ":::"} +
+                    clips);
     ASSERT_TRUE(batch.waitForFinished(180000));
     EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
     const QStringList outputs = QDir(path("out")).entryList({"*.mkv"}, QDir::Files);

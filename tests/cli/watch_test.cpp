@@ -497,7 +497,8 @@ TEST_F(WatchTest, AFileAnotherUserWritesIsNotTakenWhileItIsWritten)
     ASSERT_TRUE(QFile::copy(path("whole.ts"), in + "/标记.ts"));
     ASSERT_TRUE(watch.lineSays(in + "/标记.ts\t")) << watch.errors().toStdString();
     EXPECT_TRUE(QFileInfo::exists(in + "/下载.ts"));
-    EXPECT_FALSE(watch.lines().join('\n').contains("下载")) << watch.lines().join('\n').toStdString();
+    EXPECT_FALSE(watch.lines().join('\n').contains("下载"))
+        << watch.lines().join('\n').toStdString();
     download.write(bytes.mid(bytes.size() / 3));
     download.close();
     ASSERT_TRUE(watch.lineSays("\t任务完成\t" + in + "/下载.ts"));
@@ -630,8 +631,10 @@ TEST_F(WatchTest, ANameThatIsNotUtf8IsNamed)
     EXPECT_TRUE(watch.errorsSay("文件名不是 UTF-8 编码")) << watch.errors().toStdString();
     EXPECT_EQ(watch.end(), 130);
     QProcess convert;
-    convert.start("/bin/sh", {"-c", "exec \"$0\" convert --out \"$1\" \"$2\"/$(printf '\\304\\343\\272\\303').mp4",
-                              QStringLiteral(LANYING_CLI_PATH), path("out2"), in});
+    convert.start("/bin/sh",
+                  {"-c",
+                   "exec \"$0\" convert --out \"$1\" \"$2\"/$(printf '\\304\\343\\272\\303').mp4",
+                   QStringLiteral(LANYING_CLI_PATH), path("out2"), in});
     ASSERT_TRUE(convert.waitForFinished(30000));
     const QString said = QString::fromUtf8(convert.readAllStandardOutput());
     EXPECT_TRUE(said.contains("\t文件名不是 UTF-8 编码\t")) << said.toStdString();

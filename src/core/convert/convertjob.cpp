@@ -475,9 +475,11 @@ ConvertEntryResult ConvertJob::convertOne(int row, const QString& listedSource,
                               .arg(NumberText(options.output.targetMegabytes),
                                    NumberText(std::round(plan.sourceFacts.durationSeconds))));
         // MPEG audio has fixed bitrates: the highest that fits the budget.
-        static const int kMp3Rates[] = {320, 256, 224, 192, 160, 128, 112, 96, 80, 64, 56, 48, 40, 32};
-        plan.soundKbps = *std::find_if(std::begin(kMp3Rates), std::end(kMp3Rates) - 1,
-                                       [&](int rate) { return rate <= std::min(plan.soundKbps, budget); });
+        static const int kMp3Rates[] = {320, 256, 224, 192, 160, 128, 112,
+                                        96,  80,  64,  56,  48,  40,  32};
+        plan.soundKbps =
+            *std::find_if(std::begin(kMp3Rates), std::end(kMp3Rates) - 1,
+                          [&](int rate) { return rate <= std::min(plan.soundKbps, budget); });
     }
 
     // The tool writes a file of our own beside the output; it takes the output's place only

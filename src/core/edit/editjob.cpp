@@ -339,7 +339,8 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
     OutputNames names(sources, settings.existing, settings.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < sources.size(); ++row) {
-        const QString wanted = WantedEditOutput(settings, sources[row], settings.scanRoots.value(row));
+        const QString wanted =
+            WantedEditOutput(settings, sources[row], settings.scanRoots.value(row));
         if (!rows.isEmpty() && !rows.contains(static_cast<int>(row))) {
             // A row that does not run keeps the output it made here before; one whose output
             // went elsewhere claims no name.

@@ -609,8 +609,8 @@ QString SubtitleLanguageOf(const QString& path)
     // The parts between the video's name and the extension.
     for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
         const QString& part = parts[i];
-        if (part == u"zh" || part == u"chs" || part == u"cht" || part == u"chi" ||
-            part == u"zho" || part == u"简体" || part == u"繁体" || part == u"中文")
+        if (part == u"zh" || part == u"chs" || part == u"cht" || part == u"chi" || part == u"zho" ||
+            part == u"简体" || part == u"繁体" || part == u"中文")
             return QStringLiteral("chi");
         if (part == u"en" || part == u"eng")
             return QStringLiteral("eng");

@@ -185,8 +185,7 @@ bool EncodeForOutput(CheckedRuns& runs, const OutputEncode& job, const QString& 
             // and said, rather than claimed to be at the target.
             if (made.valid && made.integrated <= kSilenceLufs)
                 *notes << QCoreApplication::translate(
-                    "OutputEncode",
-                    "声音是静音或短于 0.4 秒，无法测量响度，响度没有调整");
+                    "OutputEncode", "声音是静音或短于 0.4 秒，无法测量响度，响度没有调整");
             return true;
         }
         if (tries == 2 || !made.valid) {

@@ -302,8 +302,7 @@ OutputVerdict CheckOutput(const RunResult& run, const QString& outputPath,
     // Ended by a signal it caught (someone else's kill, a shutdown): it closed its file on the
     // way out, so the file looks whole but stops where the signal came.
     static const QRegularExpression signalled(QStringLiteral(R"(received signal (\d+))"));
-    if (const auto match = signalled.match(run.outputText);
-        run.exitCode != 0 && match.hasMatch())
+    if (const auto match = signalled.match(run.outputText); run.exitCode != 0 && match.hasMatch())
         return fail(OutputFault::Killed,
                     QCoreApplication::translate("OutputCheck",
                                                 "ffmpeg 被外部结束（收到信号 %1），文件不完整")

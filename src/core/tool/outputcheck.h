@@ -124,4 +124,3 @@ struct EntryLog
 };
 // Whether the entry failed because a disk was full: a reason of the moment, not of the file.
 bool SaysDiskFull(const EntryLog& log);
-

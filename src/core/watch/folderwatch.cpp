@@ -1,11 +1,11 @@
 #include "folderwatch.h"
 
+#include "lists/videofiles.h"
 #include "settings/rundirectory.h"
 #include "tool/mediafacts.h"
 #include "tool/mediaprobe.h"
 #include "tool/toolrunner.h"
 #include "tool/workspace.h"
-#include "lists/videofiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -110,15 +110,14 @@ QString FolderWatch::LockFolder()
         return runtime + QStringLiteral("/lanying-watch");
     // Without a runtime folder of the user's own: one in the temporary folder that only the
     // user may change (one that another user made first is not taken).
-    const QString own = QDir::tempPath() + QStringLiteral("/lanying-watch-") +
-                        QString::number(::getuid());
+    const QString own =
+        QDir::tempPath() + QStringLiteral("/lanying-watch-") + QString::number(::getuid());
     if (QDir().mkpath(own))
         QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
     const QFileInfo ownInfo(own);
-    return ownInfo.isDir() && !ownInfo.isSymLink() && ownInfo.ownerId() == ::getuid()
-               ? own
-               : QString();
+    return ownInfo.isDir() && !ownInfo.isSymLink() && ownInfo.ownerId() == ::getuid() ? own
+                                                                                      : QString();
 }
 
 bool FolderWatch::OpensAsVideo(const QString& path, const StopToken& end)
@@ -200,13 +199,13 @@ void FolderWatch::restorePutAside()
             const QString name =
                 FreeNameFor(info.absolutePath() + u'/' + info.fileName().mid(kPutAside.size()));
             if (MoveWithoutReplacing(aside, name) == MoveOutcome::Moved)
-                noteOnce(aside, QCoreApplication::translate(
-                                    "FolderWatch", "%1 放回原处：上次监视结束时它还在 %2")
+                noteOnce(aside, QCoreApplication::translate("FolderWatch",
+                                                            "%1 放回原处：上次监视结束时它还在 %2")
                                     .arg(name, aside));
             else
-                noteOnce(aside, QCoreApplication::translate("FolderWatch",
-                                                            "%1 无法放回原处，它在 %2")
-                                    .arg(name, aside));
+                noteOnce(aside,
+                         QCoreApplication::translate("FolderWatch", "%1 无法放回原处，它在 %2")
+                             .arg(name, aside));
         }
     }
 }
@@ -324,9 +323,9 @@ bool FolderWatch::record(const QString& path, const Done& done)
     QFile journal(journalOf(rootOf(path)));
     const auto unwritten = [this, &journal] {
         if (m_broken.isEmpty()) {
-            m_broken = QCoreApplication::translate("FolderWatch",
-                                                   "无法写入监视记录 %1（%2），监视已停止")
-                           .arg(journal.fileName(), journal.errorString());
+            m_broken =
+                QCoreApplication::translate("FolderWatch", "无法写入监视记录 %1（%2），监视已停止")
+                    .arg(journal.fileName(), journal.errorString());
             if (m_settings.broken)
                 m_settings.broken(m_broken);
         }
@@ -503,10 +502,9 @@ void FolderWatch::scan()
         QStringList listed{folder};
         // Links are listed but not followed (a link to another folder, or to the outputs,
         // would have the watch take, delete or move files that are not the folder's own).
-        QDirIterator below(folder,
-                           QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                               QDir::System,
-                           QDirIterator::Subdirectories);
+        QDirIterator below(
+            folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
         while (below.hasNext()) {
             if (m_settings.end.endRequested())
                 return;

@@ -109,8 +109,8 @@ QString WatchPolicy::entryFinished(const EntryResult& result)
         if (SaysDiskFull(result.log)) {
             // Not the file's fault: tried again when there may be room, and at the next start.
             m_watch.retryLater(source);
-            say(source, QCoreApplication::translate(
-                            "WatchPolicy", "磁盘空间不足，稍后（或下次启动监视时）再试"));
+            say(source, QCoreApplication::translate("WatchPolicy",
+                                                    "磁盘空间不足，稍后（或下次启动监视时）再试"));
         } else {
             m_watch.finished(source, result.status, QString());
         }

@@ -76,8 +76,7 @@ void ConvertTab::startOrStop()
         return;
     }
     ConvertOptions options = pageOptions();
-    if (const QString problem =
-            ContainerCodecProblem(m_host->toolChoices(), options.targetFormat);
+    if (const QString problem = ContainerCodecProblem(m_host->toolChoices(), options.targetFormat);
         !problem.isEmpty()) {
         QMessageBox::information(m_host->dialogParent(),
                                  QCoreApplication::translate("ConvertTab", "友情提示："), problem);
@@ -98,24 +97,23 @@ void ConvertTab::startOrStop()
 
     const QStringList sources = list->paths();
     const std::optional<QList<int>> chosenRows = rowsToRun(list);
-    if (!chosenRows ||
-        !confirmReplacing(PlanOutputs(sources, options, *chosenRows), *chosenRows,
-                          &options.existing))
+    if (!chosenRows || !confirmReplacing(PlanOutputs(sources, options, *chosenRows), *chosenRows,
+                                         &options.existing))
         return;
     m_outputFolder = options.savePlace == SavePlace::IntoFolder
                          ? options.saveFolder
                          : QFileInfo(sources.value(0)).absolutePath();
     const QString toolPath = ToolPath();
     // The list stays open: rows added while the job runs join it.
-    launch(list, {},
-           [sources, options, toolPath, rows = *chosenRows](JobView& view, EntryQueue& queue,
-                                                            const StopToken& stop) {
-               ProcessToolRunner runner(toolPath, options.toolFolder, stop);
-               // The outputs of the rows it begins with are named as the window planned them a
-               // moment ago, against the files there now.
-               ConvertJob(runner, view, stop).Run(queue, options,
-                                                 PlanOutputs(sources, options, rows));
-           });
+    launch(
+        list, {},
+        [sources, options, toolPath, rows = *chosenRows](JobView& view, EntryQueue& queue,
+                                                         const StopToken& stop) {
+            ProcessToolRunner runner(toolPath, options.toolFolder, stop);
+            // The outputs of the rows it begins with are named as the window planned them a
+            // moment ago, against the files there now.
+            ConvertJob(runner, view, stop).Run(queue, options, PlanOutputs(sources, options, rows));
+        });
 }
 
 ConvertOptions ConvertTab::pageOptions() const

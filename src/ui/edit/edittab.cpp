@@ -225,9 +225,8 @@ void EditTab::startOrStop()
     locked << m_page->optionPanel() << m_page->previewButton();
     const QStringList sources = m_page->list()->paths();
     const std::optional<QList<int>> chosenRows = rowsToRun(m_page->list());
-    if (!chosenRows ||
-        !confirmReplacing(PlanEditOutputs(sources, settings, *chosenRows), *chosenRows,
-                          &settings.existing))
+    if (!chosenRows || !confirmReplacing(PlanEditOutputs(sources, settings, *chosenRows),
+                                         *chosenRows, &settings.existing))
         return;
     m_outputFolder = settings.saveFolder;
     const QString toolPath = ToolPath();

@@ -85,9 +85,8 @@ void MergeTab::startOrStop()
     // word, as the other jobs ask.
     QList<int> everyOutput(outputs);
     std::iota(everyOutput.begin(), everyOutput.end(), 0);
-    if (!continuing() &&
-        !confirmReplacing(PlanMergeOutputs(firstSources, secondSources, settings), everyOutput,
-                          &settings.existing))
+    if (!continuing() && !confirmReplacing(PlanMergeOutputs(firstSources, secondSources, settings),
+                                           everyOutput, &settings.existing))
         return;
 
     auto* view = new QueuedMergeView(this);

@@ -4,13 +4,13 @@
 #include "jobs/entryqueue.h"
 #include "jobtabhost.h"
 #include "jobthread.h"
-#include "watch/folderwatch.h"
 #include "openplace.h"
 #include "progressarea.h"
 #include "queuedjobview.h"
 #include "settings/settingkeys.h"
 #include "settings/settingsfile.h"
 #include "sourcelistview.h"
+#include "watch/folderwatch.h"
 
 #include "settings/rundirectory.h"
 
@@ -653,10 +653,10 @@ void JobTab::watchFolder(const QString& folder)
             this,
             [this, text] {
                 if (m_watchBox)
-                    m_watchBox->setToolTip(
-                        (m_watchBox->toolTip().isEmpty() ? QString()
-                                                         : m_watchBox->toolTip() + u'\n') +
-                        text);
+                    m_watchBox->setToolTip((m_watchBox->toolTip().isEmpty()
+                                                ? QString()
+                                                : m_watchBox->toolTip() + u'\n') +
+                                           text);
             },
             Qt::QueuedConnection);
     };
@@ -666,8 +666,8 @@ void JobTab::watchFolder(const QString& folder)
             [this, reason] {
                 watchFolder(QString());
                 if (m_watchBox) {
-                    m_watchBox->setText(
-                        QCoreApplication::translate("JobTab", "监视文件夹（已停止：无法写入监视记录）"));
+                    m_watchBox->setText(QCoreApplication::translate(
+                        "JobTab", "监视文件夹（已停止：无法写入监视记录）"));
                     m_watchBox->setToolTip(reason);
                 }
             },
@@ -681,9 +681,9 @@ void JobTab::watchFolder(const QString& folder)
         m_watch = nullptr;
         QMessageBox::information(
             m_host->dialogParent(), QCoreApplication::translate("JobTab", "友情提示"),
-            QCoreApplication::translate("JobTab",
-                                        "这个文件夹已经有别的监视在监视（另一个窗口、另一个选项卡或 "
-                                        "lanying-cli watch），同一个文件夹不能同时监视两次。\n%1")
+            QCoreApplication::translate(
+                "JobTab", "这个文件夹已经有别的监视在监视（另一个窗口、另一个选项卡或 "
+                          "lanying-cli watch），同一个文件夹不能同时监视两次。\n%1")
                 .arg(taken));
         watchFolder(QString());
         return;

@@ -213,7 +213,8 @@ TEST_F(EditDriverTest, StepsRunInTheirOrderAndHandTheSlotsOn)
                                  a + "\""));
     EXPECT_EQ(texts[4], Rendered(" -i \"" + a + "\" -ac 1 -ar 48000 -y \"" + b + "\""));
     // An mp4: its index first, written as the save ends the file.
-    EXPECT_TRUE(texts[5].startsWith(Rendered(" -i \"" + b + "\" -vcodec copy -movflags +faststart -y")));
+    EXPECT_TRUE(
+        texts[5].startsWith(Rendered(" -i \"" + b + "\" -vcodec copy -movflags +faststart -y")));
     EXPECT_EQ(texts[5], saveRun()) << "the save goes through a temporary file of its own";
     EXPECT_EQ(QDir(path("出 口")).entryList(QDir::Files | QDir::Hidden), QStringList{"源.mp4"});
     EXPECT_TRUE(m_runner.runs.contains(Rendered(" -i \"" + b + "\"")))
@@ -264,8 +265,8 @@ TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
 {
     m_settings.options.setTicked(kFrameRateBox, true);
     run({source("a.avi")});
-    EXPECT_TRUE(
-        saveRun().startsWith(Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -movflags +faststart -y")));
+    EXPECT_TRUE(saveRun().startsWith(
+        Rendered(" -i \"" + slot("1a.mkv") + "\" -r 25 -vcodec copy -movflags +faststart -y")));
     EXPECT_EQ(m_runner.with("-vcodec h264 -y").first(),
               Rendered(" -i \"" + path("a.avi") + "\" -vcodec h264 -y \"" + slot("1.mkv") + "\""));
 
@@ -274,7 +275,8 @@ TEST_F(EditDriverTest, FinalSaveCarriesTheRateAndCompression)
     m_settings.options.setValue(kCompressMode, "模式一");
     m_settings.options.setValue(kCompressStrength, "5");
     run({source("b.mkv")});
-    EXPECT_TRUE(saveRun().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -movflags +faststart -y "));
+    EXPECT_TRUE(
+        saveRun().contains(" -r 25 -crf 32 -b:a 50k -preset ultrafast -movflags +faststart -y "));
     EXPECT_TRUE(m_view.statuses[0].contains("压缩并保存中"));
 }
 

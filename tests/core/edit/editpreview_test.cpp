@@ -181,9 +181,9 @@ TEST_F(PreviewCommandLineTest, WritesThePieceAndPrintsItsPath)
     EXPECT_EQ(QDir(path("预览")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
         << "only the piece is left";
     ASSERT_TRUE(QFile::copy(clip, path("另一个.mp4")));
-    EXPECT_EQ(
-        RunCli({"edit", "--preview", "2", "--out", path("预览"), clip, path("另一个.mp4")}).exitCode,
-        2)
+    EXPECT_EQ(RunCli({"edit", "--preview", "2", "--out", path("预览"), clip, path("另一个.mp4")})
+                  .exitCode,
+              2)
         << "one SOURCE only";
     // Only finite lengths and places are taken: none of these runs the whole edit.
     QFile earlier(path("预览/片 子.mkv"));

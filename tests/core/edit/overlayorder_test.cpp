@@ -11,12 +11,30 @@ namespace {
 using Colour = std::function<bool(int, int, int)>;
 
 // Far from the grey the source is made of, and from what a blur or a scale makes of it.
-bool Red(int r, int g, int b) { return r > 190 && g < 70 && b < 70; }
-bool Green(int r, int g, int b) { return g > 190 && r < 70 && b < 70; }
-bool Blue(int r, int g, int b) { return b > 190 && r < 70 && g < 70; }
-bool Yellow(int r, int g, int b) { return r > 190 && g > 190 && b < 70; }
-bool Cyan(int r, int g, int b) { return g > 190 && b > 190 && r < 70; }
-bool Magenta(int r, int g, int b) { return r > 190 && b > 190 && g < 70; }
+bool Red(int r, int g, int b)
+{
+    return r > 190 && g < 70 && b < 70;
+}
+bool Green(int r, int g, int b)
+{
+    return g > 190 && r < 70 && b < 70;
+}
+bool Blue(int r, int g, int b)
+{
+    return b > 190 && r < 70 && g < 70;
+}
+bool Yellow(int r, int g, int b)
+{
+    return r > 190 && g > 190 && b < 70;
+}
+bool Cyan(int r, int g, int b)
+{
+    return g > 190 && b > 190 && r < 70;
+}
+bool Magenta(int r, int g, int b)
+{
+    return r > 190 && b > 190 && g < 70;
+}
 
 class OverlayOrderTest : public RunDirectoryFixture
 {
@@ -35,9 +53,9 @@ protected:
         // Plain grey pictures with sound: every saturated pixel of an output is a witness.
         for (const auto& [name, size] : {std::pair{"wide", "320x240"}, {"tall", "240x320"}}) {
             ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
-                                 QString("color=gray:s=%1:r=25:d=2").arg(size), "-f", "lavfi",
-                                 "-i", "sine=d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                                 "-c:a", "aac", "-shortest", path(QString(name) + ".mp4")}),
+                                 QString("color=gray:s=%1:r=25:d=2").arg(size), "-f", "lavfi", "-i",
+                                 "sine=d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a",
+                                 "aac", "-shortest", path(QString(name) + ".mp4")}),
                       0);
             QFile subtitles(path(QString(name) + ".srt"));
             ASSERT_TRUE(subtitles.open(QIODevice::WriteOnly));
@@ -78,11 +96,12 @@ TEST_F(OverlayOrderTest, WhatIsPlacedSurvivesEveryChangeOfTheFrame)
          {"--top-picture", path("green.png"), "--bottom-picture", path("blue.png")},
          {Green, Blue}},
         {"scrolling text",
-         {"--subtitle-text", "滚动的文字", "--subtitle-colour", "#FFFF00", "--subtitle-speed",
-          "5"},
+         {"--subtitle-text", "滚动的文字", "--subtitle-colour", "#FFFF00", "--subtitle-speed", "5"},
          {Yellow}},
         {"fixed title", {"--fixed-text", "标题", "--fixed-text-colour", "#00FFFF"}, {Cyan}},
-        {"subtitle file", {"--subtitles", "auto", "--subs-colour", "#FF00FF", "--subs-size", "160"}, {Magenta}},
+        {"subtitle file",
+         {"--subtitles", "auto", "--subs-colour", "#FF00FF", "--subs-size", "160"},
+         {Magenta}},
     };
     int run = 0;
     for (const auto& frame : frames) {
@@ -125,8 +144,8 @@ TEST_F(OverlayOrderTest, APortraitVideoTurnedLandscapeKeepsItsWholePicture)
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "single encode" : "chain");
         const QString out = path(single ? "single" : "chain");
-        QStringList arguments{"edit",  "--no-saved-options", "--to-landscape", "--format",
-                              "mp4",   "--out",              out};
+        QStringList arguments{
+            "edit", "--no-saved-options", "--to-landscape", "--format", "mp4", "--out", out};
         if (single)
             arguments << "--single-pass";
         const CliRun edit = RunCli(arguments + QStringList{path("banded.mp4")});

@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 using namespace EditControl;
 
@@ -423,8 +423,9 @@ TEST(SubtitleText, TheEncodingIsTheOneThatReadsAsText)
                                     "2\n00:00:03,000 --> 00:00:04,000\nCaf")
                                 .toUtf8() +
                             "\xE9\n";
-    const QByteArray big5 = "1\n00:00:01,000 --> 00:00:02,000\n"
-                            "\xac\x4b\xa4\xd1\xa8\xd3\xa4\x46\xa1\x41\xa7\xda\xad\xcc\xbb\xa1\xb8\xdc\n";
+    const QByteArray big5 =
+        "1\n00:00:01,000 --> 00:00:02,000\n"
+        "\xac\x4b\xa4\xd1\xa8\xd3\xa4\x46\xa1\x41\xa7\xda\xad\xcc\xbb\xa1\xb8\xdc\n";
     QByteArray noise("1\n00:00:01,000 --> 00:00:02,000\n");
     for (int i = 0; i < 64; ++i)
         noise += char(0x80 + (i * 37) % 0x7F) + QByteArray("\xFF");
@@ -452,7 +453,8 @@ TEST(SubtitleText, TheEncodingIsTheOneThatReadsAsText)
         if (each.problem.isEmpty()) {
             ASSERT_FALSE(file.cues.isEmpty());
             EXPECT_EQ(file.cues[0].text, each.firstLine);
-            EXPECT_EQ(file.notes.join(' ').contains(each.note), true) << file.notes.join(' ').toStdString();
+            EXPECT_EQ(file.notes.join(' ').contains(each.note), true)
+                << file.notes.join(' ').toStdString();
             EXPECT_EQ(file.notes.isEmpty(), QString(each.note).isEmpty());
         }
     }

@@ -252,20 +252,28 @@ TEST_F(OutputSettingsTest, AnMp3KeepsTheBitrateAndTheSizeAsked)
         QString status;
         std::function<void(const QString& mp3)> check;
     } cases[] = {
-        {"320 kbit/s", {"--audio-bitrate", "320"}, "任务完成",
+        {"320 kbit/s",
+         {"--audio-bitrate", "320"},
+         "任务完成",
          [](const QString& mp3) {
              EXPECT_TRUE(ProbeWithFfprobe(mp3, "stream=bit_rate").contains("bit_rate=320000"));
          }},
-        {"96 kbit/s", {"--audio-bitrate", "96"}, "任务完成",
+        {"96 kbit/s",
+         {"--audio-bitrate", "96"},
+         "任务完成",
          [](const QString& mp3) {
              EXPECT_TRUE(ProbeWithFfprobe(mp3, "stream=bit_rate").contains("bit_rate=96000"));
          }},
-        {"at most 0.1 MB", {"--target-size", "0.1"}, "任务完成",
+        {"at most 0.1 MB",
+         {"--target-size", "0.1"},
+         "任务完成",
          [](const QString& mp3) {
              EXPECT_LE(QFileInfo(mp3).size(), 100000);
              EXPECT_GE(QFileInfo(mp3).size(), 60000) << "the room is used";
          }},
-        {"too small for any sound", {"--target-size", "0.05"}, "输出不符合设置",
+        {"too small for any sound",
+         {"--target-size", "0.05"},
+         "输出不符合设置",
          [](const QString& mp3) { EXPECT_FALSE(QFileInfo::exists(mp3)); }},
     };
     int run = 0;
@@ -287,9 +295,9 @@ TEST_F(OutputSettingsTest, WhatCouldNotBeDoneIsSaid)
     const QString tiny = clip("tiny.mp4", "color=gray:s=320x240:r=25", "sine=f=440", 1);
     ASSERT_EQ(RunFfmpeg({"-v", "error", "-y", "-i", tiny, "-t", "0.3", path("short.mp4")}), 0);
     const QString silent = clip("silent.mp4", "color=gray:s=320x240:r=25", "anullsrc", 2);
-    const CliRun loudness = RunCli({"convert", "--no-saved-options", "--loudness", "-14",
-                                    "--format", "mkv", "--out", path("loud"), path("short.mp4"),
-                                    silent});
+    const CliRun loudness =
+        RunCli({"convert", "--no-saved-options", "--loudness", "-14", "--format", "mkv", "--out",
+                path("loud"), path("short.mp4"), silent});
     EXPECT_EQ(loudness.exitCode, 0) << loudness.err.toStdString();
     EXPECT_EQ(loudness.err.count("无法测量响度"), 2) << loudness.err.toStdString();
     const CliRun trim = RunCli({"edit", "--no-saved-options", "--trim-start", "5", "--format",

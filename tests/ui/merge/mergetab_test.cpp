@@ -9,11 +9,11 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 using MergeTabTest = RunDirectoryFixture;
