@@ -459,7 +459,10 @@ TEST_F(WatchTest, ADownloadThatClosesBetweenChunksEndsAsOneWholeVideo)
     EXPECT_FALSE(QFileInfo::exists(in + "/直播.ts")) << "removed once its whole result was made";
     for (const QString& line : watch.lines().mid(0, watch.lines().size() - 1))
         EXPECT_FALSE(line.contains("\t任务完成\t")) << "a part is no clean result";
-    EXPECT_TRUE(watch.errors().contains("源文件保留")) << watch.errors().toStdString();
+    // A part read between chunks stayed (damaged), or was seen to change under its job.
+    EXPECT_TRUE(watch.errors().contains("源文件保留") ||
+                watch.errors().contains("源文件在处理时改变了"))
+        << watch.errors().toStdString();
 }
 
 // A download written by another user's process (another account, a container, a file server)
