@@ -74,12 +74,20 @@ void ProgressArea::setBatch(int entry, int entryCount)
 
 void ProgressArea::setRunPercent(int percent)
 {
+    // A run that starts (the entry's next pass, or the next entry) has no speed yet: the last
+    // run's would stand beside its 0 %.
+    if (percent == 0)
+        m_timeLabel->clear();
     m_runBar->setValue(percent);
     m_runLabel->setText(QString::number(percent) + QStringLiteral(" %"));
 }
 
 void ProgressArea::setRunTiming(double speed, int secondsLeft)
 {
+    // Nothing left at 0 %: the last word of the run before, come late.
+    if (m_runBar->value() == 0 && secondsLeft == 0)
+        return;
+
     const int batchLeft =
         BatchSecondsLeft(m_batchClock.elapsed(), m_entry - 1, m_entryCount, secondsLeft);
     m_timeLabel->setText(SpeedText(speed) + QStringLiteral("  ") + TimeLeftText(secondsLeft) +

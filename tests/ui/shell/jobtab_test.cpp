@@ -45,3 +45,20 @@ TEST_F(JobTabTest, ATabTellsItsHostWhatHappens)
     ASSERT_NE(summary, nullptr);
     summary->close();
 }
+
+// The time left is shown only for a run that has begun: at 0 % (a new run, or the next entry)
+// the last run's speed and "nothing left" are not shown, nor is a late word of it.
+TEST(ProgressAreaTiming, ARunAtZeroShowsNoTimeLeft)
+{
+    ProgressArea area;
+    auto* timeLeft = area.findChild<QLabel*>("剩余时间");
+    ASSERT_NE(timeLeft, nullptr);
+    area.start(4);
+    area.setRunPercent(50);
+    area.setRunTiming(2.0, 10);
+    EXPECT_FALSE(timeLeft->text().isEmpty());
+    area.setRunPercent(0);
+    EXPECT_TRUE(timeLeft->text().isEmpty()) << timeLeft->text().toStdString();
+    area.setRunTiming(25.0, 0);
+    EXPECT_TRUE(timeLeft->text().isEmpty()) << timeLeft->text().toStdString();
+}
