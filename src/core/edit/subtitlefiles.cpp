@@ -5,6 +5,7 @@
 #include "filtergraphs.h"
 #include "picturepasses.h"
 #include "settings/settingsfile.h"
+#include "text/legacyencoding.h"
 #include "tool/textops.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-
-#include <cerrno>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -290,30 +288,10 @@ struct Reading
 Reading ReadAs(const QByteArray& bytes, const char* encoding)
 {
     Reading reading;
-    iconv_t converter = iconv_open("UTF-8", encoding);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        reading.unread = static_cast<int>(bytes.size());
-        return reading;
-    }
-    QByteArray input = bytes;
-    QByteArray output(bytes.size() * 3 + 16, Qt::Uninitialized);
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    char* out = output.data();
-    size_t outLeft = static_cast<size_t>(output.size());
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                break; // cannot happen: none of these grows past three times its size
-            // A byte the encoding does not know: counted, and left out.
-            ++reading.unread;
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(converter);
-    output.truncate(output.size() - static_cast<qsizetype>(outLeft));
-    reading.text = QString::fromUtf8(output);
+    if (const std::optional<QString> text = DecodeLegacyText(bytes, encoding, &reading.unread))
+        reading.text = *text;
+    else
+        reading.unread = static_cast<int>(bytes.size()); // no reading at all
     return reading;
 }
 

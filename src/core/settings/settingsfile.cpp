@@ -1,14 +1,13 @@
 #include "settingsfile.h"
 
+#include "text/legacyencoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-#include <cerrno>
-#include <iconv.h>
 
 namespace {
 
@@ -24,31 +23,6 @@ std::function<void(const QString&)>& WriteFailureReporter()
 {
     static std::function<void(const QString&)> reporter;
     return reporter;
-}
-
-QString DecodeGbk(const QByteArray& bytes)
-{
-    iconv_t converter = iconv_open("UTF-8", "GBK");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    QByteArray input = bytes;
-    QByteArray output(bytes.size() * 2 + 16, Qt::Uninitialized);
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    char* out = output.data();
-    size_t outLeft = static_cast<size_t>(output.size());
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                break; // cannot happen: GBK never grows past twice its size in UTF-8
-            // A byte GBK does not know: keep going with the rest.
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(converter);
-    output.truncate(output.size() - static_cast<qsizetype>(outLeft));
-    return QString::fromUtf8(output);
 }
 
 bool IsBlank(QChar c)
@@ -146,7 +120,7 @@ QString SettingsFile::DecodeText(const QByteArray& bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return DecodeGbk(bytes);
+    return DecodeLegacyText(bytes, "GBK").value_or(QString::fromLatin1(bytes));
 }
 
 SettingsFile::Section SettingsFile::ReadSection(const QString& section) const
