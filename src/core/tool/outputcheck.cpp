@@ -49,6 +49,12 @@ struct KnownError
 const QList<KnownError>& KnownErrors()
 {
     static const QList<KnownError> known{
+        // A full disk makes the tool fail in many ways (a muxer's, a decoder's or an encoder's
+        // complaint may come with it): it is the reason whatever else was said.
+        {QStringLiteral("No space left on device"),
+         QCoreApplication::translate("OutputCheck", "磁盘空间不足")},
+        {QStringLiteral("Disk quota exceeded"),
+         QCoreApplication::translate("OutputCheck", "磁盘配额已满")},
         {QStringLiteral("moov atom not found"),
          QCoreApplication::translate("OutputCheck",
                                      "源文件不完整：缺少索引，文件可能没有下载或复制完"),
@@ -61,10 +67,6 @@ const QList<KnownError>& KnownErrors()
          QCoreApplication::translate("OutputCheck", "文件不存在")},
         {QStringLiteral("Permission denied"),
          QCoreApplication::translate("OutputCheck", "没有读写这个文件的权限")},
-        {QStringLiteral("No space left on device"),
-         QCoreApplication::translate("OutputCheck", "磁盘空间不足")},
-        {QStringLiteral("Disk quota exceeded"),
-         QCoreApplication::translate("OutputCheck", "磁盘配额已满")},
         {QStringLiteral("Unknown encoder"),
          QCoreApplication::translate("OutputCheck", "ffmpeg 缺少所需的编码器")},
         {QStringLiteral("matches no streams"),
@@ -199,14 +201,6 @@ QString SourceFileReason(const QString& problem, const QStringList& errorLines)
 
 QString ExplainedErrors(const QStringList& errorLines)
 {
-    // A full disk makes the tool fail in many ways (a muxer's or an encoder's complaint may
-    // come first): it is the reason whatever else was said.
-    for (const QString& line : errorLines) {
-        if (line.contains(QStringLiteral("No space left on device")))
-            return QCoreApplication::translate("OutputCheck", "磁盘空间不足") +
-                   QCoreApplication::translate("OutputCheck", "（") + line +
-                   QCoreApplication::translate("OutputCheck", "）");
-    }
     for (const KnownError& known : KnownErrors()) {
         for (const QString& line : errorLines) {
             if (line.contains(known.marker, Qt::CaseInsensitive))
