@@ -323,15 +323,10 @@ PlannedOutputs PlanOutputs(const QStringList& sources, const ConvertOptions& opt
     OutputNames names(resolvedSources, options.existing, options.ownsOutput);
     PlannedOutputs planned;
     for (qsizetype row = 0; row < plans.size(); ++row) {
-        if (rows.isEmpty() || rows.contains(static_cast<int>(row))) {
+        if (rows.isEmpty() || rows.contains(static_cast<int>(row)))
             names.plan(planned, plans[row].outputPath, sources[row]);
-            continue;
-        }
-        // A row that does not run keeps the output it made here before; one whose output went
-        // elsewhere claims no name.
-        if (QFileInfo::exists(plans[row].outputPath))
-            names.reserve(plans[row].outputPath);
-        planned.skipOver();
+        else
+            names.passOver(planned, plans[row].outputPath);
     }
     return planned;
 }

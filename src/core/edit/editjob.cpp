@@ -341,15 +341,10 @@ PlannedOutputs PlanEditOutputs(const QStringList& sources, const EditSettings& s
     for (qsizetype row = 0; row < sources.size(); ++row) {
         const QString wanted =
             WantedEditOutput(settings, sources[row], settings.scanRoots.value(row));
-        if (!rows.isEmpty() && !rows.contains(static_cast<int>(row))) {
-            // A row that does not run keeps the output it made here before; one whose output
-            // went elsewhere claims no name.
-            if (QFileInfo::exists(wanted))
-                names.reserve(wanted);
-            planned.skipOver();
-            continue;
-        }
-        names.plan(planned, wanted, sources[row]);
+        if (rows.isEmpty() || rows.contains(static_cast<int>(row)))
+            names.plan(planned, wanted, sources[row]);
+        else
+            names.passOver(planned, wanted);
     }
     return planned;
 }

@@ -170,6 +170,13 @@ void OutputNames::plan(PlannedOutputs& planned, const QString& wantedPath, const
     planned.replaces << one.replaces;
 }
 
+void OutputNames::passOver(PlannedOutputs& planned, const QString& wantedPath)
+{
+    if (QFileInfo::exists(wantedPath))
+        reserve(wantedPath);
+    planned.skipOver();
+}
+
 QString FreeNameFor(const QString& path)
 {
     const auto taken = [](const QString& name) {

@@ -67,6 +67,9 @@ public:
                   const QString& source = {});
     // Claims the next entry's output and records it in `planned`.
     void plan(PlannedOutputs& planned, const QString& wantedPath, const QString& source = {});
+    // Records a row that does not run in this batch: it names no output, but the file it made
+    // at its name before stays its own (one whose output went elsewhere claims nothing).
+    void passOver(PlannedOutputs& planned, const QString& wantedPath);
     // Claims one output; *skip as for claim.
     PlannedOutput planOne(const QString& wantedPath, const QString& source, bool* skip);
     // A name given before (by a plan made elsewhere) that no later claim takes.
